@@ -1,0 +1,135 @@
+#pragma once
+// The engine: owns the scene tree, the routine scheduler and the frame systems, and runs one
+// frame in a fixed order (Tick). There is one engine at a time; tests make a fresh one each.
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class Scene {
+public:
+    std::string name;
+    std::vector<GameObject*> roots;
+};
+
+// A frame system driven by the engine at its place in the frame (tweens, UI, audio).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void Tick() {}
+    // For fast-forward: the earliest time something scheduled happens (infinity: nothing).
+    virtual double NextEventTime() const { return std::numeric_limits<double>::infinity(); }
+    // The engine is being torn down or the scene changes: drop what refers to old objects.
+    virtual void Clear() {}
+};
+
+enum class SystemSlot { Tweens, Ui, Audio, Render, Count };
+
+class Engine {
+public:
+    struct Options {
+        uint64_t seed = 1;
+        int screenWidth = 720;
+        int screenHeight = 1280;
+    };
+    Engine();
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // One frame of `dt` seconds. The order is the contract every routine and test relies on.
+    void Tick(float dt);
+    bool InTick() const { return m_inTick; }
+
+    // Seconds until the next scheduled happening (timer, tween end, delayed destroy, fixed step
+    // awaited by a routine); 0 when some routine polls every frame. Used to fast-forward.
+    double TimeToNextEvent() const;
+
+    Scheduler& scheduler() { return m_scheduler; }
+    InputState& input() { return m_input; }
+
+    EngineSystem* GetSystem(SystemSlot slot) const { return m_systems[size_t(slot)].get(); }
+    void SetSystem(SystemSlot slot, std::unique_ptr<EngineSystem> system);
+    template <class T>
+    T* System(SystemSlot slot) {
+        if (!m_systems[size_t(slot)]) m_systems[size_t(slot)] = std::make_unique<T>();
+        return static_cast<T*>(m_systems[size_t(slot)].get());
+    }
+
+    // Scenes.
+    Scene& activeScene() { return m_activeScene; }
+    Scene& persistentScene() { return m_persistent; }
+    void RegisterScene(const std::string& name, std::function<void()> builder);
+    bool HasScene(const std::string& name) const { return m_sceneBuilders.count(name) != 0; }
+    void LoadScene(const std::string& name);
+    void DontDestroyOnLoad(GameObject* obj);
+
+    // Awake of components added while a template is being built waits until the whole tree
+    // exists, so components see the fields their template set.
+    void BeginDeferAwake() { ++m_deferAwake; }
+    void EndDeferAwake();
+
+    size_t BehaviourCount() const { return m_behaviours.size(); }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    void RegisterBehaviour(Behaviour* b);
+    void QueueDestroy(GameObject* obj, double when);
+    void QueueDestroy(Component* c, double when);
+    void RunStarts();
+    void RunUpdates();
+    void RunFixedUpdates();
+    void RunDestroys();
+    void DoLoadScene(const std::string& name);
+    void DestroyAllIn(Scene& scene);
+    void ForgetBehaviours(std::vector<Behaviour*>& gone);
+
+    Scheduler m_scheduler;
+    InputState m_input;
+    std::unique_ptr<EngineSystem> m_systems[size_t(SystemSlot::Count)];
+    Scene m_activeScene;
+    Scene m_persistent{"DontDestroyOnLoad", {}};
+    std::unordered_map<std::string, std::function<void()>> m_sceneBuilders;
+    std::string m_pendingScene;
+    bool m_hasPendingScene = false;
+
+    std::vector<Behaviour*> m_behaviours;  // every live behaviour, in creation order
+    std::vector<Behaviour*> m_pendingStart;
+    std::vector<Behaviour*> m_updateList;
+    std::vector<Behaviour*> m_fixedList;
+
+    struct PendingObject { Handle<GameObject> obj; double when; };
+    struct PendingComponent { Handle<Component> comp; double when; };
+    std::vector<PendingObject> m_destroyObjects;
+    std::vector<PendingComponent> m_destroyComponents;
+
+    std::vector<Component*> m_wakeQueue;
+    int m_deferAwake = 0;
+    double m_fixedAccumulator = 0;
+    bool m_inTick = false;
+    bool m_holes = false;  // nulls left in the per-frame lists by destruction mid-tick
+    bool m_tearingDown = false;
+};
+
+struct SceneManager {
+    static void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
+    static const std::string& GetActiveSceneName() { return Engine::Current().activeScene().name; }
+};
+
+inline void DontDestroyOnLoad(GameObject* obj) { Engine::Current().DontDestroyOnLoad(obj); }
+
+}  // namespace engine

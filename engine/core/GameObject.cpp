@@ -1,0 +1,228 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+uint64_t OwnerKey(const Object* o) { return (uint64_t(o->id().generation) << 32) | o->id().index; }
+}  // namespace
+
+GameObject::GameObject(std::string n) {
+    name = std::move(n);
+    auto t = std::unique_ptr<Transform>(new Transform());
+    t->m_gameObject = this;
+    m_transform = t.get();
+    m_components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    auto* go = new GameObject(std::move(name));
+    Engine& e = Engine::Current();
+    if (parent) {
+        go->m_transform->m_parent = parent;
+        parent->m_children.push_back(go->m_transform);
+        go->m_activeInHierarchy = parent->gameObject()->activeInHierarchy();
+    } else {
+        go->m_scene = &e.activeScene();
+        e.activeScene().roots.push_back(go);
+    }
+    return go;
+}
+
+Scene* GameObject::scene() const {
+    const GameObject* root = this;
+    while (root->m_transform->parent()) root = root->m_transform->parent()->gameObject();
+    return root->m_scene;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->m_gameObject = this;
+    m_components.push_back(std::move(c));
+    Engine& e = Engine::Current();
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) e.RegisterBehaviour(b);
+    if (e.m_deferAwake > 0) {
+        e.m_wakeQueue.push_back(raw);
+    } else {
+        Wake(raw);
+    }
+}
+
+void GameObject::Wake(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b || c->m_destroyed || !m_activeInHierarchy) return;
+    if (!b->m_awoken) {
+        b->m_awoken = true;
+        b->Awake();
+    }
+    // Awake may have deactivated the object or disabled the behaviour.
+    if (m_activeInHierarchy && b->m_enabled && !b->m_enableSent && !c->m_destroyed) {
+        b->m_enableSent = true;
+        b->OnEnable();
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    Transform* p = m_transform->parent();
+    UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && m_activeSelf;
+    bool changed = now != m_activeInHierarchy;
+    m_activeInHierarchy = now;
+    if (changed && !now) DeliverActivation(false);  // parents are told before their children
+    if (changed && now) DeliverActivation(true);
+    // Copy: a callback may re-parent children.
+    auto children = m_transform->children();
+    for (auto* child : children) child->gameObject()->UpdateActiveInHierarchy(now);
+}
+
+void GameObject::DeliverActivation(bool nowActive) {
+    Engine& e = Engine::Current();
+    for (size_t i = 0; i < m_components.size(); ++i) {
+        Component* c = m_components[i].get();
+        auto* b = dynamic_cast<Behaviour*>(c);
+        if (!b || c->m_destroyed) continue;
+        if (nowActive) {
+            if (e.m_deferAwake > 0 && !b->m_awoken) continue;  // the wake queue will handle it
+            Wake(c);
+        } else {
+            if (b->m_enableSent) {
+                b->m_enableSent = false;
+                b->OnDisable();
+            }
+            // Routines end when their object goes inactive.
+            e.scheduler().StopOwner(OwnerKey(b));
+        }
+    }
+}
+
+void GameObject::Destroy(GameObject* obj, float delay) {
+    if (!obj) return;
+    Engine& e = Engine::Current();
+    e.QueueDestroy(obj, Time::timeAsDouble + std::max(0.f, delay));
+}
+
+void GameObject::Destroy(Component* component, float delay) {
+    if (!component) return;
+    if (auto* t = dynamic_cast<Transform*>(component)) {
+        Destroy(t->gameObject(), delay);
+        return;
+    }
+    Engine::Current().QueueDestroy(component, Time::timeAsDouble + std::max(0.f, delay));
+}
+
+void GameObject::DestroyImmediate(GameObject* obj) {
+    if (obj) obj->DestroyNow();
+}
+
+void GameObject::DestroyNow() {
+    Engine& e = Engine::Current();
+    // Tell the whole subtree first, then free it, so OnDestroy may still look at children.
+    std::vector<GameObject*> subtree;
+    auto collect = [&](auto&& self, GameObject* g) -> void {
+        subtree.push_back(g);
+        for (auto* c : g->m_transform->children()) self(self, c->gameObject());
+    };
+    collect(collect, this);
+    for (auto* g : subtree) {
+        g->m_destroying = true;
+        for (auto& c : g->m_components) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || c->m_destroyed) continue;
+            c->m_destroyed = true;
+            if (b->m_enableSent) {
+                b->m_enableSent = false;
+                b->OnDisable();
+            }
+            e.scheduler().StopOwner(OwnerKey(b));
+            if (b->m_awoken) b->OnDestroy();
+            e.scheduler().StopOwner(OwnerKey(b));  // OnDestroy may not start routines that outlive it
+        }
+    }
+    if (Transform* p = m_transform->parent()) {
+        std::erase(p->m_children, m_transform);
+    } else if (Scene* s = m_scene) {
+        std::erase(s->roots, this);
+    }
+    std::vector<Behaviour*> gone;
+    for (auto* g : subtree)
+        for (auto& c : g->m_components)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) gone.push_back(b);
+    // Out of the engine's lists before the memory goes, so no address can be reused meanwhile.
+    e.ForgetBehaviours(gone);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
+}
+
+GameObject* GameObject::Find(std::string_view pathOrName) {
+    Engine& e = Engine::Current();
+    Scene* scenes[] = {&e.activeScene(), &e.persistentScene()};
+    size_t slash = pathOrName.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view rootName = pathOrName.substr(0, slash);
+        std::string_view rest = pathOrName.substr(slash + 1);
+        for (Scene* s : scenes)
+            for (auto* root : s->roots)
+                if (root->name == rootName)
+                    if (Transform* t = root->transform()->Find(rest)) return t->gameObject();
+        return nullptr;
+    }
+    auto search = [&](auto&& self, GameObject* g) -> GameObject* {
+        if (!g->m_activeInHierarchy) return nullptr;
+        if (g->name == pathOrName) return g;
+        for (auto* c : g->m_transform->children())
+            if (auto* found = self(self, c->gameObject())) return found;
+        return nullptr;
+    };
+    for (Scene* s : scenes)
+        for (auto* root : s->roots)
+            if (auto* found = search(search, root)) return found;
+    return nullptr;
+}
+
+GameObject* GameObject::Instantiate(GameObject* original, Transform* parent) {
+    if (!original) return nullptr;
+    GameObject* copy = nullptr;
+    if (!original->m_templatePath.empty()) {
+        copy = Templates::Instantiate(original->m_templatePath, parent);
+        if (copy) {
+            copy->transform()->localPosition = original->transform()->localPosition;
+            copy->transform()->localScale = original->transform()->localScale;
+            copy->transform()->localRotation = original->transform()->localRotation;
+        }
+        return copy;
+    }
+    Engine& e = Engine::Current();
+    e.BeginDeferAwake();
+    auto clone = [&](auto&& self, GameObject* src, Transform* into) -> GameObject* {
+        GameObject* g = Create(src->name, into);
+        g->m_activeSelf = src->m_activeSelf;
+        g->m_activeInHierarchy = src->m_activeSelf && (into ? into->gameObject()->activeInHierarchy() : true);
+        g->transform()->localPosition = src->transform()->localPosition;
+        g->transform()->localScale = src->transform()->localScale;
+        g->transform()->localRotation = src->transform()->localRotation;
+        for (auto& c : src->m_components) {
+            if (dynamic_cast<Transform*>(c.get()) || c->m_destroyed) continue;
+            if (auto dup = c->Clone()) g->Attach(std::move(dup));
+        }
+        for (auto* child : src->transform()->children()) self(self, child->gameObject(), g->transform());
+        return g;
+    };
+    copy = clone(clone, original, parent);
+    copy->name = original->name + "(Clone)";
+    e.EndDeferAwake();
+    return copy;
+}
+
+}  // namespace engine

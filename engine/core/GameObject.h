@@ -1,0 +1,108 @@
+#pragma once
+// A named node of the scene tree with a Transform and components.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // Objects belong to the engine; make them with Create and end them with Destroy.
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // Deferred: the object and its children are removed at the end of the frame in which
+    // `delay` seconds have passed. Nothing is freed in the middle of a frame.
+    static void Destroy(GameObject* obj, float delay = 0);
+    static void Destroy(Component* component, float delay = 0);
+    // For tools and tests outside a frame: removes at once.
+    static void DestroyImmediate(GameObject* obj);
+
+    // "A/B/C" resolves from a root object by names; a bare name is the first active object with
+    // that name anywhere (depth first, scene order).
+    static GameObject* Find(std::string_view pathOrName);
+    // A copy of an object tree, named "<name>(Clone)". Components that cannot be copied are
+    // left out; objects made from a template are copied by making the template again.
+    static GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
+
+    Transform* transform() { return m_transform; }
+    const Transform* transform() const { return m_transform; }
+
+    void SetActive(bool active);
+    bool activeSelf() const { return m_activeSelf; }
+    bool activeInHierarchy() const { return m_activeInHierarchy; }
+    bool IsBeingDestroyed() const { return m_destroying; }
+    Scene* scene() const;
+
+    // The template path this object was made from ("" when built by hand).
+    const std::string& templatePath() const { return m_templatePath; }
+    void SetTemplatePath(std::string path) { m_templatePath = std::move(path); }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInHierarchy) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (auto* child : m_transform->children())
+            if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !m_activeInHierarchy) return;
+        for (auto& c : m_components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
+        for (auto* child : m_transform->children())
+            child->gameObject()->GetComponentsInChildren(out, includeInactive);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    ~GameObject() override;
+
+private:
+    explicit GameObject(std::string name);
+    void Attach(std::unique_ptr<Component> c);
+    void Wake(Component* c);
+    void UpdateActiveInHierarchy(bool parentActive);
+    void DeliverActivation(bool nowActive);
+    void DestroyNow();
+
+    Transform* m_transform = nullptr;
+    std::vector<std::unique_ptr<Component>> m_components;
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = true;
+    bool m_destroying = false;
+    Scene* m_scene = nullptr;  // for root objects: the scene whose roots list holds them
+    std::string m_templatePath;
+    friend class Engine;
+    friend class Transform;
+    friend class SceneManager;
+};
+
+// Shorthands used throughout the game code.
+inline void Destroy(GameObject* obj, float delay = 0) { GameObject::Destroy(obj, delay); }
+inline GameObject* Instantiate(GameObject* original, Transform* parent = nullptr) {
+    return GameObject::Instantiate(original, parent);
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/core/Sprite.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+std::vector<std::string>& LayerNames() {
+    static std::vector<std::string> names{"Default"};
+    return names;
+}
+std::vector<SpriteRenderer*>& Renderers() {
+    static std::vector<SpriteRenderer*> v;
+    return v;
+}
+std::vector<SpriteMask*>& Masks() {
+    static std::vector<SpriteMask*> v;
+    return v;
+}
+}  // namespace
+
+void SortingLayers::Define(std::vector<std::string> names) { LayerNames() = std::move(names); }
+int SortingLayers::IndexOf(const std::string& name) {
+    auto& n = LayerNames();
+    auto it = std::find(n.begin(), n.end(), name);
+    return it == n.end() ? 0 : int(it - n.begin());
+}
+const std::vector<std::string>& SortingLayers::Names() { return LayerNames(); }
+
+SpriteRenderer::SpriteRenderer() { Renderers().push_back(this); }
+SpriteRenderer::~SpriteRenderer() { std::erase(Renderers(), this); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::All() { return Renderers(); }
+
+std::unique_ptr<Component> SpriteRenderer::Clone() const {
+    auto c = std::make_unique<SpriteRenderer>();
+    c->color = color;
+    c->sprite = sprite;
+    c->sortingLayer = sortingLayer;
+    c->sortingOrder = sortingOrder;
+    c->maskInteraction = maskInteraction;
+    c->flipX = flipX;
+    c->SetEnabled(enabled());
+    return c;
+}
+
+SpriteMask::SpriteMask() { Masks().push_back(this); }
+SpriteMask::~SpriteMask() { std::erase(Masks(), this); }
+const std::vector<SpriteMask*>& SpriteMask::All() { return Masks(); }
+
+std::unique_ptr<Component> SpriteMask::Clone() const {
+    auto c = std::make_unique<SpriteMask>();
+    c->size = size;
+    return c;
+}
+
+}  // namespace engine

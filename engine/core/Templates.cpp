@@ -1,0 +1,39 @@
+#include "engine/core/Templates.h"
+
+#include <map>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+namespace {
+std::map<std::string, Templates::Factory, std::less<>>& Registry() {
+    static std::map<std::string, Templates::Factory, std::less<>> r;
+    return r;
+}
+}  // namespace
+
+void Templates::Register(const std::string& path, Factory factory) { Registry()[path] = std::move(factory); }
+
+bool Templates::Has(std::string_view path) { return Registry().find(path) != Registry().end(); }
+
+void Templates::Clear() { Registry().clear(); }
+
+GameObject* Templates::Instantiate(std::string_view path, Transform* parent) {
+    auto it = Registry().find(path);
+    if (it == Registry().end()) {
+        Debug::LogError("No template at " + std::string(path));
+        return nullptr;
+    }
+    Engine& e = Engine::Current();
+    e.BeginDeferAwake();
+    GameObject* obj = it->second(parent);
+    if (obj) {
+        obj->name += "(Clone)";
+        obj->SetTemplatePath(std::string(path));
+    }
+    e.EndDeferAwake();
+    return obj;
+}
+
+}  // namespace engine

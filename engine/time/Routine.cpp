@@ -1,0 +1,237 @@
+#include "engine/time/Routine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <limits>
+
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+Scheduler* g_current = nullptr;
+RoutineState* g_running = nullptr;
+uint64_t g_passCounter = 1;
+// Timers compare against accumulated float steps; a hair of slack keeps a jump to exactly
+// the wake time from missing it by rounding.
+constexpr double kTimeSlack = 1e-7;
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+    // Game logic throws nothing; an escaping exception is a programming error.
+    std::fputs("fatal: exception escaped a routine\n", stderr);
+    std::terminate();
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (m_handle) m_handle.destroy();
+        m_handle = o.m_handle;
+        o.m_handle = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (m_handle) m_handle.destroy();
+}
+
+std::coroutine_handle<> Routine::Awaiter::await_suspend(std::coroutine_handle<> parent) noexcept {
+    auto& p = child.promise();
+    p.continuation = parent;
+    p.root = g_running;
+    return child;
+}
+
+RoutineState& WaitBase::Suspend(std::coroutine_handle<> h, WaitKind kind) {
+    RoutineState* s = g_running;
+    if (!s) {
+        std::fputs("fatal: a wait was awaited outside a started routine\n", stderr);
+        std::terminate();
+    }
+    s->leaf = h;
+    s->kind = kind;
+    s->suspendFrame = Time::frameCount;
+    s->suspendPass = g_passCounter;
+    return *s;
+}
+
+void WaitForSeconds::await_suspend(std::coroutine_handle<> h) {
+    Suspend(h, WaitKind::Seconds).wakeTime = Time::timeAsDouble + double(seconds);
+}
+
+void WaitFrames::await_suspend(std::coroutine_handle<> h) {
+    Suspend(h, WaitKind::Frames).resumeFrame = Time::frameCount + frames;
+}
+
+void WaitUntil::await_suspend(std::coroutine_handle<> h) {
+    Suspend(h, WaitKind::Until).until = std::move(predicate);
+}
+
+void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) { Suspend(h, WaitKind::EndOfFrame); }
+
+void WaitForFixedUpdate::await_suspend(std::coroutine_handle<> h) { Suspend(h, WaitKind::FixedUpdate); }
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() { StopAll(); }
+
+Scheduler* Scheduler::Current() { return g_current; }
+void Scheduler::SetCurrent(Scheduler* s) { g_current = s; }
+RoutineState* Scheduler::Running() { return g_running; }
+
+Coroutine Scheduler::Start(Routine routine, uint64_t owner) {
+    auto h = routine.Release();
+    if (!h) return {};
+    auto& p = h.promise();
+    p.root = &p.state;
+    p.state.leaf = h;
+    p.state.owner = owner;
+    p.state.id = m_nextId++;
+    if (m_nextId == 0) m_nextId = 1;
+    Coroutine c{p.state.id};
+    m_roots.push_back(h);
+    Resume(m_roots.size() - 1);
+    return c;
+}
+
+void Scheduler::Resume(size_t index) {
+    auto h = m_roots[index];
+    auto& s = h.promise().state;
+    s.kind = WaitKind::None;
+    s.until = nullptr;
+    RoutineState* outer = g_running;  // a routine may start another from inside itself
+    g_running = &s;
+    s.running = true;
+    s.leaf.resume();
+    s.running = false;
+    g_running = outer;
+    // The vector may have grown while the routine ran; look the handle up again by index.
+    if (h.done() || s.cancelled) {
+        DestroyRoot(h);
+        m_roots[index] = {};
+        m_dirty = true;
+    }
+}
+
+void Scheduler::DestroyRoot(Routine::Handle h) {
+    // Destroying the root frame destroys the awaited child frames it holds.
+    h.destroy();
+}
+
+void Scheduler::Stop(Coroutine c) {
+    if (!c) return;
+    for (auto& h : m_roots) {
+        if (!h || h.promise().state.id != c.id) continue;
+        auto& s = h.promise().state;
+        if (s.running) {
+            s.cancelled = true;  // destroyed as soon as it suspends
+        } else {
+            DestroyRoot(h);
+            h = {};
+            m_dirty = true;
+        }
+        return;
+    }
+}
+
+void Scheduler::StopOwner(uint64_t owner) {
+    for (auto& h : m_roots) {
+        if (!h || h.promise().state.owner != owner) continue;
+        auto& s = h.promise().state;
+        if (s.running) {
+            s.cancelled = true;
+        } else {
+            DestroyRoot(h);
+            h = {};
+            m_dirty = true;
+        }
+    }
+}
+
+void Scheduler::StopAll() {
+    for (auto& h : m_roots) {
+        if (!h) continue;
+        if (h.promise().state.running) {
+            h.promise().state.cancelled = true;
+            continue;
+        }
+        DestroyRoot(h);
+        h = {};
+    }
+    m_dirty = true;
+    if (m_phaseDepth == 0) Collect();  // never shift indices under a running phase
+}
+
+bool Scheduler::IsRunning(Coroutine c) const {
+    return c && std::any_of(m_roots.begin(), m_roots.end(), [&](auto h) {
+               return h && h.promise().state.id == c.id && !h.promise().state.cancelled;
+           });
+}
+
+void Scheduler::RunPhase(WaitKind phase) {
+    uint64_t passStart = ++g_passCounter;
+    ++m_phaseDepth;
+    size_t n = m_roots.size();  // routines started during this pass wait for the next one
+    for (size_t i = 0; i < n; ++i) {
+        auto h = m_roots[i];
+        if (!h) continue;
+        auto& s = h.promise().state;
+        if (s.cancelled || s.suspendPass >= passStart) continue;
+        bool ready = false;
+        switch (phase) {
+            case WaitKind::Seconds:  // the frame phase handles every per-frame kind
+                if (s.suspendFrame >= Time::frameCount) break;
+                if (s.kind == WaitKind::Seconds) ready = Time::timeAsDouble + kTimeSlack >= s.wakeTime;
+                else if (s.kind == WaitKind::Frames) ready = Time::frameCount >= s.resumeFrame;
+                else if (s.kind == WaitKind::Until) ready = s.until && s.until();
+                break;
+            case WaitKind::FixedUpdate:
+                ready = s.kind == WaitKind::FixedUpdate;
+                break;
+            case WaitKind::EndOfFrame:
+                ready = s.kind == WaitKind::EndOfFrame;
+                break;
+            default:
+                break;
+        }
+        if (ready) Resume(i);
+    }
+    if (--m_phaseDepth == 0) Collect();
+}
+
+void Scheduler::RunFramePhase() { RunPhase(WaitKind::Seconds); }
+void Scheduler::RunFixedPhase() { RunPhase(WaitKind::FixedUpdate); }
+void Scheduler::RunEndOfFramePhase() { RunPhase(WaitKind::EndOfFrame); }
+
+void Scheduler::Collect() {
+    if (!m_dirty) return;
+    std::erase_if(m_roots, [](auto h) { return !h; });
+    m_dirty = false;
+}
+
+double Scheduler::NextWakeTime() const {
+    double best = std::numeric_limits<double>::infinity();
+    for (auto h : m_roots)
+        if (h && h.promise().state.kind == WaitKind::Seconds) best = std::min(best, h.promise().state.wakeTime);
+    return best;
+}
+
+bool Scheduler::NeedsEveryFrame() const {
+    return std::any_of(m_roots.begin(), m_roots.end(), [](auto h) {
+        if (!h) return false;
+        auto k = h.promise().state.kind;
+        return k == WaitKind::Frames || k == WaitKind::Until || k == WaitKind::EndOfFrame;
+    });
+}
+
+bool Scheduler::WaitsForFixedStep() const {
+    return std::any_of(m_roots.begin(), m_roots.end(),
+                       [](auto h) { return h && h.promise().state.kind == WaitKind::FixedUpdate; });
+}
+
+size_t Scheduler::Count() const {
+    return size_t(std::count_if(m_roots.begin(), m_roots.end(), [](auto h) { return bool(h); }));
+}
+
+}  // namespace engine
