@@ -1,0 +1,218 @@
+// Objects, components, life cycle, handles, hierarchy and lookup.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Callbacks.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
+#include "tests/support/Harness.h"
+
+using namespace engine;
+using testing_support::Harness;
+
+namespace {
+std::vector<std::string> g_calls;
+
+struct Recorder : Behaviour {
+    std::string tag;
+    explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
+    void Awake() override { g_calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void Update() override { g_calls.push_back(tag + ".Update"); }
+    void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+struct Fixture : ::testing::Test {
+    Harness h;
+    void SetUp() override { g_calls.clear(); }
+};
+}  // namespace
+
+TEST_F(Fixture, LifeCycleRunsInOrderAndStartWaitsForTheFirstFrame) {
+    auto* go = GameObject::Create("A");
+    go->AddComponent<Recorder>("a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    h.StepFrames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+    g_calls.clear();
+    go->SetActive(false);
+    h.StepFrames(1);
+    go->SetActive(true);
+    Destroy(go);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnEnable"}));
+    h.StepFrames(1);
+    EXPECT_EQ(g_calls.back(), "a.OnDestroy");
+}
+
+TEST_F(Fixture, ComponentAddedToInactiveObjectWakesWhenActivated) {
+    auto* go = GameObject::Create("A");
+    go->SetActive(false);
+    go->AddComponent<Recorder>("a");
+    h.StepFrames(1);
+    EXPECT_TRUE(g_calls.empty());
+    go->SetActive(true);
+    h.StepFrames(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update"}));
+}
+
+TEST_F(Fixture, HandleBecomesEmptyOnlyWhenTheObjectIsRemovedAtEndOfFrame) {
+    auto* go = GameObject::Create("A");
+    auto* rec = go->AddComponent<Recorder>();
+    Handle<GameObject> hObj = go;
+    Handle<Recorder> hRec = rec;
+    Destroy(go);
+    EXPECT_EQ(hObj.get(), go);  // nothing is freed mid-frame
+    h.StepFrames(1);
+    EXPECT_EQ(hObj.get(), nullptr);
+    EXPECT_EQ(hRec.get(), nullptr);
+    // A new object never revives an old handle, even if it reuses the slot.
+    auto* other = GameObject::Create("B");
+    EXPECT_EQ(hObj.get(), nullptr);
+    EXPECT_NE(Handle<GameObject>(other).get(), nullptr);
+}
+
+TEST_F(Fixture, DelayedDestroyHappensAfterTheDelay) {
+    Handle<GameObject> go = GameObject::Create("A");
+    Destroy(go.get(), 0.5f);
+    h.StepSeconds(0.45);
+    EXPECT_TRUE(go);
+    h.StepSeconds(0.1);
+    EXPECT_FALSE(go);
+}
+
+TEST_F(Fixture, DestroyingAParentRemovesTheSubtree) {
+    auto* root = GameObject::Create("Root");
+    auto* child = GameObject::Create("Child", root->transform());
+    child->AddComponent<Recorder>("c");
+    Handle<GameObject> hc = child;
+    Destroy(root);
+    h.StepFrames(1);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(g_calls.back(), "c.OnDestroy");
+}
+
+TEST_F(Fixture, FindByNameAndPath) {
+    auto* canvas = GameObject::Create("CanvasUITop");
+    auto* booster = GameObject::Create("Booster", canvas->transform());
+    auto* single = GameObject::Create("Single Booster", booster->transform());
+    EXPECT_EQ(GameObject::Find("CanvasUITop/Booster/Single Booster"), single);
+    EXPECT_EQ(GameObject::Find("Single Booster"), single);
+    EXPECT_EQ(GameObject::Find("CanvasUITop/Nope"), nullptr);
+    booster->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Single Booster"), nullptr) << "a bare name finds active objects only";
+    EXPECT_EQ(GameObject::Find("CanvasUITop/Booster/Single Booster"), single) << "a path finds inactive ones too";
+}
+
+TEST_F(Fixture, InstantiateNamesTheCopyAndCopiesTheTree) {
+    Templates::Register("Prefabs/Test/Thing", [](Transform* parent) {
+        auto* go = GameObject::Create("Thing", parent);
+        GameObject::Create("Part", go->transform());
+        go->AddComponent<Recorder>("t");
+        return go;
+    });
+    auto* a = Templates::Instantiate("Prefabs/Test/Thing");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->name, "Thing(Clone)");
+    EXPECT_NE(a->transform()->Find("Part"), nullptr);
+    auto* b = Instantiate(a);
+    EXPECT_EQ(b->name, "Thing(Clone)");
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "t.Awake"), 2);
+
+    auto* plain = GameObject::Create("Plain");
+    plain->transform()->localPosition = {1, 2, 0};
+    GameObject::Create("Kid", plain->transform());
+    auto* c = Instantiate(plain);
+    EXPECT_EQ(c->name, "Plain(Clone)");
+    EXPECT_EQ(c->transform()->localPosition, (Vector3{1, 2, 0}));
+    EXPECT_NE(c->transform()->Find("Kid"), nullptr);
+    EXPECT_EQ(Templates::Instantiate("Prefabs/None"), nullptr);
+    EXPECT_TRUE(h.LogContains("No template at Prefabs/None"));
+    Templates::Clear();
+}
+
+TEST_F(Fixture, TemplateComponentsWakeAfterTheWholeTreeExists) {
+    struct NeedsChild : Behaviour {
+        bool sawChild = false;
+        void Awake() override { sawChild = transform()->Find("Child") != nullptr; }
+    };
+    Templates::Register("T", [](Transform* parent) {
+        auto* go = GameObject::Create("T", parent);
+        go->AddComponent<NeedsChild>();
+        GameObject::Create("Child", go->transform());
+        return go;
+    });
+    auto* t = Templates::Instantiate("T");
+    EXPECT_TRUE(t->GetComponent<NeedsChild>()->sawChild);
+    Templates::Clear();
+}
+
+TEST_F(Fixture, TransformWorldPositionFollowsParentScaleAndRotation) {
+    auto* p = GameObject::Create("P");
+    p->transform()->localPosition = {1, 0, 0};
+    p->transform()->localScale = {2, 2, 1};
+    p->transform()->localRotation = 90;
+    auto* c = GameObject::Create("C", p->transform());
+    c->transform()->localPosition = {1, 0, 0};
+    Vector3 w = c->transform()->position();
+    EXPECT_NEAR(w.x, 1, 1e-5);
+    EXPECT_NEAR(w.y, 2, 1e-5);
+    c->transform()->SetPosition({5, 5, 0});
+    EXPECT_NEAR(c->transform()->position().x, 5, 1e-4);
+    EXPECT_NEAR(c->transform()->position().y, 5, 1e-4);
+    // Re-parenting keeps the world position by default.
+    c->transform()->SetParent(nullptr);
+    EXPECT_NEAR(c->transform()->localPosition.x, 5, 1e-4);
+}
+
+TEST_F(Fixture, SiblingOrder) {
+    auto* p = GameObject::Create("P");
+    auto* a = GameObject::Create("a", p->transform());
+    auto* b = GameObject::Create("b", p->transform());
+    auto* c = GameObject::Create("c", p->transform());
+    c->transform()->SetAsFirstSibling();
+    EXPECT_EQ(p->transform()->GetChild(0), c->transform());
+    a->transform()->SetAsLastSibling();
+    EXPECT_EQ(p->transform()->GetChild(2), a->transform());
+    b->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(b->transform()->GetSiblingIndex(), 0);
+    EXPECT_EQ(c->transform()->GetSiblingIndex(), 1);
+}
+
+TEST_F(Fixture, SceneChangeKeepsOnlyPersistentObjects) {
+    h.engine().RegisterScene("One", [] { GameObject::Create("InOne"); });
+    h.engine().RegisterScene("Two", [] { GameObject::Create("InTwo"); });
+    h.LoadScene("One");
+    auto* keep = GameObject::Create("Keeper");
+    DontDestroyOnLoad(keep);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "One");
+    SceneManager::LoadScene("Two");
+    EXPECT_EQ(GameObject::Find("InOne"), nullptr);
+    EXPECT_NE(GameObject::Find("InTwo"), nullptr);
+    EXPECT_NE(GameObject::Find("Keeper"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveSceneName(), "Two");
+}
+
+TEST_F(Fixture, SceneChangeRequestedDuringAFrameHappensAtItsEnd) {
+    struct Loader : Behaviour {
+        void Update() override { SceneManager::LoadScene("Two"); }
+    };
+    h.engine().RegisterScene("One", [] { GameObject::Create("InOne")->AddComponent<Loader>(); });
+    h.engine().RegisterScene("Two", [] { GameObject::Create("InTwo"); });
+    h.LoadScene("One");
+    h.StepFrames(1);
+    EXPECT_EQ(GameObject::Find("InOne"), nullptr);
+    EXPECT_NE(GameObject::Find("InTwo"), nullptr);
+}
+
+TEST_F(Fixture, CallbackListStartsWithOneEmptyCallback) {
+    CallbackList list;
+    EXPECT_EQ(list.Count(), 1u);
+    int hits = 0;
+    auto id = list.Add([&] { ++hits; });
+    list.Raise();
+    list.Remove(id);
+    list.Raise();
+    EXPECT_EQ(hits, 1);
+}

@@ -1,0 +1,209 @@
+// Routines: waits resume at the right simulated time and phase; they end with their object.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/time/Time.h"
+#include "tests/support/Harness.h"
+
+using namespace engine;
+using testing_support::Harness;
+
+namespace {
+std::vector<std::string> g_log;
+
+struct Host : Behaviour {
+    void Update() override { g_log.push_back("Update"); }
+    void FixedUpdate() override { g_log.push_back("FixedUpdate"); }
+};
+
+struct RoutineFixture : ::testing::Test {
+    Harness h;
+    Host* host = nullptr;
+    void SetUp() override {
+        g_log.clear();
+        host = GameObject::Create("Host")->AddComponent<Host>();
+    }
+};
+
+Routine Seconds(float s, double* resumedAt) {
+    co_await WaitForSeconds(s);
+    *resumedAt = Time::timeAsDouble;
+}
+}  // namespace
+
+TEST_F(RoutineFixture, WaitForSecondsResumesOnTheFirstFrameAtOrAfterItsTime) {
+    double at = -1;
+    host->StartCoroutine(Seconds(0.5f, &at));
+    h.StepSeconds(0.49, 0.01f);
+    EXPECT_EQ(at, -1);
+    h.StepSeconds(0.02, 0.01f);
+    EXPECT_NEAR(at, 0.5, 0.011);
+}
+
+TEST_F(RoutineFixture, StartRunsAtOnceUpToTheFirstWait) {
+    int stage = 0;
+    auto r = [](int* s) -> Routine {
+        *s = 1;
+        co_await NextFrame();
+        *s = 2;
+    };
+    host->StartCoroutine(r(&stage));
+    EXPECT_EQ(stage, 1);
+    h.StepFrames(1);
+    EXPECT_EQ(stage, 2);
+}
+
+TEST_F(RoutineFixture, PhasesFollowTheFrameOrder) {
+    auto r = []() -> Routine {
+        for (int i = 0; i < 2; ++i) {
+            co_await NextFrame();
+            g_log.push_back("Frame");
+            co_await WaitForFixedUpdate();
+            g_log.push_back("Fixed");
+            co_await WaitForEndOfFrame();
+            g_log.push_back("EndOfFrame");
+        }
+    };
+    h.StepFrames(1, 0.02f);  // Start runs; the host's Update begins
+    g_log.clear();
+    host->StartCoroutine(r());
+    h.StepFrames(2, 0.02f);
+    std::vector<std::string> one{"Update", "Frame", "FixedUpdate", "Fixed", "EndOfFrame"};
+    std::vector<std::string> two = one;
+    two.insert(two.end(), one.begin(), one.end());
+    EXPECT_EQ(g_log, two);
+}
+
+TEST_F(RoutineFixture, WaitUntilChecksEveryFrameAfterUpdate) {
+    bool flag = false;
+    int done = 0;
+    auto r = [](bool* f, int* d) -> Routine {
+        co_await WaitUntil([f] { return *f; });
+        ++*d;
+    };
+    host->StartCoroutine(r(&flag, &done));
+    h.StepFrames(3);
+    EXPECT_EQ(done, 0);
+    flag = true;
+    h.StepFrames(1);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(RoutineFixture, AwaitingARoutineRunsItInsideAndResumesAfterIt) {
+    std::vector<std::string> order;
+    auto inner = [](std::vector<std::string>* o) -> Routine {
+        o->push_back("inner start");
+        co_await WaitForSeconds(0.2f);
+        o->push_back("inner end");
+    };
+    auto outer = [inner](std::vector<std::string>* o) -> Routine {
+        o->push_back("outer start");
+        co_await inner(o);
+        o->push_back("outer end");
+    };
+    host->StartCoroutine(outer(&order));
+    h.StepSeconds(0.3);
+    EXPECT_EQ(order, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
+}
+
+TEST_F(RoutineFixture, RoutineOfADestroyedObjectNeverResumes) {
+    int resumed = 0;
+    struct Guard {
+        int* destroyed;
+        ~Guard() { ++*destroyed; }
+    };
+    int frameFreed = 0;
+    auto r = [](int* res, int* freed) -> Routine {
+        Guard g{freed};
+        co_await WaitForSeconds(0.1f);
+        ++*res;
+    };
+    host->StartCoroutine(r(&resumed, &frameFreed));
+    Destroy(host->gameObject());
+    h.StepSeconds(0.5);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_EQ(frameFreed, 1) << "the routine's frame (and its locals) is freed";
+    EXPECT_EQ(h.engine().scheduler().Count(), 0u);
+}
+
+TEST_F(RoutineFixture, DeactivatingTheObjectStopsItsRoutines) {
+    int resumed = 0;
+    auto r = [](int* res) -> Routine {
+        co_await WaitForSeconds(0.1f);
+        ++*res;
+    };
+    host->StartCoroutine(r(&resumed));
+    host->gameObject()->SetActive(false);
+    h.StepSeconds(0.3);
+    EXPECT_EQ(resumed, 0);
+    EXPECT_FALSE(host->StartCoroutine(r(&resumed))) << "an inactive object cannot start routines";
+}
+
+TEST_F(RoutineFixture, StopCoroutineFromOutsideAndFromInside) {
+    int ticks = 0;
+    auto looping = [](int* t) -> Routine {
+        for (;;) {
+            co_await NextFrame();
+            ++*t;
+        }
+    };
+    Coroutine c = host->StartCoroutine(looping(&ticks));
+    h.StepFrames(3);
+    host->StopCoroutine(c);
+    h.StepFrames(3);
+    EXPECT_EQ(ticks, 3);
+
+    int after = 0;
+    auto selfStop = [](Host* hst, int* a) -> Routine {
+        hst->StopAllCoroutines();
+        co_await NextFrame();
+        ++*a;
+    };
+    host->StartCoroutine(selfStop(host, &after));
+    h.StepFrames(2);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(h.engine().scheduler().Count(), 0u);
+}
+
+TEST_F(RoutineFixture, FastForwardJumpsToTheNextTimer) {
+    std::vector<double> at;
+    auto r = [](std::vector<double>* a) -> Routine {
+        co_await WaitForSeconds(1.0f);
+        a->push_back(Time::timeAsDouble);
+        co_await WaitForSeconds(2.5f);
+        a->push_back(Time::timeAsDouble);
+    };
+    host->StartCoroutine(r(&at));
+    int64_t framesBefore = Time::frameCount;
+    EXPECT_TRUE(h.FastForwardUntil([&] { return at.size() == 2; }, 10));
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_NEAR(at[0], 1.0, 1e-6);
+    EXPECT_NEAR(at[1], 3.5, 1e-6);
+    EXPECT_LT(Time::frameCount - framesBefore, 10) << "no frame-by-frame stepping while only timers wait";
+}
+
+TEST(RandomRanges, IntegerTopIsExcludedAndSeedsReplay) {
+    Random::InitState(42);
+    std::vector<int> first;
+    bool sawMin = false, sawTop = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(0, 3);
+        sawMin |= v == 0;
+        sawTop |= v == 3;
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        if (i < 10) first.push_back(v);
+    }
+    EXPECT_TRUE(sawMin);
+    EXPECT_FALSE(sawTop);
+    Random::InitState(42);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Random::Range(0, 3), first[size_t(i)]);
+    EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range gives its minimum";
+    for (int i = 0; i < 1000; ++i) {
+        float f = Random::Range(-2.f, 2.f);
+        ASSERT_GE(f, -2.f);
+        ASSERT_LE(f, 2.f);
+    }
+}
