@@ -1,0 +1,46 @@
+#pragma once
+// Where PlayerPrefs keeps its values between runs. PlayerPrefs owns the in-memory view; a
+// backend only loads the stored entries once and writes batches of changes.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+
+// One change of a batch: a value to store under `key`, or none to remove the key.
+struct PrefChange {
+    std::string key;
+    const PrefValue* value = nullptr;
+};
+
+class PrefsBackend {
+public:
+    virtual ~PrefsBackend() = default;
+
+    // Every stored entry. Called once, right after the backend is made.
+    virtual PrefMap Load() = 0;
+    // Applies a batch all-or-nothing: when `clearAll`, every stored entry goes first.
+    // Returns false (and logs why) if nothing was written.
+    virtual bool Commit(bool clearAll, const std::vector<PrefChange>& changes) = 0;
+    // For log lines: "memory" or the file's path.
+    virtual std::string Describe() const = 0;
+};
+
+// Keeps saved entries for the life of the object only: tests and headless runs.
+class MemoryPrefsBackend final : public PrefsBackend {
+public:
+    PrefMap Load() override { return m_saved; }
+    bool Commit(bool clearAll, const std::vector<PrefChange>& changes) override;
+    std::string Describe() const override { return "memory"; }
+
+private:
+    PrefMap m_saved;
+};
+
+}  // namespace engine
