@@ -47,7 +47,8 @@ bool Harness::FastForwardUntil(const std::function<bool()>& done, double limitSe
 
 void Harness::FastForward(double seconds, float frameDt) {
     double end = Time::timeAsDouble + seconds;
-    FastForwardUntil([&] { return Time::timeAsDouble >= end - 1e-9; }, seconds + 1, frameDt);
+    // The span is also the limit, so a timer just beyond it is not run early.
+    FastForwardUntil([&] { return Time::timeAsDouble >= end - 1e-9; }, seconds, frameDt);
 }
 
 void Harness::PressScreen(Vector2 s) { m_engine->input().QueuePointer({PointerEvent::Type::Press, s}); }
