@@ -262,6 +262,21 @@ double Engine::TimeToNextEvent() const {
     return std::max(0.0, next - Time::timeAsDouble);
 }
 
+bool Engine::RunUntil(const std::function<bool()>& done, double limitSeconds, float frameDt, bool fastForward) {
+    const double end = Time::timeAsDouble + limitSeconds;
+    while (!done()) {
+        double left = end - Time::timeAsDouble;
+        if (left <= 1e-9) return false;
+        double dt = frameDt;
+        if (fastForward) {
+            double next = TimeToNextEvent();
+            if (next > 0) dt = std::isfinite(next) ? next : std::min(1.0, left);
+        }
+        Tick(float(std::max(std::min(dt, left), 1e-6)));
+    }
+    return true;
+}
+
 void Engine::RegisterScene(const std::string& name, std::function<void()> builder) {
     m_sceneBuilders[name] = std::move(builder);
 }

@@ -57,6 +57,11 @@ public:
     // Seconds until the next scheduled happening (timer, tween end, delayed destroy, fixed step
     // awaited by a routine); 0 when some routine polls every frame. Used to fast-forward.
     double TimeToNextEvent() const;
+    // Ticks until `done` holds or `limitSeconds` of simulated time pass. With fastForward the
+    // clock jumps from event to event (frames of `frameDt` only while a routine polls every
+    // frame); without it every frame is `frameDt`. Returns whether `done` held.
+    bool RunUntil(const std::function<bool()>& done, double limitSeconds, float frameDt = 1.f / 60.f,
+                  bool fastForward = true);
 
     Scheduler& scheduler() { return m_scheduler; }
     InputState& input() { return m_input; }

@@ -33,16 +33,7 @@ void Harness::StepSeconds(double seconds, float dt) {
 }
 
 bool Harness::FastForwardUntil(const std::function<bool()>& done, double limitSeconds, float frameDt) {
-    double end = Time::timeAsDouble + limitSeconds;
-    while (!done()) {
-        if (Time::timeAsDouble >= end) return false;
-        double next = m_engine->TimeToNextEvent();
-        // A routine that polls every frame needs real frames; otherwise jump to the event.
-        double dt = next <= 0 ? frameDt : std::min(next, end - Time::timeAsDouble);
-        if (!std::isfinite(dt)) dt = std::min<double>(1.0, end - Time::timeAsDouble);
-        m_engine->Tick(float(std::max(dt, 1e-6)));
-    }
-    return true;
+    return m_engine->RunUntil(done, limitSeconds, frameDt, true);
 }
 
 void Harness::FastForward(double seconds, float frameDt) {
