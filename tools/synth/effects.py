@@ -31,7 +31,8 @@ def pluck(freq, seconds=0.35, bright=3.0):
 
 
 def soft_noise(seconds, seed, centre, q=1.5, decay=None):
-    x = bandpass(noise(seconds, seed), centre, q)
+    # two band-pass stages: airy rather than hissy
+    x = bandpass(bandpass(noise(seconds, seed), centre, q), centre, q)
     if decay:
         x = mul(x, env_perc(len(x), 0.002, decay))
     return x
@@ -154,7 +155,7 @@ def bomb():
 
 def bombExplode():
     boom = thump(0.45, 150.0, 40.0)
-    puff = mul(lowpass(noise(0.45, 91), (2500.0, 250.0)), env_perc(n_samples(0.45), 0.003, 0.12))
+    puff = mul(lowpass(lowpass(noise(0.45, 91), (2500.0, 250.0)), (2500.0, 250.0)), env_perc(n_samples(0.45), 0.003, 0.12))
     return mix([(boom, 0, 0.9), (puff, 0, 0.7), (sparkle(0.5, 92, 4, 84, 96), 0.05, 0.35)])
 
 
@@ -198,7 +199,7 @@ def cageExplode():
 def marshmallowExplode():
     squish = mul(osc((300.0, 520.0), 0.1), env_adsr(n_samples(0.1), 0.005, 0.02, 0.8, 0.04))
     back = mul(osc((520.0, 240.0), 0.12), env_perc(n_samples(0.12), 0.002, 0.05))
-    puff = mul(lowpass(noise(0.2, 151), 1200.0), env_perc(n_samples(0.2), 0.01, 0.05))
+    puff = mul(lowpass(lowpass(noise(0.2, 151), 1200.0), 1200.0), env_perc(n_samples(0.2), 0.01, 0.05))
     return mix([(squish, 0, 0.6), (back, 0.09, 0.6), (puff, 0, 0.5)])
 
 
