@@ -1,0 +1,350 @@
+#include "engine/tween/TweenSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+// Frame times are floats added to a double clock, so a jump to exactly a tween's end can land
+// a hair short of it; a microsecond is far below any frame and still counts as the end.
+constexpr double kTimeSlack = 1e-6;
+constexpr float kPi = 3.14159265358979f;
+
+// Ids are unique for the whole process, so a handle kept from an earlier engine never names a
+// tween of a later one.
+uint64_t g_nextId = 1;
+
+float WrapDegrees(float d) {
+    d = std::fmod(d, 360.f);
+    if (d > 180.f) d -= 360.f;
+    if (d <= -180.f) d += 360.f;
+    return d;
+}
+
+float PathLength(const std::vector<Vector3>& path) {
+    float len = 0;
+    for (size_t i = 1; i < path.size(); ++i) len += Vector3::Distance(path[i - 1], path[i]);
+    return len;
+}
+
+Vector3 PointAlong(const std::vector<Vector3>& path, float distance) {
+    for (size_t i = 1; i < path.size(); ++i) {
+        float seg = Vector3::Distance(path[i - 1], path[i]);
+        if (distance <= seg && seg > 0) return Vector3::Lerp(path[i - 1], path[i], distance / seg);
+        distance -= seg;
+    }
+    return path.back();
+}
+
+void SetPosition(Transform* t, Vector3 p, bool local) {
+    if (local)
+        t->localPosition = p;
+    else
+        t->SetPosition(p);
+}
+
+// Keeps the system's callbacks re-entrant: records are removed only when the outermost
+// operation that may run callbacks has finished.
+struct Pass {
+    int& depth;
+    explicit Pass(int& d) : depth(d) { ++depth; }
+    ~Pass() { --depth; }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+};
+}  // namespace
+
+TweenSystem::TweenSystem() = default;
+TweenSystem::~TweenSystem() = default;
+
+TweenSystem& TweenSystem::Get() {
+    return *Engine::Current().System<TweenSystem>(SystemSlot::Tweens);
+}
+
+TweenSystem* TweenSystem::Find() {
+    if (!Engine::HasCurrent()) return nullptr;
+    return static_cast<TweenSystem*>(Engine::Current().GetSystem(SystemSlot::Tweens));
+}
+
+TweenSystem::Record& TweenSystem::Add(Kind kind, GameObject* target, float seconds, Ease ease) {
+    Record& r = m_tweens.emplace_back();
+    r.id = g_nextId++;
+    r.kind = kind;
+    r.ease = ease;
+    r.hasTarget = target != nullptr;
+    r.target = target;
+    r.createTime = r.startTime = Time::timeAsDouble;
+    r.duration = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    r.noise = ++m_shakeSeeds * 2654435761u;
+    if (r.noise == 0) r.noise = 1;
+    return r;
+}
+
+TweenSystem::Record* TweenSystem::Lookup(uint64_t id) {
+    if (id == 0) return nullptr;
+    auto it = std::lower_bound(m_tweens.begin(), m_tweens.end(), id,
+                               [](const Record& r, uint64_t v) { return r.id < v; });
+    if (it == m_tweens.end() || it->id != id || it->dead) return nullptr;
+    return &*it;
+}
+
+void TweenSystem::Tick() {
+    if (m_tweens.empty()) return;
+    {
+        Pass pass(m_depth);
+        const double now = Time::timeAsDouble;
+        const size_t n = m_tweens.size();  // tweens made by callbacks start next frame
+        for (size_t i = 0; i < n; ++i)
+            if (!m_tweens[i].dead) Step(i, now);
+    }
+    if (m_depth == 0) Compact();
+}
+
+void TweenSystem::Step(size_t index, double now) {
+    {
+        Record& r = m_tweens[index];
+        if (r.hasTarget && !r.target.get()) {
+            r.dead = true;  // its object is gone: end without a word
+            m_dirty = true;
+            return;
+        }
+        if (!r.started) {
+            if (now + kTimeSlack < r.startTime) return;
+            if (!Begin(index)) return;
+        }
+    }
+    const Record& r = m_tweens[index];
+    float t = 1;
+    if (r.duration > 0) {
+        double elapsed = now - r.startTime;
+        t = elapsed + kTimeSlack >= r.duration ? 1.f : std::clamp(float(elapsed / r.duration), 0.f, 1.f);
+    }
+    Apply(index, t);
+    if (!Call(index, &Record::onUpdate, false)) return;
+    if (t >= 1) {
+        m_tweens[index].dead = true;
+        m_dirty = true;
+        Call(index, &Record::onComplete, true);
+    }
+}
+
+bool TweenSystem::Begin(size_t index) {
+    Record& r = m_tweens[index];
+    r.started = true;
+    GameObject* go = r.target.get();
+    if (go) {
+        Transform* tr = go->transform();
+        switch (r.kind) {
+            case Kind::Move:
+                r.from = r.local ? tr->localPosition : tr->position();
+                break;
+            case Kind::Scale:
+            case Kind::Punch:
+                r.from = tr->localScale;
+                break;
+            case Kind::Rotate: {
+                float start = r.local ? tr->localRotation : tr->rotation();
+                r.from = {start, WrapDegrees(r.to.x - start), 0};
+                break;
+            }
+            case Kind::Shake:
+                r.from = {tr->localRotation, 0, 0};
+                break;
+            case Kind::Fade: {
+                std::vector<Graphic*> graphics;
+                if (r.option) {
+                    go->GetComponentsInChildren(graphics, true);
+                } else {
+                    for (auto& c : go->components())
+                        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !c->IsBeingDestroyed())
+                            graphics.push_back(g);
+                }
+                r.faded.reserve(graphics.size());
+                for (Graphic* g : graphics) r.faded.push_back({g, g->color.a});
+                break;
+            }
+            case Kind::Path:
+                if (r.option) {
+                    if (!r.path.empty()) SetPosition(tr, r.path.front(), r.local);
+                } else {
+                    r.path.insert(r.path.begin(), r.local ? tr->localPosition : tr->position());
+                }
+                r.pathLength = PathLength(r.path);
+                break;
+            default:
+                break;
+        }
+    }
+    return Call(index, &Record::onStart, true);
+}
+
+void TweenSystem::Apply(size_t index, float t) {
+    Record& r = m_tweens[index];
+    GameObject* go = r.target.get();
+    if (r.hasTarget && !go) {
+        r.dead = true;
+        m_dirty = true;
+        return;
+    }
+    const bool end = t >= 1;
+    const float e = end ? 1.f : Easing::Evaluate(r.ease, t);
+    Transform* tr = go ? go->transform() : nullptr;
+    switch (r.kind) {
+        case Kind::Move:
+            SetPosition(tr, end ? r.to : Vector3::Lerp(r.from, r.to, e), r.local);
+            break;
+        case Kind::Scale:
+            tr->localScale = end ? r.to : Vector3::Lerp(r.from, r.to, e);
+            break;
+        case Kind::Rotate: {
+            float a = end ? r.to.x : r.from.x + r.from.y * e;
+            if (r.local)
+                tr->localRotation = a;
+            else
+                tr->SetRotation(a);
+            break;
+        }
+        case Kind::Fade:
+            for (auto& f : r.faded)
+                if (Graphic* g = f.graphic.get()) g->color.a = end ? r.to.x : f.from + (r.to.x - f.from) * e;
+            break;
+        case Kind::Path:
+            if (!r.path.empty())
+                SetPosition(tr,
+                            end ? r.path.back() : PointAlong(r.path, std::clamp(e, 0.f, 1.f) * r.pathLength),
+                            r.local);
+            break;
+        case Kind::Punch: {
+            if (end) {
+                tr->localScale = r.from;
+                break;
+            }
+            float swing = std::sin(kPi * r.vibrato * t) * (1 - t);
+            if (swing < 0) swing *= r.elasticity;
+            tr->localScale = r.from + r.to * swing;
+            break;
+        }
+        case Kind::Shake: {
+            if (end) {
+                tr->localRotation = r.from.x;
+                break;
+            }
+            r.noise ^= r.noise << 13;
+            r.noise ^= r.noise >> 17;
+            r.noise ^= r.noise << 5;
+            float u = float(r.noise) / float(std::numeric_limits<uint32_t>::max()) * 2 - 1;
+            tr->localRotation = r.from.x + r.to.z * (1 - t) * u;
+            break;
+        }
+        case Kind::Value:
+            if (r.onValue) {
+                float v = end ? r.to.x : r.from.x + (r.to.x - r.from.x) * e;
+                auto fn = std::move(r.onValue);  // the callback may grow the vector under us
+                fn(v);
+                if (!m_tweens[index].onValue) m_tweens[index].onValue = std::move(fn);
+            }
+            break;
+        case Kind::ValueInt:
+            if (r.onInt) {
+                int v = end ? r.intTo : int(r.intFrom + (double(r.intTo) - r.intFrom) * e);
+                auto fn = std::move(r.onInt);
+                fn(v);
+                if (!m_tweens[index].onInt) m_tweens[index].onInt = std::move(fn);
+            }
+            break;
+        case Kind::Delay:
+            break;
+    }
+}
+
+bool TweenSystem::Call(size_t index, std::function<void()> Record::*slot, bool once) {
+    Record& r = m_tweens[index];
+    if (r.*slot) {
+        // Moved out while it runs: a callback that starts tweens may move every record.
+        auto fn = std::move(r.*slot);
+        r.*slot = nullptr;
+        fn();
+        if (!once && !(m_tweens[index].*slot)) m_tweens[index].*slot = std::move(fn);
+    }
+    return !m_tweens[index].dead;
+}
+
+bool TweenSystem::End(size_t index, bool complete) {
+    if (m_tweens[index].dead) return false;
+    if (!complete || (m_tweens[index].hasTarget && !m_tweens[index].target.get())) {
+        m_tweens[index].dead = true;
+        m_dirty = true;
+        return true;
+    }
+    Pass pass(m_depth);
+    if (!m_tweens[index].started && !Begin(index)) return true;
+    Apply(index, 1);
+    if (m_tweens[index].dead) return true;
+    m_tweens[index].dead = true;
+    m_dirty = true;
+    Call(index, &Record::onComplete, true);
+    return true;
+}
+
+bool TweenSystem::EndId(uint64_t id, bool complete) {
+    Record* r = Lookup(id);
+    if (!r) return false;
+    bool ended = End(size_t(r - m_tweens.data()), complete);
+    if (m_depth == 0) Compact();
+    return ended;
+}
+
+int TweenSystem::EndWhere(const std::function<bool(const Record&)>& match, bool complete) {
+    int ended = 0;
+    {
+        Pass pass(m_depth);
+        const size_t n = m_tweens.size();  // not what completion callbacks start meanwhile
+        for (size_t i = 0; i < n; ++i)
+            if (!m_tweens[i].dead && match(m_tweens[i]) && End(i, complete)) ++ended;
+    }
+    if (m_depth == 0) Compact();
+    return ended;
+}
+
+double TweenSystem::NextEventTime() const {
+    double best = std::numeric_limits<double>::infinity();
+    const double now = Time::timeAsDouble;
+    for (const Record& r : m_tweens) {
+        if (r.dead) continue;
+        // A start still ahead is an event (OnStart); otherwise the end is.
+        best = std::min(best, !r.started && r.startTime > now ? r.startTime : r.startTime + r.duration);
+    }
+    return best;
+}
+
+void TweenSystem::Clear() {
+    // Tweens of objects that survive the scene change go on; value tweens without an owner
+    // belong to the old scene's code.
+    for (Record& r : m_tweens)
+        if (!r.hasTarget || !r.target.get()) {
+            r.dead = true;
+            m_dirty = true;
+        }
+    if (m_depth == 0) Compact();
+}
+
+void TweenSystem::Compact() {
+    if (!m_dirty) return;
+    std::erase_if(m_tweens, [](const Record& r) { return r.dead; });
+    m_dirty = false;
+}
+
+bool TweenSystem::IsTweening(ObjectId target) const {
+    return std::any_of(m_tweens.begin(), m_tweens.end(),
+                       [&](const Record& r) { return !r.dead && r.hasTarget && r.target.id() == target; });
+}
+
+size_t TweenSystem::Count() const {
+    return size_t(std::count_if(m_tweens.begin(), m_tweens.end(), [](const Record& r) { return !r.dead; }));
+}
+
+}  // namespace engine

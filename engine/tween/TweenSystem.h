@@ -1,0 +1,90 @@
+#pragma once
+// The tween frame system: one vector of tween records in creation order, updated by the engine
+// after the frame's routines (SystemSlot::Tweens). Created on first use.
+//
+// Records are never moved while a frame's tweens are updated: callbacks may append tweens
+// (they start updating next frame) or end tweens (marked, removed after the pass), and the
+// loop reaches records by index so a growing vector never leaves it holding a stale reference.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "engine/core/Sprite.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class TweenSystem final : public EngineSystem {
+public:
+    enum class Kind : uint8_t { Move, Scale, Rotate, Fade, Path, Punch, Shake, Value, ValueInt, Delay };
+
+    struct Record {
+        uint64_t id = 0;
+        Kind kind = Kind::Delay;
+        Ease ease = Ease::Linear;
+        bool local = true;
+        bool hasTarget = false;
+        bool started = false;
+        bool dead = false;
+        bool option = false;  // FadeTo: include children; MovePath: start at the first point
+        Handle<GameObject> target;
+        double createTime = 0;
+        double startTime = 0;  // createTime + delay
+        float duration = 0;
+        Vector3 from, to;  // meaning by kind; Rotate keeps the start and the signed turn in from
+        float vibrato = 0, elasticity = 0;  // punch: half swings over the whole tween, swing back
+        int intFrom = 0, intTo = 0;         // ValueInt, exact for every 32-bit value
+        uint32_t noise = 0;  // shake: private random state, so shakes never draw from the game's Random
+        float pathLength = 0;
+        std::vector<Vector3> path;
+        struct Faded {
+            Handle<Graphic> graphic;
+            float from;
+        };
+        std::vector<Faded> faded;
+        std::string name;
+        std::function<void()> onStart, onUpdate, onComplete;
+        std::function<void(float)> onValue;
+        std::function<void(int)> onInt;
+    };
+
+    TweenSystem();
+    ~TweenSystem() override;
+
+    // The engine's tween system, created on first use.
+    static TweenSystem& Get();
+    // The system if the current engine has one (queries need not create it).
+    static TweenSystem* Find();
+
+    void Tick() override;
+    double NextEventTime() const override;
+    void Clear() override;
+
+    // A new record for `target` (nullptr: none) starting now; fill it in before the next call.
+    Record& Add(Kind kind, GameObject* target, float seconds, Ease ease);
+    Record* Lookup(uint64_t id);  // nullptr once the tween has ended
+    // End tweens, completing them first if asked; each returns how many it ended.
+    bool EndId(uint64_t id, bool complete);
+    int EndWhere(const std::function<bool(const Record&)>& match, bool complete);
+
+    bool IsTweening(ObjectId target) const;
+    size_t Count() const;
+
+private:
+    void Step(size_t index, double now);
+    bool Begin(size_t index);  // false when the tween ended inside OnStart
+    void Apply(size_t index, float t);
+    bool End(size_t index, bool complete);
+    bool Call(size_t index, std::function<void()> Record::*slot, bool once);
+    void Compact();
+
+    std::vector<Record> m_tweens;
+    uint32_t m_shakeSeeds = 0;
+    int m_depth = 0;  // > 0 while the pass or a completion is running callbacks
+    bool m_dirty = false;
+};
+
+}  // namespace engine
