@@ -75,7 +75,11 @@ def _chord_degrees(root):
 
 def _motif(rng):
     rhythm = rng.choice(RHYTHMS)
-    contour = [0] + [rng.choice([-2, -1, -1, 1, 1, 2, 0]) for _ in rhythm[1:]]
+    # mostly steps, some leaps, rarely a repeat; a motif rises then falls back or the other way
+    steps = [rng.choice([1, 1, 2, 2, 3, 0]) for _ in rhythm[1:]]
+    turn = rng.randrange(1, max(2, len(steps)))
+    up = rng.random() < 0.5
+    contour = [0] + [(st if (k < turn) == up else -st) for k, st in enumerate(steps)]
     return rhythm, contour
 
 
@@ -91,13 +95,21 @@ def _melody(song, rng):
             notes.append((bar, 0, 5, 7))
             continue
         rhythm, contour = motifs[letter]
-        # start the motif from the chord tone nearest to where the tune is
-        start = min((d for d in range(low, high + 1) if d % 7 in tones), key=lambda d: (abs(d - degree), d))
+        # start the motif from a chord tone between where the tune is and the middle of its range,
+        # so it wanders but never gets stuck at an edge
+        centre = (degree + (low + high) / 2) / 2
+        start = min((d for d in range(low, high + 1) if d % 7 in tones), key=lambda d: (abs(d - centre), d))
         degree = start
         for (onset, length), step in zip(rhythm, contour):
-            degree = max(low, min(high, degree + step))
-            if onset in (0, 4) and degree % 7 not in tones:  # strong beats sit on the chord
-                degree = min((d for d in range(degree - 2, degree + 3) if d % 7 in tones), key=lambda d: abs(d - degree))
+            target = degree + step
+            if target > high or target < low:  # bounce off the edges of the range
+                target = degree - step
+            if onset in (0, 4) and target % 7 not in tones:  # strong beats sit on the chord
+                # the nearest chord tone, taken in the direction the tune moves
+                direction = 1 if step >= 0 else -1
+                target = min((d for d in range(target - 2, target + 3) if d % 7 in tones),
+                             key=lambda d: (abs(d - target), (d - target) * direction < 0))
+            degree = target
             notes.append((bar, onset, length, degree))
     return notes
 
