@@ -187,9 +187,9 @@ void ScrollRect::Update() {
                 float& p = At(position, axis);
                 p = SmoothDamp(p, p + At(offset, axis), v, elasticity, dt);
                 if (std::fabs(v) < 1) v = 0;
-                if (v == 0) {  // at rest: land exactly on the edge rather than creep towards it
+                if (v == 0) {  // slow enough: land on the edge rather than creep towards it for seconds
                     float rest = At(CalculateOffset(position - ContentPosition()), axis);
-                    if (std::fabs(rest) < 0.01f) p += rest;
+                    if (std::fabs(rest) < 0.5f) p += rest;
                 }
             } else if (inertia) {
                 v *= std::pow(decelerationRate, dt);
