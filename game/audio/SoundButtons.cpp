@@ -8,7 +8,14 @@
 
 using engine::PlayerPrefs;
 
+namespace {
+void FindImage(SpriteSwapper& swapper, engine::GameObject* obj) {
+    if (!swapper.image) swapper.image = obj->GetComponent<engine::ui::Image>();
+}
+}  // namespace
+
 void MusicButton::Start() {
+    FindImage(m_spriteSwapper, gameObject());
     m_on = PlayerPrefs::GetInt(SoundSettings::kMusicKey, 1) == 1;
     m_spriteSwapper.Show(m_on);
 }
@@ -33,6 +40,7 @@ void MusicButton::ToggleSprite() {
 }
 
 void SoundButton::Start() {
+    FindImage(m_spriteSwapper, gameObject());
     m_on = PlayerPrefs::GetInt(SoundSettings::kSoundKey, 0) == 1;
     m_spriteSwapper.Show(m_on);
 }

@@ -8,16 +8,19 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Sprite.h"
+#include "engine/ui/Image.h"
 
 // The button's picture switch between its "on" and "off" pictures.
-// TODO: draw through the button's engine::Image once engine/ui has it; until then this is data.
 struct SpriteSwapper {
+    engine::Handle<engine::ui::Image> image;  // unset: the image on the button's own object
     engine::SpriteRef onSprite;
     engine::SpriteRef offSprite;
     bool showingOn = true;
 
-    void Show(bool on) { showingOn = on; }
-    const engine::SpriteRef& Current() const { return showingOn ? onSprite : offSprite; }
+    void Show(bool on) {
+        showingOn = on;
+        if (auto* img = image.get()) img->sprite = on ? onSprite : offSprite;
+    }
 };
 
 class MusicButton : public engine::Behaviour {

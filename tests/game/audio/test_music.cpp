@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Image.h"
 #include "game/audio/BackgroundMusic.h"
 #include "game/audio/SoundButtons.h"
 #include "tests/game/audio/AudioTestSupport.h"
@@ -15,17 +16,35 @@ protected:
         for (const char* scene : {"1.HomeScene", "2.MapScene_World3", "3.PlayScene", "4.Info"})
             h.engine().RegisterScene(scene, [] {
                 GameObject::Create("BackgroundMusic")->AddComponent<BackgroundMusic>();
-                auto* settings = GameObject::Create("Settings");
-                settings->AddComponent<MusicButton>();
-                settings->AddComponent<SoundButton>();
+                MakeSwitch<MusicButton>("MusicButton");
+                MakeSwitch<SoundButton>("SoundButton");
             });
     }
     void Enter(const std::string& scene) {
         h.LoadScene(scene);
         h.StepFrames(1);
     }
-    static MusicButton* Music() { return GameObject::Find("Settings")->GetComponent<MusicButton>(); }
-    static SoundButton* Sound() { return GameObject::Find("Settings")->GetComponent<SoundButton>(); }
+    template <class T>
+    static void MakeSwitch(const char* name) {
+        auto* obj = GameObject::Create(name);
+        obj->AddComponent<engine::ui::Image>();
+        auto* button = obj->AddComponent<T>();
+        button->m_spriteSwapper.onSprite = OnPicture();
+        button->m_spriteSwapper.offSprite = OffPicture();
+    }
+    static const engine::SpriteRef& OnPicture() {
+        static engine::SpriteRef on = std::make_shared<engine::Sprite>(engine::Sprite{"Art/UI/on.svg"});
+        return on;
+    }
+    static const engine::SpriteRef& OffPicture() {
+        static engine::SpriteRef off = std::make_shared<engine::Sprite>(engine::Sprite{"Art/UI/off.svg"});
+        return off;
+    }
+    static engine::SpriteRef Picture(const char* button) {
+        return GameObject::Find(button)->GetComponent<engine::ui::Image>()->sprite;
+    }
+    static MusicButton* Music() { return GameObject::Find("MusicButton")->GetComponent<MusicButton>(); }
+    static SoundButton* Sound() { return GameObject::Find("SoundButton")->GetComponent<SoundButton>(); }
 };
 
 TEST_F(MusicTest, SceneMusicFadesInToTheScenesVolumeOverASecond) {
@@ -72,11 +91,11 @@ TEST_F(MusicTest, MusicSwitchStoresTheChoiceAndFadesTheSceneMusic) {
     h.StepSeconds(1.2);
     MusicButton* button = Music();
     ASSERT_TRUE(button->m_on);
-    EXPECT_TRUE(button->m_spriteSwapper.showingOn);
+    EXPECT_EQ(Picture("MusicButton"), OnPicture());
 
     button->Toggle();
     EXPECT_FALSE(button->m_on);
-    EXPECT_FALSE(button->m_spriteSwapper.showingOn);
+    EXPECT_EQ(Picture("MusicButton"), OffPicture());
     EXPECT_EQ(PlayerPrefs::GetInt("music_on", -1), 0);
     EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges()) << "the choice is flushed at once";
     h.StepSeconds(0.5);
@@ -115,21 +134,25 @@ TEST_F(MusicTest, SwitchesShowTheStoredChoiceWithTheirOwnDefaults) {
     // nothing stored yet: the music switch shows on, the sound switch off
     Enter("1.HomeScene");
     EXPECT_TRUE(Music()->m_on);
+    EXPECT_EQ(Picture("MusicButton"), OnPicture());
     EXPECT_FALSE(Sound()->m_on);
-    EXPECT_FALSE(Sound()->m_spriteSwapper.showingOn);
+    EXPECT_EQ(Picture("SoundButton"), OffPicture());
 
     SetMusic(false);
     SetSound(true);
     Enter("2.MapScene_World3");
     EXPECT_FALSE(Music()->m_on);
-    EXPECT_FALSE(Music()->m_spriteSwapper.showingOn);
+    EXPECT_EQ(Picture("MusicButton"), OffPicture());
     EXPECT_TRUE(Sound()->m_on);
+    EXPECT_EQ(Picture("SoundButton"), OnPicture());
 
     // ToggleSprite changes only the switch and its picture
     Music()->ToggleSprite();
     Sound()->ToggleSprite();
-    EXPECT_TRUE(Music()->m_on && Music()->m_spriteSwapper.showingOn);
-    EXPECT_FALSE(Sound()->m_on || Sound()->m_spriteSwapper.showingOn);
+    EXPECT_TRUE(Music()->m_on);
+    EXPECT_EQ(Picture("MusicButton"), OnPicture());
+    EXPECT_FALSE(Sound()->m_on);
+    EXPECT_EQ(Picture("SoundButton"), OffPicture());
     EXPECT_EQ(PlayerPrefs::GetInt("music_on", -1), 0);
     EXPECT_EQ(PlayerPrefs::GetInt("sound_on", -1), 1);
 }
@@ -146,6 +169,7 @@ TEST_F(MusicTest, SoundSwitchMutesEffectsButLeavesTheMusicPlaying) {
     EXPECT_EQ(PlayerPrefs::GetInt("sound_on", -1), 0);
     EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
     EXPECT_EQ(Audio::EffectsVolume(), 0.f);
+    EXPECT_EQ(Picture("SoundButton"), OffPicture());
     am.ButtonClickAudio();
     EXPECT_TRUE(TakePlayed().empty());
     EXPECT_EQ(Audio::CurrentMusic(), "music_map");
