@@ -1,0 +1,180 @@
+#include "game/play/Configure.h"
+
+#include <array>
+#include <variant>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/play/ItemType.h"
+#include "game/play/Settings.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kColorTitles{"Blue", "Green", "Orange", "Purple", "Red", "Yellow"};
+
+// What a setting may hold. Durations and prices must be positive; a zero price would give
+// boosters away and a zero duration would make animations jump.
+enum class Rule { Duration, Price, Count, AtLeastOne, Level, AnyInt, Flag, Text, PrivateText, CoinList };
+
+using Field = std::variant<float Configure::*, int32_t Configure::*, bool Configure::*, std::string Configure::*,
+                           std::vector<int32_t> Configure::*>;
+
+struct Binding {
+    std::string_view key;
+    Field field;
+    Rule rule;
+};
+
+#define SETTING(name, rule) Binding{#name, &Configure::name, Rule::rule}
+const Binding kBindings[] = {
+    SETTING(swapTime, Duration),
+    SETTING(destroyTime, Duration),
+    SETTING(dropTime, Duration),
+    SETTING(changingTime, Duration),
+    SETTING(scoreItem, Count),
+    SETTING(finishedScoreItem, Count),
+    SETTING(showHint, Flag),
+    SETTING(encouragingPopup, AtLeastOne),
+    SETTING(checkSwap, Flag),
+    SETTING(bonus1Star, Count),
+    SETTING(bonus2Star, Count),
+    SETTING(bonus3Star, Count),
+    SETTING(package1Amount, AtLeastOne),
+    SETTING(package2Amount, AtLeastOne),
+    SETTING(beginFiveMovesLevel, Level),
+    SETTING(beginRainbowLevel, Level),
+    SETTING(beginBombBreakerLevel, Level),
+    SETTING(beginFiveMovesCost1, Price),
+    SETTING(beginFiveMovesCost2, Price),
+    SETTING(beginRainbowCost1, Price),
+    SETTING(beginRainbowCost2, Price),
+    SETTING(beginBombBreakerCost1, Price),
+    SETTING(beginBombBreakerCost2, Price),
+    SETTING(singleBreakerCost1, Price),
+    SETTING(singleBreakerCost2, Price),
+    SETTING(rowBreakerCost1, Price),
+    SETTING(rowBreakerCost2, Price),
+    SETTING(columnBreakerCost1, Price),
+    SETTING(columnBreakerCost2, Price),
+    SETTING(rainbowBreakerCost1, Price),
+    SETTING(rainbowBreakerCost2, Price),
+    SETTING(ovenBreakerCost1, Price),
+    SETTING(ovenBreakerCost2, Price),
+    SETTING(keepPlayingCost, Price),
+    SETTING(skipLevelCost, Price),
+    SETTING(rewards, CoinList),
+    SETTING(admobCoin, Count),
+    SETTING(vidraAdsCoin, Count),
+    SETTING(admobFullCoin, Count),
+    SETTING(rateBonusCoin, Count),
+    SETTING(strAppName, Text),
+    SETTING(strAppVersion_AND, Text),
+    SETTING(plusMoves, AtLeastOne),
+    SETTING(bMapScene_Show_MenuRate, Flag),
+    SETTING(iMapScene_Show_Model, AnyInt),
+    SETTING(iMapScene_ShowRate_TimeNumber, Count),
+    SETTING(iMinLevel_ShowRate, Count),
+    SETTING(iMinLevel_ShowAdsFull, Count),
+    SETTING(iMax_RateCount, Count),
+    SETTING(m_strTextDesRating, Text),
+    SETTING(common_give_5_start_prompt3, Text),
+    SETTING(dialog_rate_title3, Text),
+    SETTING(dialog_rate_dislike3, Text),
+    SETTING(dialog_rate_nothanks3, Text),
+    SETTING(dialog_rate_fivestar3, Text),
+    SETTING(strPackageId, PrivateText),
+    SETTING(strStorePageURL, PrivateText),
+    SETTING(strGameServerURL, PrivateText),
+    SETTING(strGeoLocationURL, PrivateText),
+    SETTING(strScoreServerURL, PrivateText),
+    SETTING(strScoreSecretKey, PrivateText),
+    SETTING(strGraphURL, PrivateText),
+    SETTING(strRemoteConfigURL, PrivateText),
+    SETTING(strSupportEmail, PrivateText),
+    SETTING(m_sAndroidAdmobAppID, PrivateText),
+    SETTING(m_sAndroidBannerID, PrivateText),
+    SETTING(m_sAndroidInterstitialID, PrivateText),
+    SETTING(m_sAndroidRewardVideoID, PrivateText),
+    SETTING(m_sAndroidVidraRewardVideoID, PrivateText),
+};
+#undef SETTING
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+}  // namespace
+
+void Configure::Awake() {
+    if (instance && instance != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+    Settings settings = Settings::LoadDefault();
+    settings.ReportUnknownKeys(SettingKeys());
+    ApplySettings(settings);
+}
+
+void Configure::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Configure::ApplySettings(const Settings& s) {
+    for (const Binding& b : kBindings) {
+        std::visit(Overloaded{
+                       [&](float Configure::*f) { this->*f = s.Float(b.key, this->*f, 0.001f, 60.f); },
+                       [&](int32_t Configure::*f) {
+                           int32_t& v = this->*f;
+                           switch (b.rule) {
+                               case Rule::Price:
+                               case Rule::AtLeastOne: v = s.Int(b.key, v, 1); break;
+                               case Rule::Count: v = s.Int(b.key, v, 0); break;
+                               case Rule::Level: v = s.Int(b.key, v, 1, MAX_LEVEL); break;
+                               default: v = s.Int(b.key, v); break;
+                           }
+                       },
+                       [&](bool Configure::*f) { this->*f = s.Bool(b.key, this->*f); },
+                       [&](std::string Configure::*f) {
+                           this->*f = b.rule == Rule::PrivateText ? s.Private(b.key, this->*f)
+                                                                  : s.String(b.key, this->*f);
+                       },
+                       [&](std::vector<int32_t> Configure::*f) { this->*f = s.IntList(b.key, this->*f, 0); },
+                   },
+                   b.field);
+    }
+}
+
+std::vector<std::string_view> Configure::SettingKeys() {
+    std::vector<std::string_view> keys;
+    for (const Binding& b : kBindings) keys.push_back(b.key);
+    return keys;
+}
+
+std::string Configure::CookiePrefab(int color, std::string_view variant) {
+    if (color < 1 || color > 6) return {};
+    return "Prefabs/Cookies/" + std::string(kColorNames[size_t(color - 1)]) + std::string(variant);
+}
+
+std::string Configure::ItemsPrefab(std::string_view family, int n) {
+    if (n < 1) return {};
+    return "Prefabs/Items/" + std::string(family) + "_" + std::to_string(n);
+}
+
+std::string Configure::EffectByColor(std::string_view effect, int color) {
+    if (color < 1 || color > 6) return {};
+    return "Effects/" + std::string(effect) + " (" + std::string(kColorTitles[size_t(color - 1)]) + ")";
+}
+
+std::string Configure::StripeAnim(std::string_view name, int n) {
+    if (n < 1) return {};
+    return "StripeAnim/" + std::string(name) + std::to_string(n);
+}
+
+std::string Configure::HelpPrefab(std::string_view step) {
+    return "Prefabs/PlayScene/Help/" + std::string(step);
+}
