@@ -13,8 +13,16 @@ public:
     float orthographicSize = 5;  // half the view height in world units
     Color backgroundColor = Color::Hex(0x2a1b3d);
     bool isMainCamera = true;
+    // The part of the screen the camera draws into, as fractions of the screen (origin
+    // bottom-left), so it follows window resizes. The safe-area fitting cuts it shorter.
+    Rect rect{0, 0, 1, 1};
 
-    float aspect() const;  // screen width / height
+    Rect pixelRect() const;  // rect in screen pixels
+    void SetPixelRect(Rect pixels);
+    float pixelWidth() const { return pixelRect().width; }
+    float pixelHeight() const { return pixelRect().height; }
+
+    float aspect() const;  // pixel width / height of the camera's rectangle
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
 
