@@ -15,7 +15,12 @@ const char* UsageText() {
            "  --level N        open level N directly (1..3000)\n"
            "  --seed S         seed of the random generator (same seed, same game)\n"
            "  --headless       run without a window or sound\n"
-           "  --frames K       with --headless: stop after K frames\n"
+           "  --frames K       stop after K frames, each 1/60 s of game time (headless default: 60)\n"
+           "  --screenshot F   save a PNG of the window to F after the last frame and exit\n"
+           "                   (with --frames K; default 60 frames)\n"
+           "  --frame-stats    print median and 99th percentile frame CPU time on exit\n"
+           "  --window WxH     window size in pixels (default 720x1280, shrunk to fit the display)\n"
+           "  --safe-inset PX  keep PX pixels at the top out of the safe area, as a notch would\n"
            "  --data-dir DIR   where saves and logs are kept\n"
            "  --help           show this text\n";
 }
@@ -57,6 +62,36 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 error = "--frames wants a non-negative number, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--screenshot") {
+            auto* v = value("a file name");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot wants a file name";
+                return std::nullopt;
+            }
+            o.screenshot = *v;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
+        } else if (a == "--window") {
+            auto* v = value("a size like 720x1280");
+            if (!v) return std::nullopt;
+            size_t x = v->find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--window wants a size like 720x1280 (64 to 16384 each), not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+            o.windowGiven = true;
+        } else if (a == "--safe-inset") {
+            auto* v = value("a number of pixels");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.safeInset) || o.safeInset < 0 || o.safeInset > 4096) {
+                error = "--safe-inset wants a number of pixels from 0 to 4096, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             auto* v = value("a directory");
             if (!v) return std::nullopt;
@@ -65,6 +100,15 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        error = "--screenshot needs a window; leave out --headless";
+        return std::nullopt;
+    }
+    if (!o.screenshot.empty() && o.frames < 0) o.frames = 60;
+    if (!o.screenshot.empty() && o.frames == 0) {
+        error = "--screenshot needs at least one frame";
+        return std::nullopt;
     }
     return o;
 }

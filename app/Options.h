@@ -12,7 +12,12 @@ struct AppOptions {
     bool seedGiven = false;
     bool headless = false;
     std::string dataDir;   // empty: $XDG_DATA_HOME/sweetfall (or ~/.local/share/sweetfall)
-    int frames = -1;       // headless: frames to run before exiting (-1: until the game ends)
+    int frames = -1;       // frames to run before exiting (-1: until the window closes; headless: 60)
+    std::string screenshot;  // save a PNG of the window after the last frame, then exit
+    bool frameStats = false; // print median and 99th percentile frame CPU time on exit
+    int windowWidth = 720, windowHeight = 1280;
+    bool windowGiven = false;  // an explicit size is used as is, not fitted to the display
+    int safeInset = 0;     // pixels at the top kept out of the safe area (to try notch layouts)
     bool help = false;
 };
 

@@ -5,11 +5,8 @@
 #include <filesystem>
 #include <unordered_map>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
-
-#ifndef SWEETFALL_DEFAULT_CONTENT_DIR
-#define SWEETFALL_DEFAULT_CONTENT_DIR "content"
-#endif
 
 namespace engine {
 namespace {
@@ -26,7 +23,7 @@ constexpr size_t kHistoryLimit = 512;
 
 struct AudioState {
     std::unique_ptr<AudioOutput> output = std::make_unique<SilentOutput>();
-    std::string contentDir = SWEETFALL_DEFAULT_CONTENT_DIR;
+    std::string contentDir;  // "" = the content root of Resources
     std::unordered_map<std::string, std::string> paths;  // name -> file ("" when missing)
     float musicVolume = 1;
     float effectsVolume = 1;
@@ -52,10 +49,11 @@ const std::string& Resolve(std::string_view name) {
     // A name with a path separator or "..", or an empty one, would escape the sound folder.
     bool safe = !name.empty() && name.find('/') == std::string_view::npos &&
                 name.find('\\') == std::string_view::npos && name != "." && name != "..";
+    const std::string dir = Audio::ContentDirectory();
     if (safe) {
         std::error_code ec;
         for (const char* ext : {".wav", ".ogg"}) {
-            std::filesystem::path p = std::filesystem::path(s.contentDir) / "Sounds" / (key + ext);
+            std::filesystem::path p = std::filesystem::path(dir) / "Sounds" / (key + ext);
             if (std::filesystem::is_regular_file(p, ec)) {
                 found = p.string();
                 break;
@@ -63,8 +61,8 @@ const std::string& Resolve(std::string_view name) {
         }
     }
     if (found.empty())
-        Debug::LogWarning("Audio clip '" + key + "' not found (looked for Sounds/" + key + ".wav and .ogg under " +
-                          s.contentDir + ")");
+        Debug::LogWarning("Audio clip '" + key + "' not found (looked for Sounds/" + key + ".wav and .ogg under " + dir +
+                          ")");
     return s.paths.emplace(std::move(key), std::move(found)).first->second;
 }
 
@@ -120,7 +118,10 @@ void Audio::SetContentDirectory(std::string dir) {
     s.paths.clear();
 }
 
-const std::string& Audio::ContentDirectory() { return State().contentDir; }
+std::string Audio::ContentDirectory() {
+    auto& s = State();
+    return s.contentDir.empty() ? Resources::ContentRoot().string() : s.contentDir;
+}
 
 void Audio::SetOutput(std::unique_ptr<AudioOutput> output) {
     auto& s = State();
@@ -139,7 +140,7 @@ void Audio::ClearPlayedClips() { State().history.clear(); }
 void Audio::Reset() {
     auto& s = State();
     SetOutput(nullptr);
-    s.contentDir = SWEETFALL_DEFAULT_CONTENT_DIR;
+    s.contentDir.clear();
     s.paths.clear();
     s.musicVolume = 1;
     s.effectsVolume = 1;

@@ -39,8 +39,9 @@ public:
 
     // "Sounds/<name>.wav" or ".ogg" under the content directory; "" when neither exists.
     static std::string ClipPath(std::string_view name);
+    // Where "Sounds/" is looked for; "" (the default) follows Resources::ContentRoot().
     static void SetContentDirectory(std::string dir);
-    static const std::string& ContentDirectory();
+    static std::string ContentDirectory();
 
     // Takes over the output; nullptr goes back to the silent one.
     static void SetOutput(std::unique_ptr<AudioOutput> output);

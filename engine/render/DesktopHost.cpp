@@ -1,0 +1,202 @@
+#include "engine/render/DesktopHost.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/render/MixerAudio.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/Screenshot.h"
+
+namespace engine {
+namespace {
+constexpr float kMaxFrameSeconds = 0.1f;  // after a stall, time resumes rather than jumping ahead
+constexpr float kStep = 1.f / 60.f;
+}  // namespace
+
+DesktopHost::DesktopHost(HostOptions options) : m_options(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+    m_drawer.reset();  // textures go before their renderer
+    if (m_audioOpen) Audio::SetOutput(nullptr);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+bool DesktopHost::Open() {
+    // Touch screens also send synthesised mouse events; those are told apart and dropped.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError() + " (use --headless without a display)");
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+
+    int w = std::max(64, m_options.width), h = std::max(64, m_options.height);
+    SDL_Rect usable;
+    if (m_options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        double scale = std::min({1.0, double(usable.w) / w, double(usable.h) / h});
+        w = int(std::floor(w * scale));
+        h = int(std::floor(h * scale));
+    }
+    m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_window, 180, 320);
+    // SDL_RENDER_DRIVER picks the driver (software for pictures that must match exactly).
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_renderer) {
+        Debug::LogError(std::string("Cannot draw into the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer, &info);
+    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Debug::Log(std::string("Renderer: ") + (info.name ? info.name : "?") + (m_vsync ? ", vsync" : ", no vsync"));
+    m_drawer = std::make_unique<SceneDrawer>(m_renderer, m_options.contentDir);
+    UpdateScreen();
+
+    if (m_options.audio) {
+        if (auto out = OpenMixerAudio()) {
+            Audio::SetOutput(std::move(out));
+            m_audioOpen = true;
+        }
+    }
+    return true;
+}
+
+void DesktopHost::UpdateScreen() {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    if (ow <= 0 || oh <= 0) return;
+    m_pointScaleX = ww > 0 ? float(ow) / float(ww) : 1.f;
+    m_pointScaleY = wh > 0 ? float(oh) / float(wh) : 1.f;
+    Screen::width = ow;
+    Screen::height = oh;
+    float inset = std::clamp(float(m_options.safeAreaTopInset) * m_pointScaleY, 0.f, float(oh) / 2);
+    Screen::safeArea = {0, 0, float(ow), float(oh) - inset};
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
+}
+
+void DesktopHost::PollEvents(Engine& engine) {
+    InputState& input = engine.input();
+    auto mousePixel = [&](int x, int y) {
+        return Vector2{float(x) * m_pointScaleX, float(Screen::height) - float(y) * m_pointScaleY};
+    };
+    auto fingerPixel = [&](float x, float y) {
+        return Vector2{x * float(Screen::width), float(Screen::height) - y * float(Screen::height)};
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                m_quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    UpdateScreen();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                m_mouseDown = true;
+                input.QueuePointer({PointerEvent::Type::Press, mousePixel(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) break;
+                m_mouseDown = false;
+                input.QueuePointer({PointerEvent::Type::Release, mousePixel(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || m_finger >= 0) break;
+                input.QueuePointer({PointerEvent::Type::Move, mousePixel(e.motion.x, e.motion.y)});
+                break;
+            case SDL_FINGERDOWN:
+                if (m_finger >= 0 || m_mouseDown) break;
+                m_finger = int64_t(e.tfinger.fingerId);
+                input.QueuePointer({PointerEvent::Type::Press, fingerPixel(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_FINGERMOTION:
+                if (int64_t(e.tfinger.fingerId) != m_finger) break;
+                input.QueuePointer({PointerEvent::Type::Move, fingerPixel(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_FINGERUP:
+                if (int64_t(e.tfinger.fingerId) != m_finger) break;
+                m_finger = -1;
+                input.QueuePointer({PointerEvent::Type::Release, fingerPixel(e.tfinger.x, e.tfinger.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                switch (e.key.keysym.sym) {
+                    case SDLK_ESCAPE: input.QueueKey(KeyCode::Escape); break;
+                    case SDLK_F12:
+                        m_screenshotRequested = true;
+                        input.QueueKey(KeyCode::F12);
+                        break;
+                    case SDLK_SPACE: input.QueueKey(KeyCode::Space); break;
+                    case SDLK_RETURN: input.QueueKey(KeyCode::Return); break;
+                    default: break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+int DesktopHost::Run(Engine& engine) {
+    if (!m_renderer) return 1;
+    const double freq = double(SDL_GetPerformanceFrequency());
+    auto seconds = [&](Uint64 a, Uint64 b) { return double(b - a) / freq; };
+    Uint64 last = SDL_GetPerformanceCounter();
+    int exitCode = 0;
+    bool first = true;
+    for (int64_t frame = 0; !m_quit; ++frame) {
+        if (m_options.frames >= 0 && frame >= m_options.frames) break;
+        Uint64 start = SDL_GetPerformanceCounter();
+        PollEvents(engine);
+        if (m_quit) break;
+        float dt = m_options.fixedStep || first ? kStep : std::min(kMaxFrameSeconds, float(seconds(last, start)));
+        first = false;
+        last = start;
+        engine.Tick(dt);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        m_drawer->Draw(engine, w, h);
+        Uint64 drawn = SDL_GetPerformanceCounter();
+        m_stats.Add(seconds(start, drawn) * 1000.0);
+
+        const bool lastFrame = m_options.frames >= 0 && frame + 1 >= m_options.frames;
+        if (lastFrame && !m_options.screenshotPath.empty() && !SaveScreenshot(m_renderer, m_options.screenshotPath))
+            exitCode = 1;
+        if (m_screenshotRequested) {
+            m_screenshotRequested = false;
+            SaveScreenshot(m_renderer, NextScreenshotPath(m_options.screenshotDir.empty() ? "." : m_options.screenshotDir));
+        }
+        SDL_RenderPresent(m_renderer);
+        // Without vsync (the software renderer) hold the loop near 60 frames a second.
+        if (!m_vsync && !m_options.fixedStep) {
+            double spent = seconds(start, SDL_GetPerformanceCounter());
+            if (spent < kStep) SDL_Delay(Uint32((kStep - spent) * 1000.0));
+        }
+    }
+    if (m_options.frameStats) std::printf("%s\n", m_stats.Report().c_str());
+    return exitCode;
+}
+
+}  // namespace engine

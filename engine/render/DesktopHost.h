@@ -1,0 +1,67 @@
+#pragma once
+// The desktop platform: a resizable portrait window, SDL input turned into engine input, sound
+// output, and the frame loop (events, Engine::Tick, draw, present).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/FrameStats.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Engine;
+class SceneDrawer;
+
+struct HostOptions {
+    std::string title = "Sweetfall";
+    int width = 720, height = 1280;  // wanted window size in pixels
+    bool fitToDisplay = true;        // shrink (keeping the shape) to fit the display
+    std::string contentDir = "content";
+    std::string screenshotDir;       // where F12 saves pictures ("" = current directory)
+    std::string screenshotPath;      // save the picture after `frames` frames, then quit
+    int frames = -1;                 // stop after this many frames (-1: until the window closes)
+    bool fixedStep = false;          // 1/60 s per frame whatever the clock says: same frames, same picture
+    bool frameStats = false;         // print frame CPU times on exit
+    bool audio = true;
+    int safeAreaTopInset = 0;        // pixels at the top outside the safe area (a simulated notch)
+};
+
+class DesktopHost {
+public:
+    explicit DesktopHost(HostOptions options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Window, renderer and sound. False (with a log line) when there is no display.
+    bool Open();
+    // Runs frames until the window closes, Quit is asked or the frame count is reached.
+    // Returns the process exit code (non-zero when a requested screenshot failed).
+    int Run(Engine& engine);
+    void Quit() { m_quit = true; }
+
+    const FrameStats& frameStats() const { return m_stats; }
+
+private:
+    void PollEvents(Engine& engine);
+    void UpdateScreen();
+
+    HostOptions m_options;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SceneDrawer> m_drawer;
+    FrameStats m_stats;
+    bool m_quit = false;
+    bool m_vsync = false;
+    bool m_audioOpen = false;
+    bool m_screenshotRequested = false;
+    int64_t m_finger = -1;  // the touch that drives the pointer; others are ignored
+    bool m_mouseDown = false;
+    float m_pointScaleX = 1, m_pointScaleY = 1;  // window points to output pixels
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/render/MixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = 24;
+
+class MixerAudio final : public AudioOutput {
+public:
+    ~MixerAudio() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (m_music) Mix_FreeMusic(m_music);
+        for (auto& [file, chunk] : m_chunks)
+            if (chunk) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void PlayClip(const std::string& file, float volume) override {
+        Mix_Chunk* chunk = Chunk(file);
+        if (!chunk) return;
+        int channel = Mix_PlayChannel(-1, chunk, 0);
+        if (channel < 0) return;  // every channel busy: a cascade can afford to lose one
+        Mix_Volume(channel, int(volume * MIX_MAX_VOLUME + 0.5f));
+    }
+
+    void PlayMusic(const std::string& file, bool loop) override {
+        Mix_HaltMusic();
+        if (file != m_musicFile) {
+            if (m_music) Mix_FreeMusic(m_music);
+            m_music = Mix_LoadMUS(file.c_str());
+            m_musicFile = file;
+            if (!m_music) Debug::LogError("Music '" + file + "' could not be read: " + Mix_GetError());
+        }
+        if (m_music && Mix_PlayMusic(m_music, loop ? -1 : 1) != 0)
+            Debug::LogError(std::string("Music could not start: ") + Mix_GetError());
+    }
+
+    void StopMusic() override { Mix_HaltMusic(); }
+
+    void SetMusicVolume(float volume) override { Mix_VolumeMusic(int(volume * MIX_MAX_VOLUME + 0.5f)); }
+
+private:
+    Mix_Chunk* Chunk(const std::string& file) {
+        auto it = m_chunks.find(file);
+        if (it != m_chunks.end()) return it->second;
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) Debug::LogError("Sound '" + file + "' could not be read: " + Mix_GetError());
+        m_chunks.emplace(file, chunk);  // a bad file is tried once
+        return chunk;
+    }
+
+    std::unordered_map<std::string, Mix_Chunk*> m_chunks;
+    Mix_Music* m_music = nullptr;
+    std::string m_musicFile;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> OpenMixerAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Debug::LogWarning(std::string("No sound: ") + SDL_GetError());
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Debug::LogWarning(std::string("No sound: ") + Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    return std::make_unique<MixerAudio>();
+}
+
+}  // namespace engine

@@ -1,0 +1,304 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+namespace {
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    size_t n = std::char_traits<char>::length(suffix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+
+bool AllOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    bool opaque = true;
+    const int bpp = s->format->BytesPerPixel;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x) {
+            uint32_t px = 0;
+            std::memcpy(&px, row + x * bpp, size_t(std::min(bpp, 4)));
+            if ((px & s->format->Amask) != s->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// Multiplies a 32-bit surface by an RGBA tint, in place.
+void Tint(SDL_Surface* s, uint32_t tint) {
+    if (tint == 0xffffffff || s->format->BytesPerPixel != 4) return;
+    const uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xff, tb = (tint >> 8) & 0xff, ta = tint & 0xff;
+    const SDL_PixelFormat* f = s->format;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    auto mul = [](uint32_t px, uint32_t mask, int shift, uint32_t by) {
+        uint32_t v = (px & mask) >> shift;
+        return ((v * by + 127) / 255) << shift;
+    };
+    for (int y = 0; y < s->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uint32_t px = row[x];
+            uint32_t out = mul(px, f->Rmask, f->Rshift, tr) | mul(px, f->Gmask, f->Gshift, tg) |
+                           mul(px, f->Bmask, f->Bshift, tb);
+            out |= f->Amask ? mul(px, f->Amask, f->Ashift, ta) : 0;
+            row[x] = out;
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+}
+
+}  // namespace
+
+uint32_t PackColor(const Color& c) {
+    auto ch = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    return (ch(c.r) << 24) | (ch(c.g) << 16) | (ch(c.b) << 8) | ch(c.a);
+}
+
+SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque, uint32_t tint) {
+    // In the renderer's own first format: the software renderer's fast blending blitters only
+    // cover its native layout (ARGB), and other renderers then upload without converting.
+    SDL_RendererInfo info{};
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0 &&
+        SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
+        format = info.texture_formats[0];
+    SDL_Surface* converted = nullptr;
+    if (surface->format->format != format || tint != 0xffffffff) {
+        converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+        if (!converted) return nullptr;
+        surface = converted;
+        Tint(surface, tint);
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!t) {
+        if (converted) SDL_FreeSurface(converted);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    if (opaque) *opaque = AllOpaque(surface);
+    if (converted) SDL_FreeSurface(converted);
+    return t;
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir)
+    : m_renderer(renderer), m_contentDir(std::move(contentDir)) {}
+
+TextureCache::~TextureCache() {
+    Clear();
+    if (m_placeholder.texture) SDL_DestroyTexture(m_placeholder.texture);
+}
+
+void TextureCache::Clear() {
+    for (auto& [path, pic] : m_pictures)
+        for (auto& m : pic.made) Free(m);
+    m_pictures.clear();
+    m_bytes = 0;
+}
+
+size_t TextureCache::TextureCount() const {
+    size_t n = 0;
+    for (auto& [path, pic] : m_pictures) n += pic.made.size();
+    return n;
+}
+
+bool TextureCache::IsMissing(const std::string& path) const {
+    auto it = m_pictures.find(path);
+    return it != m_pictures.end() && it->second.missing;
+}
+
+void TextureCache::Free(Made& m) {
+    if (!m.tex.texture) return;
+    SDL_DestroyTexture(m.tex.texture);
+    m_bytes -= size_t(m.tex.w) * size_t(m.tex.h) * 4;
+    m.tex.texture = nullptr;
+}
+
+TextureCache::Texture TextureCache::MakeTexture(SDL_Surface* surface, uint32_t tint) {
+    Texture t;
+    t.texture = CreateBlendTexture(m_renderer, surface, &t.opaque, tint);
+    if (!t.texture) {
+        Debug::LogError(std::string("Could not make a texture: ") + SDL_GetError());
+        return t;
+    }
+    t.w = surface->w;
+    t.h = surface->h;
+    t.id = m_nextId++;
+    m_bytes += size_t(t.w) * size_t(t.h) * 4;
+    return t;
+}
+
+const TextureCache::Texture& TextureCache::Placeholder() {
+    if (!m_placeholder.texture) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        if (s) {
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+            m_placeholder.texture = CreateBlendTexture(m_renderer, s, &m_placeholder.opaque);
+            m_placeholder.w = m_placeholder.h = 8;
+            m_placeholder.id = 1;
+            SDL_FreeSurface(s);
+        }
+    }
+    return m_placeholder;
+}
+
+TextureCache::Picture& TextureCache::Load(const std::string& path) {
+    auto it = m_pictures.find(path);
+    if (it != m_pictures.end()) return it->second;
+    Picture& pic = m_pictures[path];
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file = fs::path(m_contentDir) / path;
+    if (!fs::is_regular_file(file, ec)) {
+        // A picture named without its extension: prefer the vector one.
+        for (const char* ext : {".svg", ".png"}) {
+            fs::path alt = fs::path(m_contentDir) / (path + ext);
+            if (fs::is_regular_file(alt, ec)) {
+                file = alt;
+                break;
+            }
+        }
+    }
+    if (!fs::is_regular_file(file, ec)) {
+        Debug::LogError("Picture '" + path + "' not found under " + m_contentDir + "; drawing a placeholder");
+        pic.missing = true;
+        return pic;
+    }
+    if (EndsWith(file.string(), ".svg")) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        pic.vector = true;
+        pic.data = text.str();
+        if (pic.data.empty()) {
+            Debug::LogError("Picture '" + path + "' is empty; drawing a placeholder");
+            pic.missing = true;
+        }
+        return pic;
+    }
+    pic.file = file.string();
+    return pic;
+}
+
+TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& path, int longer, float w, float h,
+                                            uint32_t tint) {
+    if (!pic.vector) {
+        SDL_Surface* s = IMG_Load(pic.file.c_str());
+        if (!s) {
+            Debug::LogError("Picture '" + path + "' could not be read (" + IMG_GetError() +
+                            "); drawing a placeholder");
+            pic.missing = true;
+            return nullptr;
+        }
+        Texture t = MakeTexture(s, tint);
+        SDL_FreeSurface(s);
+        if (!t.texture) return nullptr;
+        pic.made.push_back({0, tint, t, m_frame});
+        return &pic.made.back();
+    }
+    float need = std::max(w, h);
+    int tw = need > 0 ? std::max(1, int(std::lround(w * float(longer) / need))) : longer;
+    int th = need > 0 ? std::max(1, int(std::lround(h * float(longer) / need))) : longer;
+    SDL_RWops* rw = SDL_RWFromConstMem(pic.data.data(), int(pic.data.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, tw, th) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s || s->w <= 0 || s->h <= 0) {
+        Debug::LogError("Picture '" + path + "' could not be rasterised (" + IMG_GetError() +
+                        "); drawing a placeholder");
+        if (s) SDL_FreeSurface(s);
+        pic.missing = true;
+        return nullptr;
+    }
+    Texture t = MakeTexture(s, tint);
+    SDL_FreeSurface(s);
+    if (!t.texture) return nullptr;
+    ++m_rasterisations;
+    pic.made.push_back({longer, tint, t, m_frame});
+    return &pic.made.back();
+}
+
+const TextureCache::Texture& TextureCache::Get(const std::string& path, float w, float h, const Color& tint) {
+    Picture& pic = Load(path);
+    if (pic.missing) return Placeholder();
+    const uint32_t packed = PackColor(tint);
+    Made* use = nullptr;
+    if (!pic.vector) {
+        for (auto& m : pic.made)
+            if (m.tint == packed) use = &m;
+        if (!use) use = Rasterise(pic, path, 0, w, h, packed);
+        if (!use) return Placeholder();
+        use->lastUsed = m_frame;
+        return use->tex;
+    }
+    float need = std::max(w, h);
+    int steady = pic.demand.Note(WantedSize(need), m_frame);
+    std::vector<int> have;
+    for (auto& m : pic.made)
+        if (m.tint == packed) have.push_back(m.requested);
+    const bool none = have.empty();
+    SizeChoice choice = ChooseRasterSize(have, need, steady, m_budget > 0);
+    if (choice.make) {
+        use = Rasterise(pic, path, choice.make, w, h, packed);
+        if (!none) --m_budget;
+        if (!use && pic.missing) return Placeholder();
+    }
+    if (!use) {
+        const int size = choice.make ? 0 : choice.draw;
+        for (auto& m : pic.made)
+            if (m.tint == packed && (size == 0 || m.requested == size)) use = &m;
+    }
+    if (!use) return Placeholder();
+    use->lastUsed = m_frame;
+    return use->tex;
+}
+
+void TextureCache::BeginFrame() {
+    ++m_frame;
+    m_budget = kRasterBudgetPerFrame;
+    if (m_frame % 120 == 0 || m_bytes > kByteLimit) Evict(m_bytes > kByteLimit);
+}
+
+void TextureCache::Evict(bool overLimit) {
+    // Sizes an animation passed through are dropped after a while; over the memory limit,
+    // anything not drawn in the last frame goes, oldest first.
+    const int64_t stale = m_frame - 600;
+    for (auto& [path, pic] : m_pictures) {
+        pic.demand.Forget(m_frame - 10);
+        for (auto& m : pic.made)
+            if (m.lastUsed < stale) Free(m);
+        std::erase_if(pic.made, [](const Made& m) { return m.tex.texture == nullptr; });
+    }
+    if (!overLimit) return;
+    std::vector<std::pair<int64_t, Made*>> order;
+    for (auto& [path, pic] : m_pictures)
+        for (auto& m : pic.made)
+            if (m.lastUsed < m_frame - 1) order.push_back({m.lastUsed, &m});
+    std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [when, m] : order) {
+        if (m_bytes <= kByteLimit * 3 / 4) break;
+        Free(*m);
+    }
+    for (auto& [path, pic] : m_pictures)
+        std::erase_if(pic.made, [](const Made& m) { return m.tex.texture == nullptr; });
+}
+
+}  // namespace engine

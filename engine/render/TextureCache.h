@@ -1,0 +1,90 @@
+#pragma once
+// Pictures from content/ as SDL textures. SVGs are rasterised at the size they are drawn (see
+// TextureSizing.h), PNGs loaded once. A picture that cannot be read is logged once and drawn as
+// a magenta placeholder; drawing never fails because of content.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/TextureSizing.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;  // every pixel fully opaque: may be drawn without blending
+        uint64_t id = 0;      // unique per texture ever made, so a reused address never looks the same
+    };
+
+    TextureCache(SDL_Renderer* renderer, std::string contentDir);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture to draw `path` (relative to the content directory) at w x h pixels, with
+    // `tint` multiplied in. Tints are baked into the pixels: the software renderer's colour
+    // modulation is several times slower than a plain blend, and a sprite's tint rarely changes.
+    const Texture& Get(const std::string& path, float w, float h, const Color& tint = Color::White());
+    bool IsMissing(const std::string& path) const;
+
+    // Once per frame: renews the rasterisation budget and lets go of long-unused textures.
+    void BeginFrame();
+    void Clear();
+
+    size_t Bytes() const { return m_bytes; }
+    int64_t Rasterisations() const { return m_rasterisations; }
+    size_t TextureCount() const;
+
+    // New rasterisations a frame may make beyond the ones it cannot do without.
+    static constexpr int kRasterBudgetPerFrame = 4;
+    static constexpr size_t kByteLimit = size_t(192) << 20;
+
+private:
+    struct Made {
+        int requested = 0;  // the longer side asked for (0 for bitmaps at their own size)
+        uint32_t tint = 0xffffffff;  // RGBA, 8 bits each
+        Texture tex;
+        int64_t lastUsed = 0;
+    };
+    struct Picture {
+        bool missing = false;
+        bool vector = false;
+        std::string data;  // SVG text, kept so new sizes need no file access
+        std::string file;  // full path of a bitmap, read again for each new tint
+        std::vector<Made> made;
+        SizeDemand demand;
+    };
+
+    Picture& Load(const std::string& path);
+    Made* Rasterise(Picture& pic, const std::string& path, int longer, float w, float h, uint32_t tint);
+    Texture MakeTexture(SDL_Surface* surface, uint32_t tint);
+    const Texture& Placeholder();
+    void Free(Made& m);
+    void Evict(bool overLimit);
+
+    SDL_Renderer* m_renderer;
+    std::string m_contentDir;
+    std::unordered_map<std::string, Picture> m_pictures;
+    Texture m_placeholder;
+    int64_t m_frame = 0;
+    int m_budget = kRasterBudgetPerFrame;
+    size_t m_bytes = 0;
+    int64_t m_rasterisations = 0;
+    uint64_t m_nextId = 2;  // 1 is the placeholder
+};
+
+// Builds a texture from a surface with the blending every picture uses (straight alpha),
+// multiplying every pixel by `tint` (RGBA, 8 bits each) on the way.
+SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque = nullptr,
+                                uint32_t tint = 0xffffffff);
+uint32_t PackColor(const Color& c);
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+// Pictures drawn by the software renderer into a plain surface: no window, no display, so
+// these run everywhere. They check a few pixels each, never whole images.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Sprite.h"
+#include "engine/render/SceneDrawer.h"
+#include "tests/support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0},
+    kMagenta{255, 0, 255}, kBackground{16, 32, 48};
+
+// A 100 x 100 output with a camera of size 5 at the origin: 10 pixels per unit, world (0, 0)
+// at pixel (50, 50), y up in the world and down in pixels.
+class Pictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+        m_renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
+        if (!m_renderer) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
+        m_drawer = std::make_unique<SceneDrawer>(m_renderer, RENDER_FIXTURES);
+        auto* cam = GameObject::Create("Main Camera");
+        cam->transform()->localPosition = {0, 0, -10};
+        m_camera = cam->AddComponent<Camera>();
+        m_camera->orthographicSize = 5;
+        m_camera->backgroundColor = Color::Hex(0x102030);
+    }
+    void TearDown() override {
+        m_drawer.reset();
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+        if (m_surface) SDL_FreeSurface(m_surface);
+    }
+
+    SpriteRenderer* Add(const char* picture, Vector2 at, Vector2 size, int order = 0, Transform* parent = nullptr) {
+        auto* go = GameObject::Create(picture, parent);
+        go->transform()->localPosition = at;
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        auto s = std::make_shared<Sprite>();
+        s->path = std::string("Art/") + picture;
+        s->size = size;
+        sr->sprite = s;
+        sr->sortingOrder = order;
+        return sr;
+    }
+    SpriteMask* AddMask(Vector2 at, Vector2 size) {
+        auto* go = GameObject::Create("Mask");
+        go->transform()->localPosition = at;
+        auto* m = go->AddComponent<SpriteMask>();
+        m->size = size;
+        return m;
+    }
+
+    void Draw() {
+        m_drawer->Draw(m_harness.engine(), 100, 100);
+        SDL_RenderFlush(m_renderer);
+    }
+    // The pixel under a world point.
+    Rgb At(float wx, float wy) const { return Pixel(int(50 + wx * 10), int(50 - wy * 10)); }
+    Rgb Pixel(int x, int y) const {
+        uint32_t v = static_cast<const uint32_t*>(m_surface->pixels)[y * (m_surface->pitch / 4) + x];
+        Uint8 r, g, b;
+        SDL_GetRGB(v, m_surface->format, &r, &g, &b);
+        return {r, g, b};
+    }
+    std::vector<uint32_t> Pixels() const {
+        auto* p = static_cast<const uint32_t*>(m_surface->pixels);
+        return {p, p + 100 * (m_surface->pitch / 4)};
+    }
+
+    testing_support::Harness m_harness{{.screenWidth = 100, .screenHeight = 100}};
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SceneDrawer> m_drawer;
+    Camera* m_camera = nullptr;
+};
+
+Rgb Near(Rgb c) { return {(c.r + 8) / 16 * 16, (c.g + 8) / 16 * 16, (c.b + 8) / 16 * 16}; }
+
+}  // namespace
+
+TEST_F(Pictures, LaterOrderDrawsOnTopAndTintsAndAlphaBlend) {
+    auto* red = Add("square.svg", {-2, 2}, {2, 2}, 1);
+    red->color = {1, 0, 0, 1};
+    auto* blue = Add("square.svg", {-1.5f, 2}, {2, 2}, 2);
+    blue->color = {0, 0, 1, 1};
+    auto* tinted = Add("square.svg", {2, 2}, {2, 2});
+    std::const_pointer_cast<Sprite>(tinted->sprite)->tint = {0, 1, 0, 1};
+    auto* faded = Add("square.svg", {-2, -2}, {2, 2});
+    faded->color.a = 0.5f;
+    Draw();
+    EXPECT_EQ(At(-2.7f, 2), kRed);
+    EXPECT_EQ(At(-1.5f, 2), kBlue);  // the overlap
+    EXPECT_EQ(At(2, 2), kGreen);
+    EXPECT_EQ(Near(At(-2, -2)), Near({(255 + 16) / 2, (255 + 32) / 2, (255 + 48) / 2}));
+    EXPECT_EQ(At(3, -3), kBackground);
+
+    red->sortingOrder = 3;
+    Draw();
+    EXPECT_EQ(At(-1.5f, 2), kRed);
+}
+
+TEST_F(Pictures, MasksShowInsideOnlyOrOutsideOnly) {
+    AddMask({-2, 0}, {1, 1});
+    AddMask({-1, 0}, {1, 1});
+    auto* inside = Add("square.svg", {-1.5f, 0}, {3, 3});
+    inside->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    AddMask({2.5f, 0}, {1, 1});
+    auto* outside = Add("square.svg", {2.5f, 0}, {3, 3});
+    outside->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    Draw();
+    EXPECT_EQ(At(-2.3f, 0), kWhite);  // first mask
+    EXPECT_EQ(At(-0.7f, 0), kWhite);  // second mask, so the union shows
+    EXPECT_EQ(At(-1.5f, 0.8f), kBackground);  // on the sprite, above both masks
+    EXPECT_EQ(At(2.5f, 0), kBackground);      // in the hole
+    EXPECT_EQ(At(2.5f, 1.2f), kWhite);
+    EXPECT_EQ(At(1.4f, 0), kWhite);
+
+    // Rotated sprites are clipped the same way.
+    inside->transform()->localRotation = 45;
+    Draw();
+    EXPECT_EQ(At(-2, 0), kWhite);
+    EXPECT_EQ(At(-1.5f, 1.2f), kBackground);
+}
+
+TEST_F(Pictures, RotationFlipAndNegativeScale) {
+    auto* bar = Add("square.svg", {-2.5f, 0}, {3, 0.6f});
+    bar->transform()->localRotation = 90;
+    auto* flipped = Add("halves.svg", {1, 2.5f}, {2, 2});
+    flipped->flipX = true;
+    auto* mirrored = Add("halves.svg", {1, -2.5f}, {2, 2});
+    mirrored->transform()->localScale = {-1, 1, 1};
+    auto* plain = Add("halves.svg", {3.8f, 0}, {2, 2});
+    (void)plain;
+    Draw();
+    EXPECT_EQ(At(-2.5f, 1.2f), kWhite);
+    EXPECT_EQ(At(-1.6f, 0), kBackground);
+    EXPECT_EQ(At(0.5f, 2.5f), kBlue);
+    EXPECT_EQ(At(1.5f, 2.5f), kRed);
+    EXPECT_EQ(At(0.5f, -2.5f), kBlue);
+    EXPECT_EQ(At(1.5f, -2.5f), kRed);
+    EXPECT_EQ(At(3.3f, 0), kRed);
+    EXPECT_EQ(At(4.3f, 0), kBlue);
+}
+
+TEST_F(Pictures, MissingOrBrokenPicturesShowAPlaceholderAndAreReportedOnce) {
+    Add("nowhere.svg", {-2, 0}, {2, 2});
+    Add("nowhere.svg", {2, 0}, {2, 2});
+    Add("broken.svg", {0, 3}, {2, 2});
+    Draw();
+    Draw();
+    EXPECT_EQ(At(-2, 0), kMagenta);
+    EXPECT_EQ(At(2, 0), kMagenta);
+    EXPECT_EQ(At(0, 3), kMagenta);
+    int reports = 0;
+    for (auto& line : m_harness.log()) reports += line.find("nowhere.svg") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(m_harness.LogContains("broken.svg"));
+}
+
+TEST_F(Pictures, CameraRectangleLimitsTheWorld) {
+    Add("square.svg", {0, 0}, {10, 10})->color = {1, 0, 0, 1};
+    m_camera->SetPixelRect({0, 0, 100, 80});  // the top 20 pixels are cut off
+    Draw();
+    EXPECT_EQ(Pixel(50, 10), kBlack);
+    EXPECT_EQ(Pixel(50, 30), kRed);
+}
+
+// The unchanged start of a frame is served from a kept texture; what the player sees must be
+// the same as drawing everything, frame after frame, also right after something changes.
+TEST_F(Pictures, KeptPrefixDrawsExactlyWhatAFullDrawDoes) {
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            auto* s = Add("halves.svg", {-4 + 2.f * float(i), -4 + 2.f * float(j)}, {1.8f, 1.8f}, i * 5 + j);
+            s->color = {0.2f * float(i + 1), 1, 0.2f * float(j + 1), 1};
+            sprites.push_back(s);
+        }
+    auto* moving = Add("square.svg", {0, 0}, {1, 1}, 100);
+    auto reference = [&] {
+        m_drawer->SetPrefixCache(false);
+        Draw();
+        auto p = Pixels();
+        m_drawer->SetPrefixCache(true);
+        return p;
+    };
+    for (int i = 0; i < 4; ++i) Draw();  // let every picture settle at its drawn size
+    bool sawKept = false;
+    for (int frame = 0; frame < 12; ++frame) {
+        moving->transform()->localPosition = {-4 + 0.7f * float(frame), 0.3f * float(frame), 0};
+        if (frame == 6) sprites[3]->color = {1, 0, 0, 1};             // a change deep in the kept part
+        if (frame == 9) sprites[0]->gameObject()->SetActive(false);  // the first record goes
+        Draw();
+        sawKept |= m_drawer->stats().keptRecords > 0;
+        auto kept = Pixels();
+        auto full = reference();
+        size_t differ = 0;
+        for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != full[i];
+        EXPECT_EQ(differ, 0u) << "frame " << frame;
+    }
+    EXPECT_TRUE(sawKept);
+}
