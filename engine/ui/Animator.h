@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -29,6 +30,10 @@ struct AnimationClip {
     std::function<void(GameObject&)> play;
     bool loop = false;
     std::string next;  // state to go to when the clip ends ("" stays)
+
+    AnimationClip() = default;
+    AnimationClip(float seconds, std::function<void(GameObject&)> start, bool loops = false, std::string then = {})
+        : length(seconds), play(std::move(start)), loop(loops), next(std::move(then)) {}
 };
 
 struct AnimatorStateInfo {
