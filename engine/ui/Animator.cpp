@@ -21,12 +21,15 @@ const Animator::State* Animator::FindState(std::string_view stateName) const {
     return nullptr;
 }
 
-bool Animator::HasState(std::string_view stateName) const { return FindState(stateName) != nullptr; }
+bool Animator::HasState(std::string_view stateName) const {
+    return FindState(stateName) != nullptr;
+}
 
 void Animator::Play(std::string_view stateName) {
     const State* s = FindState(stateName);
     if (!s) {
-        Debug::LogWarning("Animator on '" + gameObject()->name + "': no state named '" + std::string(stateName) + "'");
+        Debug::LogWarning("Animator on '" + gameObject()->name + "': no state named '" +
+                          std::string(stateName) + "'");
         return;
     }
     Enter(*s);

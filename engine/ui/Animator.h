@@ -32,7 +32,8 @@ struct AnimationClip {
     std::string next;  // state to go to when the clip ends ("" stays)
 
     AnimationClip() = default;
-    AnimationClip(float seconds, std::function<void(GameObject&)> start, bool loops = false, std::string then = {})
+    AnimationClip(float seconds, std::function<void(GameObject&)> start, bool loops = false,
+                  std::string then = {})
         : length(seconds), play(std::move(start)), loop(loops), next(std::move(then)) {}
 };
 

@@ -44,10 +44,16 @@ std::unique_ptr<Component> CanvasGroup::Clone() const {
     return c;
 }
 
-Canvas::Canvas() { Canvases().push_back(this); }
-Canvas::~Canvas() { std::erase(Canvases(), this); }
+Canvas::Canvas() {
+    Canvases().push_back(this);
+}
+Canvas::~Canvas() {
+    std::erase(Canvases(), this);
+}
 
-const std::vector<Canvas*>& Canvas::All() { return Canvases(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Canvases();
+}
 
 std::vector<Canvas*> Canvas::InDrawOrder() {
     std::vector<Canvas*> out;

@@ -16,7 +16,9 @@ Rect Intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 struct Walker {
     const Canvas& canvas;
@@ -78,12 +80,13 @@ struct Walker {
 }  // namespace
 
 void AppendDrawList(const Canvas& canvas, std::vector<DrawItem>& out) {
+    RectTransform::SyncedScope synced;
     Walker w{canvas, out};
     w.Walk(canvas.transform(), 1, false, {});
 }
 
 void BuildDrawList(std::vector<DrawItem>& out) {
-    RectTransform::SyncAll();
+    RectTransform::SyncedScope synced;
     for (Canvas* c : Canvas::InDrawOrder()) AppendDrawList(*c, out);
 }
 

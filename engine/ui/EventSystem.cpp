@@ -91,7 +91,9 @@ UiSystem* UiSystem::Find() {
     return dynamic_cast<UiSystem*>(Engine::Current().GetSystem(SystemSlot::Ui));
 }
 
-UiSystem::UiSystem() { Engine::Current().input().SetPointerSink(this); }
+UiSystem::UiSystem() {
+    Engine::Current().input().SetPointerSink(this);
+}
 
 UiSystem::~UiSystem() {
     if (Engine::HasCurrent() && Engine::Current().input().pointerSink() == this)
@@ -99,18 +101,20 @@ UiSystem::~UiSystem() {
 }
 
 GameObject* UiSystem::Raycast(Vector2 screen) const {
+    RectTransform::SyncedScope synced;
     auto canvases = Canvas::InDrawOrder();
     for (size_t i = canvases.size(); i-- > 0;)
         if (GameObject* hit = HitIn(canvases[i]->transform(), screen, true)) return hit;
     return nullptr;
 }
 
-bool UiSystem::OnPointer(const PointerEvent& e) { return Dispatch(e, InputButton::Left); }
+bool UiSystem::OnPointer(const PointerEvent& e) {
+    return Dispatch(e, InputButton::Left);
+}
 
 bool UiSystem::Dispatch(const PointerEvent& e, InputButton button) {
     switch (e.type) {
         case PointerEvent::Type::Press: {
-            RectTransform::SyncAll();
             GameObject* hit = Raycast(e.screen);
             InputField::PressedOn(hit);  // a press elsewhere ends editing
             if (!hit) return false;
@@ -142,9 +146,9 @@ void UiSystem::Press(GameObject* hit, Vector2 screen, InputButton button) {
     m_data.pointerDrag = HandlerObject<IDragHandler>(hit);
     // The press belongs to the down handler, or without one to the click handler.
     m_data.pointerPress = down ? down : click;
-    Execute<IInitializePotentialDragHandler>(m_data.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) {
-        h.OnInitializePotentialDrag(m_data);
-    });
+    Execute<IInitializePotentialDragHandler>(
+        m_data.pointerDrag.get(),
+        [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(m_data); });
     Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(m_data); });
 }
 
@@ -209,7 +213,9 @@ void UiSystem::UpdateHover(GameObject* over) {
     }
 }
 
-void UiSystem::Tick() { RectTransform::SyncAll(); }
+void UiSystem::Tick() {
+    RectTransform::SyncAll();
+}
 
 double UiSystem::NextEventTime() const {
     // A scroll view gliding or springing back changes every frame, so fast-forward steps frames.

@@ -9,7 +9,9 @@ RectTransform* UiGraphic::rectTransform() const {
     return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
 }
 
-void UiGraphic::Awake() { RectTransform::Of(gameObject()); }
+void UiGraphic::Awake() {
+    RectTransform::Of(gameObject());
+}
 
 void UiGraphic::CopyGraphicTo(UiGraphic& to) const {
     to.color = color;

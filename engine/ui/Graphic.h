@@ -18,8 +18,8 @@ namespace engine::ui {
 class RectTransform;
 
 struct Material {
-    std::string shader;      // "" plain; otherwise an effect by name, e.g. "Blur"
-    SpriteRef mainTexture;   // what the effect samples, when it needs a picture
+    std::string shader;     // "" plain; otherwise an effect by name, e.g. "Blur"
+    SpriteRef mainTexture;  // what the effect samples, when it needs a picture
     Color color = Color::White();
 };
 

@@ -26,9 +26,12 @@ bool Accepts(InputField::ContentType type, std::string_view ch) {
         bool digit = c >= '0' && c <= '9';
         bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         switch (type) {
-            case InputField::ContentType::IntegerNumber: return digit;
-            case InputField::ContentType::Alphanumeric: return digit || letter;
-            default: return true;
+            case InputField::ContentType::IntegerNumber:
+                return digit;
+            case InputField::ContentType::Alphanumeric:
+                return digit || letter;
+            default:
+                return true;
         }
     }
     return type == InputField::ContentType::Standard || type == InputField::ContentType::Password;
@@ -45,13 +48,18 @@ size_t CountCharacters(std::string_view utf8) {
 std::string_view TruncateCharacters(std::string_view utf8, size_t maxCharacters) {
     size_t count = 0;
     for (size_t i = 0; i < utf8.size(); ++i)
-        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && count++ == maxCharacters) return utf8.substr(0, i);
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && count++ == maxCharacters)
+            return utf8.substr(0, i);
     return utf8;
 }
 
-InputField* InputField::Focused() { return g_focused.get(); }
+InputField* InputField::Focused() {
+    return g_focused.get();
+}
 
-bool InputField::isFocused() const { return g_focused.get() == this; }
+bool InputField::isFocused() const {
+    return g_focused.get() == this;
+}
 
 void InputField::ActivateInputField() {
     if (!IsInteractable() || isFocused()) return;
@@ -145,8 +153,12 @@ void EditKeyInput(EditKey key) {
     InputField* f = InputField::Focused();
     if (!f) return;
     switch (key) {
-        case EditKey::Backspace: f->Backspace(); break;
-        case EditKey::Return: f->DeactivateInputField(); break;
+        case EditKey::Backspace:
+            f->Backspace();
+            break;
+        case EditKey::Return:
+            f->DeactivateInputField();
+            break;
         case EditKey::Escape:
             if (f->text != f->m_textAtFocus) {
                 f->text = f->m_textAtFocus;
@@ -157,6 +169,8 @@ void EditKeyInput(EditKey key) {
     }
 }
 
-bool WantsTextInput() { return InputField::Focused() != nullptr; }
+bool WantsTextInput() {
+    return InputField::Focused() != nullptr;
+}
 
 }  // namespace engine::ui

@@ -27,9 +27,15 @@ void SyncUp(Transform* t) {
 }
 }  // namespace
 
-RectTransform::RectTransform() { Rects().push_back(this); }
-RectTransform::~RectTransform() { std::erase(Rects(), this); }
-const std::vector<RectTransform*>& RectTransform::All() { return Rects(); }
+RectTransform::RectTransform() {
+    Rects().push_back(this);
+}
+RectTransform::~RectTransform() {
+    std::erase(Rects(), this);
+}
+const std::vector<RectTransform*>& RectTransform::All() {
+    return Rects();
+}
 
 RectTransform* RectTransform::Of(GameObject* obj) {
     if (!obj) return nullptr;
@@ -71,7 +77,8 @@ Vector2 RectTransform::size() const {
     if (!t->parent())
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) return c->size();
     Vector2 ps = ParentSize();
-    return {sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x, sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
+    return {sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x,
+            sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
 }
 
 Rect RectTransform::rect() const {
@@ -110,7 +117,20 @@ void RectTransform::Sync() {
     m_syncedLocal = t->localPosition.xy();
 }
 
-void RectTransform::SyncChain() { SyncUp(transform()); }
+namespace {
+int g_syncedScopes = 0;
+}  // namespace
+
+RectTransform::SyncedScope::SyncedScope() {
+    if (g_syncedScopes++ == 0) SyncAll();
+}
+RectTransform::SyncedScope::~SyncedScope() {
+    --g_syncedScopes;
+}
+
+void RectTransform::SyncChain() {
+    if (g_syncedScopes == 0) SyncUp(transform());
+}
 
 void RectTransform::SyncAll() {
     for (Canvas* c : Canvas::All())
@@ -185,7 +205,9 @@ void RectTransform::Place(Vector2 anchor, Vector2 pivotAt, Vector2 s, Vector2 po
     SetAnchoredPosition(position);
 }
 
-Canvas* RectTransform::canvas() const { return RootCanvasOf(transform()); }
+Canvas* RectTransform::canvas() const {
+    return RootCanvasOf(transform());
+}
 
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
     const_cast<RectTransform*>(this)->SyncChain();

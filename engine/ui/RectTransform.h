@@ -75,6 +75,14 @@ public:
     void Sync();
     void SyncChain();
     static void SyncAll();
+    // Syncs everything once and skips the per-query syncing while it lives: for walks over
+    // the whole tree (hit tests, drawing) that change no layout.
+    struct SyncedScope {
+        SyncedScope();
+        ~SyncedScope();
+        SyncedScope(const SyncedScope&) = delete;
+        SyncedScope& operator=(const SyncedScope&) = delete;
+    };
     static const std::vector<RectTransform*>& All();
 
     std::unique_ptr<Component> Clone() const override;

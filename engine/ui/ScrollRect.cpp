@@ -15,8 +15,12 @@ std::vector<ScrollRect*>& Scrolls() {
     return v;
 }
 
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // Resistance when pulling past an edge: the further, the harder, never beyond the view size.
 float RubberDelta(float overStretching, float viewSize) {
@@ -44,9 +48,15 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 }
 }  // namespace
 
-ScrollRect::ScrollRect() { Scrolls().push_back(this); }
-ScrollRect::~ScrollRect() { std::erase(Scrolls(), this); }
-const std::vector<ScrollRect*>& ScrollRect::All() { return Scrolls(); }
+ScrollRect::ScrollRect() {
+    Scrolls().push_back(this);
+}
+ScrollRect::~ScrollRect() {
+    std::erase(Scrolls(), this);
+}
+const std::vector<ScrollRect*>& ScrollRect::All() {
+    return Scrolls();
+}
 
 RectTransform* ScrollRect::View() const {
     if (RectTransform* v = viewport.get()) return v;
@@ -133,7 +143,9 @@ Vector2 ScrollRect::PointerInContentParent(Vector2 screen) const {
     return parent ? parent->InverseTransformPoint(w).xy() : w.xy();
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {0, 0}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity = {0, 0};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (e.button != InputButton::Left || !content) return;
@@ -152,7 +164,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
         if (ComputeBounds(view, cb)) {
             Vector2 viewSize = view.size();
             for (int axis = 0; axis < 2; ++axis)
-                if (At(offset, axis) != 0) At(position, axis) -= RubberDelta(At(offset, axis), At(viewSize, axis));
+                if (At(offset, axis) != 0)
+                    At(position, axis) -= RubberDelta(At(offset, axis), At(viewSize, axis));
         }
     }
     SetContentPosition(position);
@@ -199,7 +212,8 @@ void ScrollRect::Update() {
                 v = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - ContentPosition());
+        if (movementType == MovementType::Clamped)
+            position = position + CalculateOffset(position - ContentPosition());
         SetContentPosition(position);
     }
     if (m_dragging && inertia && dt > 0) {
@@ -237,11 +251,18 @@ void ScrollRect::SetNormalized(float value, int axis) {
     Vector2 p = ContentPosition();
     At(p, axis) += wantedMin - At(cb.min, axis);
     Vector3& local = c->transform()->localPosition;
-    if (axis == 0) local.x = p.x; else local.y = p.y;
+    if (axis == 0)
+        local.x = p.x;
+    else
+        local.y = p.y;
     At(velocity, axis) = 0;
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalized(v, 0); }
-void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalized(v, 1); }
+void ScrollRect::SetHorizontalNormalizedPosition(float v) {
+    SetNormalized(v, 0);
+}
+void ScrollRect::SetVerticalNormalizedPosition(float v) {
+    SetNormalized(v, 1);
+}
 
 }  // namespace engine::ui

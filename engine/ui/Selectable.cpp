@@ -8,7 +8,8 @@ namespace engine::ui {
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (Transform* t = transform(); t; t = t->parent())
-        if (auto* group = t->gameObject()->GetComponent<CanvasGroup>(); group && !group->interactable) return false;
+        if (auto* group = t->gameObject()->GetComponent<CanvasGroup>(); group && !group->interactable)
+            return false;
     return true;
 }
 
@@ -23,7 +24,9 @@ void Selectable::ApplyTint() {
         g->stateTint = !IsInteractable() ? disabledColor : m_pressed ? pressedColor : normalColor;
 }
 
-void Selectable::Update() { ApplyTint(); }
+void Selectable::Update() {
+    ApplyTint();
+}
 
 void Selectable::OnPointerDown(PointerEventData& e) {
     if (e.button != InputButton::Left || !IsInteractable()) return;
@@ -31,12 +34,15 @@ void Selectable::OnPointerDown(PointerEventData& e) {
     if (transition == Transition::Scale && !m_scaled) {
         m_scaled = true;
         m_scaleBefore = transform()->localScale;
-        transform()->localScale = {m_scaleBefore.x * pressedScale, m_scaleBefore.y * pressedScale, m_scaleBefore.z};
+        transform()->localScale = {m_scaleBefore.x * pressedScale, m_scaleBefore.y * pressedScale,
+                                   m_scaleBefore.z};
     }
     ApplyTint();
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { EndPress(); }
+void Selectable::OnPointerUp(PointerEventData&) {
+    EndPress();
+}
 
 void Selectable::EndPress() {
     m_pressed = false;
@@ -47,7 +53,9 @@ void Selectable::EndPress() {
     ApplyTint();
 }
 
-void Selectable::OnDisable() { EndPress(); }
+void Selectable::OnDisable() {
+    EndPress();
+}
 
 void Button::OnPointerClick(PointerEventData& e) {
     if (e.button != InputButton::Left || !IsInteractable()) return;
@@ -70,7 +78,9 @@ Routine AnimatedButton::InvokeLater() {
     m_OnClick.Invoke();
 }
 
-void Toggle::Awake() { RefreshGraphic(); }
+void Toggle::Awake() {
+    RefreshGraphic();
+}
 
 void Toggle::SetIsOnWithoutNotify(bool on) {
     m_isOn = on;

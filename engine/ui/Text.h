@@ -19,11 +19,13 @@
 
 namespace engine::ui {
 
+// clang-format off
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight
 };
+// clang-format on
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 

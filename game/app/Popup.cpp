@@ -43,14 +43,16 @@ void Popup::AddBackground() {
     Transform* canvas = nullptr;
     if (GameObject* c = GameObject::Find(kCanvasName)) canvas = c->transform();
     if (!canvas) {
-        Debug::LogWarning(std::string("Popup: no ") + kCanvasName + " for the background of " + gameObject()->name);
+        Debug::LogWarning(std::string("Popup: no ") + kCanvasName + " for the background of " +
+                          gameObject()->name);
         canvas = transform()->parent();
     }
     background->transform()->SetParent(canvas, false);
     background->transform()->localScale = Vector3::one();
     ui::RectTransform::Of(background)->Stretch();  // as large as the canvas, on any screen
     // Inserted at the popup's own place, which pushes the popup one step to the front.
-    if (transform()->parent() == canvas) background->transform()->SetSiblingIndex(transform()->GetSiblingIndex());
+    if (transform()->parent() == canvas)
+        background->transform()->SetSiblingIndex(transform()->GetSiblingIndex());
     m_background = background;
 }
 
@@ -61,9 +63,13 @@ void Popup::RemoveBackground() {
     Tween::FadeTo(background, 0, kFadeOutTime);
 }
 
-void Popup::Close() { CloseWith("Open", "Close", kCloseTime); }
+void Popup::Close() {
+    CloseWith("Open", "Close", kCloseTime);
+}
 
-void Popup::Closed() { CloseWith("Opened", "Closed", kClosedTime); }
+void Popup::Closed() {
+    CloseWith("Opened", "Closed", kClosedTime);
+}
 
 void Popup::CloseWith(const char* openState, const char* closeState, float destroyAfter) {
     if (gameObject()->name.find("TargetPopup") == std::string::npos && AudioManager::instance)

@@ -12,7 +12,9 @@ ui::Canvas* PopupOpener::FindCanvas() {
     return obj ? obj->GetComponent<ui::Canvas>() : nullptr;
 }
 
-void PopupOpener::Start() { m_canvas = FindCanvas(); }
+void PopupOpener::Start() {
+    m_canvas = FindCanvas();
+}
 
 void PopupOpener::OpenPopup() {
     // Looked up again when missing: the opener may have outlived the scene of its canvas.

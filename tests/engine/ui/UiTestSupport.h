@@ -32,7 +32,8 @@ inline testing_support::Harness::Options Screen(int w, int h) {
 
 class UiFixture {
 public:
-    explicit UiFixture(testing_support::Harness::Options o = {}) : h(o), canvas(Canvas::CreateRoot("Canvas")) {}
+    explicit UiFixture(testing_support::Harness::Options o = {})
+        : h(o), canvas(Canvas::CreateRoot("Canvas")) {}
 
     // An element under `parent` (the canvas when null) anchored at one point.
     GameObject* Element(const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 size, Vector2 pos,

@@ -18,7 +18,13 @@ struct ScreenCase {
 // Canvas units: the canvas is 720 wide; 1080 x 2340 makes it 720 x 1560 at 1.5 px per unit.
 const ScreenCase kScreens[] = {
     {720, 1280, 1, {600, 1210, 100, 50}, {10, 20, 680, 1220}, {260, 30, 200, 80}, {15, 1185, 50, 50}},
-    {1080, 2340, 1.5f, {900, 2235, 150, 75}, {15, 30, 1020, 2250}, {390, 45, 300, 120}, {22.5f, 2197.5f, 75, 75}},
+    {1080,
+     2340,
+     1.5f,
+     {900, 2235, 150, 75},
+     {15, 30, 1020, 2250},
+     {390, 45, 300, 120},
+     {22.5f, 2197.5f, 75, 75}},
 };
 
 // Builds the four elements: a 100x50 button 20 units in from the top-right corner, a panel

@@ -41,11 +41,11 @@ TEST_F(PointerRouting, TapOnAButtonClicksItAndKeepsThePressFromTheWorld) {
 TEST_F(PointerRouting, TheFrontMostElementTakesThePress) {
     int back = 0, front = 0, child = 0, low = 0, high = 0;
     // Siblings: the later one is in front, and a child is in front of its parent.
-    auto* b = MakeButton("Back", {0, 0}, {300, 300}, &back);       // x -150..150
-    MakeButton("Front", {100, 0}, {300, 300}, &front);              // x -50..250
+    auto* b = MakeButton("Back", {0, 0}, {300, 300}, &back);  // x -150..150
+    MakeButton("Front", {100, 0}, {300, 300}, &front);        // x -50..250
     MakeButton("Child", {-100, 100}, {50, 50}, &child, b->gameObject());
-    Tap(At({60, 0}));     // Back and Front overlap: Front
-    Tap(At({-100, 0}));   // Back alone
+    Tap(At({60, 0}));      // Back and Front overlap: Front
+    Tap(At({-100, 0}));    // Back alone
     Tap(At({-100, 100}));  // Back's child, outside Front
     EXPECT_EQ(back, 1);
     EXPECT_EQ(front, 1);

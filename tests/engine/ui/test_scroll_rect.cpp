@@ -136,7 +136,7 @@ TEST(ScrollView, AListShorterThanTheViewRestsAtTheTop) {
     ListView shortList(f, ScrollRect::MovementType::Elastic, 200);
     shortList.content->transform()->localPosition.y = 250;  // pushed down
     f.h.StepSeconds(1);
-    EXPECT_NEAR(shortList.Y(), 300, 0.01f);  // back with its top on the view's top
+    EXPECT_NEAR(shortList.Y(), 300, 0.01f);                 // back with its top on the view's top
     shortList.content->transform()->localPosition.y = 350;  // pushed up
     f.h.StepSeconds(1);
     EXPECT_NEAR(shortList.Y(), 300, 0.01f);

@@ -56,7 +56,7 @@ TEST_F(Widgets, InputFieldTakesTypedTextWhileFocusedWithinItsLimit) {
     EXPECT_TRUE(field->isFocused());
     EXPECT_TRUE(WantsTextInput());
     TextInput("Zoë");
-    TextInput("\xff\x01");    // a stray byte and a control character are dropped
+    TextInput("\xff\x01");  // a stray byte and a control character are dropped
     TextInput("😀");
     EditKeyInput(EditKey::Backspace);  // removes the whole emoji, not one of its bytes
     EXPECT_EQ(field->text, "Zoë");
@@ -96,7 +96,8 @@ TEST_F(Widgets, AnimatorPlaysItsDefaultStateMovesOnAndRejectsUnknownStates) {
     GameObject* popup = Box("Popup", {0, 0}, {300, 300});
     std::vector<std::string> played;
     auto clip = [&](const char* what, float length, std::string next = "", bool loop = false) {
-        return AnimationClip{length, [&played, what](GameObject&) { played.push_back(what); }, loop, std::move(next)};
+        return AnimationClip{length, [&played, what](GameObject&) { played.push_back(what); }, loop,
+                             std::move(next)};
     };
     auto* anim = popup->AddComponent<Animator>();
     anim->AddState("Open", clip("open", 0.3f));

@@ -46,7 +46,8 @@ void RegisterTestPopup(const std::string& path, const std::string& name, const c
         GameObject* close = GameObject::Create("BtnClose", root->transform());
         RectTransform::Of(close)->Place({0.5f, 1}, {0.5f, 1}, {100, 100}, {0, 0});
         close->AddComponent<Image>();
-        close->AddComponent<AnimatedButton>()->onClick.AddListener([popup, closeCall] { (popup->*closeCall)(); });
+        close->AddComponent<AnimatedButton>()->onClick.AddListener(
+            [popup, closeCall] { (popup->*closeCall)(); });
         return root;
     });
 }
@@ -228,8 +229,11 @@ TEST_F(PopupFramework, ClosedUsesTheOpenedAndClosedStatesAndTakesLonger) {
 TEST_F(PopupFramework, ALaterPopupAndItsBackgroundAreInFrontOfEarlierOnes) {
     GameObject* first = Open("Prefabs/Test/LevelPopup");
     int firstCloses = 0;
-    first->transform()->Find("BtnClose")->gameObject()->GetComponent<AnimatedButton>()->onClick.AddListener(
-        [&] { ++firstCloses; });
+    first->transform()
+        ->Find("BtnClose")
+        ->gameObject()
+        ->GetComponent<AnimatedButton>()
+        ->onClick.AddListener([&] { ++firstCloses; });
     GameObject* second = Open("Prefabs/Test/RewardShowing");
     second->transform()->localPosition = {0, -400, 0};  // moved away: the first popup's button is uncovered
     EXPECT_EQ(CanvasChildren(), (std::vector<std::string>{"PopupBackground", "LevelPopup(Clone)",
