@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -415,6 +417,59 @@ TEST_F(LevelLoaderTest, SecondLoaderRemovesItselfAndTheFirstSurvivesSceneChanges
     EXPECT_FALSE(second);
     ASSERT_EQ(LevelLoader::instance, loader);
     EXPECT_EQ(loader->level, 31);
+}
+
+// The hand-made levels each show one part of the game; regenerating them must keep that.
+TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
+    testing_support::Harness h;
+    engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
+    auto* l = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    auto load = [&](int n) {
+        h.ClearLog();
+        l->level = n;
+        l->LoadLevel(false);
+        EXPECT_FALSE(h.LogContains("Can not load level data")) << "level " << n;
+    };
+    auto count = [&](auto pred) { return std::count_if(l->itemLayerData.begin(), l->itemLayerData.end(), pred); };
+
+    load(1);
+    EXPECT_EQ(l->column, 9);
+    EXPECT_EQ(l->row, 9);
+    EXPECT_EQ(count([](ITEM_TYPE t) { return t == ITEM_TYPE::COOKIE_RAMDOM; }), 81);
+    EXPECT_EQ(l->usingColors.size(), 5u);
+    EXPECT_EQ(l->target1Type, TARGET_TYPE::SCORE);
+
+    load(2);
+    std::set<WAFFLE_TYPE> waffles(l->waffleLayerData.begin(), l->waffleLayerData.end());
+    EXPECT_EQ(waffles.size(), 4u) << "no waffle and waffles of 1, 2 and 3 layers";
+    EXPECT_TRUE(std::count(l->cageLayerData.begin(), l->cageLayerData.end(), CAGE_TYPE::CAGE_1));
+    EXPECT_TRUE(count(ItemKind::IsMarshmallow));
+    for (int k = 1; k <= 6; ++k)
+        EXPECT_TRUE(count([k](ITEM_TYPE t) { return t == ItemKind::Chocolate(k); })) << "chocolate " << k;
+    EXPECT_TRUE(count([](ITEM_TYPE t) { return ItemKind::IsRockCandy(t) || t == ITEM_TYPE::ROCK_CANDY_RANDOM; }));
+    std::set<TILE_TYPE> tiles(l->tileLayerData.begin(), l->tileLayerData.end());
+    EXPECT_EQ(tiles.size(), 4u) << "none, pass-through, light and dark tiles";
+
+    load(3);
+    EXPECT_EQ(l->target1Type, TARGET_TYPE::COLLECTIBLE);
+    EXPECT_FALSE(l->collectibleCollectColumnMarkers.empty());
+    EXPECT_FALSE(l->collectibleCollectNodeMarkers.empty());
+    EXPECT_FALSE(l->collectibleGenerateMarkers.empty());
+    EXPECT_GT(l->collectibleMaxOnBoard, 0);
+
+    load(4);
+    EXPECT_EQ(l->target1Type, TARGET_TYPE::GINGERBREAD);
+    EXPECT_FALSE(l->gingerbreadMarkers.empty());
+    EXPECT_FALSE(l->usingGingerbreads.empty());
+    EXPECT_GT(l->maxGingerbread, 0);
+
+    load(5);
+    EXPECT_GE(count(ItemKind::IsRainbow), 2);
+    EXPECT_TRUE(count(ItemKind::IsColumnBreaker) && count(ItemKind::IsRowBreaker) && count(ItemKind::IsBombBreaker) &&
+                count(ItemKind::IsXBreaker));
+
+    load(9999);
+    EXPECT_GT(l->column, 0);
 }
 
 }  // namespace

@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Writes the hand-made levels (content/Levels/1..5 and the test level 9999) as Tiled maps
+from the boards drawn below. Edit a board here, run the script, and check the result with
+levelcheck; or open the written map in Tiled and edit it there.
+
+Cell codes (blank-separated, one string per row):
+    ?            a random cookie             x            no cell (none tile)
+    p            a pass-through cell         .            an empty cell
+    B G O P R Y  cookie of a colour          Bc Br Bb Bx  its column, row, bomb and X breaker
+    *            rainbow                     M            marshmallow
+    C1 .. C6     chocolate with layers       K? K1 .. K6  rock candy (random colour / colour)
+    g? g1 .. g6  gingerbread                 L1 .. L20    collectible
+  suffixes:      ~1 ~2 ~3 a waffle with layers under the piece, # a cage over it
+Tiles alternate light and dark like a chequerboard.
+
+    python3 tools/levelcheck/make_levels.py [output-folder]
+"""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_tileset import COLOURS, SIZE, names  # noqa: E402
+
+COLOUR_LETTERS = {"B": "blue", "G": "green", "O": "orange", "P": "purple", "R": "red", "Y": "yellow"}
+BREAKERS = {"c": "_column_breaker", "r": "_row_breaker", "b": "_bomb_breaker", "x": "_x_breaker"}
+COLOUR_BY_NUMBER = [c for c, _ in COLOURS]
+
+LEVELS = {
+    1: {
+        "board": ["? ? ? ? ? ? ? ? ?"] * 9,
+        "moves": 20,
+        "cookies": "1,1,1,1,1,0",
+        "targets": ["1,2000", "0", "0", "0"],
+        "stars": (2000, 4000, 6000),
+        "text": "Reach 2000 points",
+    },
+    2: {
+        # Every obstacle on an irregular board: waffles of 1 to 3 layers, cages, marshmallows,
+        # chocolate of 1 to 6 layers, rock candy, holes and pass-through cells.
+        "board": [
+            "?    ?    ?    ?    ?    ?    ?    ?    ?",
+            "?    ?~1  ?~1  M    ?    M    ?~1  ?~1  ?",
+            "?    ?~2  ?    ?    ?    ?    ?    ?~2  ?",
+            "?    ?#   ?    K1   ?    K5   ?    ?#   ?",
+            "p    ?    ?    ?    ?    ?    ?    ?    p",
+            "?    ?~3  C1   ?    C3   ?    C2   ?~3  ?",
+            "?    ?#   ?    ?    K?   ?    ?    ?#   ?",
+            "x    ?~1  C4   M    C6   M    C5   ?~1  x",
+            "x    x    ?~2  ?~2  ?    ?~2  ?~2  x    x",
+        ],
+        "moves": 35,
+        "cookies": "1,1,1,1,1,0",
+        "targets": ["4,{waffles}", "12,{chocolate}", "3,4", "13,3"],
+        "stars": (3000, 6000, 9000),
+        "text": "Clear the waffles, chocolate, marshmallows and rock candy",
+        "extra": {"marshmallow_more_than_target": "1"},
+    },
+    3: {
+        # Collectibles leave at the bottom of columns 2 to 5 and at the lowest cells of the
+        # short outer columns (cells 56 and 63); new ones come in at the top of columns 2 and 5.
+        "board": [
+            "?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  L1 ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  L2 ?",
+            "?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?",
+            "x  ?  ?  ?  ?  ?  ?  x",
+        ],
+        "moves": 30,
+        "cookies": "1,1,1,1,1,0",
+        "targets": ["5,3,1", "5,2,2", "0", "0"],
+        "stars": (2000, 4000, 6000),
+        "text": "Bring the stars down",
+        "extra": {
+            "collectible_collect_marker": "2,3,4,5",
+            "collectible_collect_node_marker": "56,63",
+            "collectible_generate_marker": "2,5",
+            "collectible_max_on_board": "2",
+        },
+    },
+    4: {
+        # Gingerbread men climb from the bottom of columns 1, 4 and 7; two at most at once.
+        "board": [
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  g? ?  ?  ?  ?  ?  ?  ?",
+        ],
+        "moves": 25,
+        "cookies": "1,1,1,1,1,0",
+        "targets": ["11,6", "0", "0", "0"],
+        "stars": (2000, 4000, 6000),
+        "text": "Catch 6 gingerbread men before they escape",
+        "extra": {
+            "gingerbread": "1,1,1,1,1,0",
+            "gingerbread_weight": "10,10,10,10,10,10",
+            "gingerbread_generate_marker": "1,4,7",
+            "gingerbread_max_on_board": "2",
+        },
+    },
+    5: {
+        # Special pieces side by side, one pair for each kind of combination: row + column,
+        # bomb + bomb, rainbow + bomb, X + bomb, column + rainbow, row + X, rainbow + rainbow.
+        "board": [
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  Br Gc ?  ?  ?  Pb Ob ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  *  Rb ?  Gx Bb ?  ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  Oc *  ?  ?  ?  Pr Bx ?",
+            "?  ?  ?  ?  ?  ?  ?  ?  ?",
+            "?  ?  ?  *  *  ?  ?  ?  ?",
+        ],
+        "moves": 20,
+        "cookies": "1,1,1,1,1,0",
+        "targets": ["1,6000", "0", "0", "0"],
+        "stars": (6000, 10000, 15000),
+        "text": "Swap the special pieces together",
+    },
+    9999: {
+        # The test level, loaded when the play scene starts without a level chosen.
+        "board": [
+            "?  ?  ?    ?   ?  ?    ?  ?",
+            "?  ?  ?~1  ?   ?  ?~1  ?  ?",
+            "?  M  ?    Br  ?  ?    M  ?",
+            "?  ?  ?#   ?   ?  ?#   ?  ?",
+            "?  ?  C2   ?   ?  K?   ?  ?",
+            "?  Gb ?    *   ?  ?    Px ?",
+            "?  ?  ?~2  ?   ?  ?~2  ?  ?",
+            "x  ?  ?    ?   ?  ?    ?  x",
+        ],
+        "moves": 30,
+        "cookies": "1,1,1,1,1,0",
+        "targets": ["1,3000", "4,6", "3,2", "0"],
+        "stars": (3000, 6000, 9000),
+        "text": "Test level",
+    },
+}
+
+
+def parse_cell(code):
+    """(tile, waffle layers, item name or None, cage) of a cell code."""
+    if code == "x":
+        return "none_tile", 0, None, False
+    if code == "p":
+        return "pass_through_tile", 0, None, False
+    cage = code.endswith("#")
+    code = code.rstrip("#")
+    waffle = 0
+    if "~" in code:
+        code, layers = code.split("~")
+        waffle = int(layers)
+    if code == ".":
+        item = None
+    elif code == "?":
+        item = "random_item"
+    elif code == "*":
+        item = "rainbow"
+    elif code == "M":
+        item = "marshmallow"
+    elif code in COLOUR_LETTERS:
+        item = COLOUR_LETTERS[code]
+    elif len(code) == 2 and code[0] in COLOUR_LETTERS and code[1] in BREAKERS:
+        item = COLOUR_LETTERS[code[0]] + BREAKERS[code[1]]
+    elif code[0] == "C":
+        item = "chocolate_" + str(int(code[1:]))
+    elif code == "K?":
+        item = "generic_rock_candy"
+    elif code[0] == "K":
+        item = COLOUR_BY_NUMBER[int(code[1:]) - 1] + "_rock_candy"
+    elif code == "g?":
+        item = "generic_gingerbread"
+    elif code[0] == "g":
+        item = COLOUR_BY_NUMBER[int(code[1:]) - 1] + "_gingerbread"
+    elif code[0] == "L":
+        item = "collectible_" + str(int(code[1:]))
+    else:
+        raise ValueError("unknown cell code " + code)
+    return None, waffle, item, cage
+
+
+def build(level, spec):
+    ids = names()
+    gid = {name: k + 1 for k, name in enumerate(ids)}
+    rows = [r.split() for r in spec["board"]]
+    width, height = len(rows[0]), len(rows)
+    assert all(len(r) == width for r in rows), "level %d: rows differ in length" % level
+    layers = {"tile_layer": [], "waffle_layer": [], "item_layer": [], "cage_layer": []}
+    waffles = chocolate = 0
+    for i, row in enumerate(rows):
+        for j, code in enumerate(row):
+            tile, waffle, item, cage = parse_cell(code)
+            tile = tile or ("light_tile" if (i + j) % 2 == 0 else "dark_tile")
+            layers["tile_layer"].append(gid[tile])
+            layers["waffle_layer"].append(gid["waffle_%d" % waffle] if waffle else 0)
+            layers["item_layer"].append(gid[item] if item else 0)
+            layers["cage_layer"].append(gid["cage_1"] if cage else 0)
+            waffles += waffle
+            if item and item.startswith("chocolate_"):
+                chocolate += int(item.split("_")[1])
+
+    tiles = {str(k): {"image": "../Tilesets/%s.png" % name, "imagewidth": SIZE, "imageheight": SIZE}
+             for k, name in enumerate(ids)}
+    tileset = {
+        "firstgid": 1,
+        "name": "sweetfall",
+        "tilewidth": SIZE,
+        "tileheight": SIZE,
+        "tilecount": len(ids),
+        "columns": 0,
+        "margin": 0,
+        "spacing": 0,
+        "grid": {"orientation": "orthogonal", "width": 1, "height": 1},
+        "tiles": tiles,
+    }
+    props = {
+        "moves": str(spec["moves"]),
+        "cookies": spec["cookies"],
+        "cookies_weight": spec.get("weights", "10,10,10,10,10,10"),
+    }
+    for k, t in enumerate(spec["targets"]):
+        props["target_%d" % (k + 1)] = t.format(waffles=waffles, chocolate=chocolate)
+    for k, s in enumerate(spec["stars"]):
+        props["score_%d_star" % (k + 1)] = str(s)
+    props["cake"] = "0"
+    props["target_text"] = spec["text"]
+    props.update(spec.get("extra", {}))
+
+    return {
+        "type": "map",
+        "version": "1.8",
+        "tiledversion": "1.8.2",
+        "orientation": "orthogonal",
+        "renderorder": "right-down",
+        "infinite": False,
+        "width": width,
+        "height": height,
+        "tilewidth": SIZE,
+        "tileheight": SIZE,
+        "nextlayerid": 5,
+        "nextobjectid": 1,
+        "tilesets": [tileset],
+        "layers": [
+            {"id": k + 1, "name": name, "type": "tilelayer", "x": 0, "y": 0, "width": width, "height": height,
+             "opacity": 1, "visible": True, "data": data}
+            for k, (name, data) in enumerate(layers.items())
+        ],
+        "properties": props,
+    }
+
+
+def dumps(doc):
+    """Indented JSON with each layer's data one board row per line, so a diff shows the cells."""
+    width = doc["width"]
+    marks = {}
+    for k, layer in enumerate(doc["layers"]):
+        marks["@data%d@" % k] = layer["data"]
+        layer["data"] = "@data%d@" % k
+    text = json.dumps(doc, indent=1)
+    for mark, data in marks.items():
+        rows = [", ".join("%2d" % v for v in data[r:r + width]) for r in range(0, len(data), width)]
+        text = text.replace('"%s"' % mark, "[\n    " + ",\n    ".join(rows) + "\n   ]")
+    return text + "\n"
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content", "Levels")
+    os.makedirs(folder, exist_ok=True)
+    for level, spec in LEVELS.items():
+        doc = build(level, spec)
+        path = os.path.join(folder, "%d.json" % level)
+        with open(path, "w") as f:
+            f.write(dumps(doc))
+        print("level %d: %d x %d -> %s" % (level, doc["width"], doc["height"], os.path.relpath(path)))
+
+
+if __name__ == "__main__":
+    main()
