@@ -175,7 +175,7 @@ TEST_F(GameDataTest, EveryLevelUpToTheLastRoundTrips) {
     EXPECT_FALSE(K::GAME_DATA_SAVE_BACKUP.Has());
 }
 
-TEST_F(GameDataTest, OpenedLevelRules) {
+TEST_F(GameDataTest, OpenedLevelBelowTwoLoadsAsOneAndZeroIsNeverWritten) {
     const std::pair<int32_t, int32_t> stored[] = {{0, 1},  {1, 1},       {2, 2},
                                                   {-7, 1}, {2999, 2999}, {3000, 3000}};
     for (const auto& [value, expected] : stored) {
