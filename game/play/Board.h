@@ -1,0 +1,222 @@
+#pragma once
+// The play field: owns the cells, runs the turn (input, swap, matching, falls, destruction,
+// breakers) and keeps the counters through which its routines wait for each other.
+// One class spread over files by subject: BoardGeometry, Construction, TurnCycle, Matching,
+// Gravity, Destruction, Breakers, and the hooks to the later stages of a level.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/time/Routine.h"
+#include "game/play/ItemType.h"
+#include "game/play/Node.h"
+
+class Node;
+class Item;
+class Tile;
+class Waffle;
+class Cage;
+class UITop;
+class UITarget;
+
+enum class GAME_STATE : int32_t {
+    PREPARING_LEVEL = 0,
+    WAITING_USER_SWAP = 1,
+    PRE_WIN_AUTO_PLAYING = 2,
+    OPENING_POPUP = 3,
+    NO_MATCHES_REGENERATING = 4,
+    DESTROYING_ITEMS = 5,
+};
+const char* GameStateName(GAME_STATE s);
+
+enum class BOOSTER_TYPE : int32_t {
+    NONE = 0,
+    SINGLE_BREAKER = 1,
+    COLUMN_BREAKER = 2,
+    ROW_BREAKER = 3,
+    RAINBOW_BREAKER = 4,
+    OVEN_BREAKER = 5,
+    BEGIN_FIVE_MOVES = 6,
+    BEGIN_RAINBOW_BREAKER = 7,
+    BEGIN_BOMB_BREAKER = 8,
+};
+
+using MatchList = std::vector<std::vector<Item*>>;
+
+class Board : public engine::Behaviour {
+public:
+    static inline Board* Instance = nullptr;
+
+    // Model.
+    std::vector<Node*> nodes;
+    engine::Vector3 firstNodePosition;
+    GAME_STATE state = GAME_STATE::PREPARING_LEVEL;
+    bool lockSwap = false;
+    int moveLeft = 0;
+    int dropTime = 0;
+    int score = 0;
+    int star = 0;
+    int target1Left = 0, target2Left = 0, target3Left = 0, target4Left = 0;
+    BOOSTER_TYPE booster = BOOSTER_TYPE::NONE;
+    std::vector<engine::Handle<Item>> boosterItems;
+    engine::Handle<Item> ovenTouchItem;
+    int destroyingItems = 0;
+    int droppingItems = 0;
+    int flyingItems = 0;
+    int matching = 0;
+    bool movingGingerbread = false;
+    bool generatingGingerbread = false;
+    bool skipGenerateGingerbread = false;
+    int skipGingerbreadCount = 0;
+    std::vector<engine::Handle<Item>> changingList;
+    std::vector<engine::Handle<Item>> sameColorList;
+    engine::Handle<Item> touchedItem;
+    engine::Handle<Item> swappedItem;
+    int m_iMark1PosColRowBreak = -1;
+    int m_iMark2PosColRowBreak = -1;
+    int m_iBonusStatus = -1;
+    int m_iHintCount = 2;
+    int m_iHintReward = 10;
+    int LevelName = 0;
+
+    // Construction and the opening of the level.
+    int m_iCurBestScore = 0;
+    int checkHintCall = 0;
+    bool m_bIsOpenTargetPopup = false;
+    engine::Handle<engine::GameObject> objCanvasUITop;
+
+    // Level end and HUD references (filled by the scene).
+    engine::Handle<engine::GameObject> target1, target2, target3, target4;
+    engine::Handle<UITarget> uiTarget;
+    engine::Handle<UITop> uiTop;
+    engine::Handle<engine::GameObject> objBtnVideo5Move;
+    engine::Handle<engine::GameObject> objTapToSkip;
+    engine::Handle<engine::GameObject> objHelpPanel;
+    int m_iTimeCountVideo5Move = 0;
+    std::string targetPopup = "Prefabs/PlayScene/UI/TargetPopup";
+    std::string losePopup = "Prefabs/PlayScene/UI/LosePopup";
+
+    // Decorations attached to a piece turned into a special piece (index colour − 1).
+    std::vector<std::string> pArrObj_BoomEffects, pArrObj_CollumEffects, pArrObj_RowEffects, pArrObj_XEffects;
+    std::string pObj_RainBowEffect;
+
+    // Hints (their rules come with the hint subsystem).
+    std::vector<engine::Handle<Item>> hintItems;
+
+    // --- geometry ---------------------------------------------------------------------
+    int row() const { return m_row; }
+    int column() const { return m_column; }
+    int NodeOrder(int i, int j) const { return j + i * column(); }
+    Node* GetNode(int r, int c) const {
+        if (r < 0 || c < 0 || r >= m_row || c >= m_column) return nullptr;
+        size_t order = size_t(c + r * m_column);
+        return order < nodes.size() ? nodes[order] : nullptr;
+    }
+    static float NodeSize() { return 0.96f; }
+    engine::Vector3 NodeLocalPosition(int i, int j);
+    engine::Vector3 NodeLocalPosition(int order);
+    std::pair<int, int> NodeRowColumn(int order) const { return {order / column(), order % column()}; }
+    engine::Vector3 CalculateFirstNodePosition() const;
+    engine::Vector3 ColumnFirstItemPosition(int i, int j);
+    std::vector<Item*> GetListItems() const;
+
+    // --- construction -----------------------------------------------------------------
+    void GenerateBoard();
+    void GenerateTileLayer();
+    void GenerateTileBorder();
+    void GenerateWaffleLayer();
+    void GenerateItemLayer();
+    void GenerateCageLayer();
+    void GenerateCollectibleBoxByColumn();
+    void GenerateCollectibleBoxByNode();
+    void DisableMaskItems();
+    void EnableMaskItems();
+    void GenerateNoMatches();
+    void CheckStartTargetPopup();
+    engine::Routine IECheckStartTargetPopup();
+    void TargetPopup();
+    engine::Routine StartTargetPopup();
+
+    // --- turn -------------------------------------------------------------------------
+    bool IsStable() const;
+    void FindMatches();
+
+    // --- matching ---------------------------------------------------------------------
+    MatchList GetMatches(FIND_DIRECTION direction = FIND_DIRECTION::NONE, int matches = 3) const;
+    bool HasMatches() const;  // GetMatches(NONE, 3) is not empty, without building the lists
+    bool AnyRun(FIND_DIRECTION direction, int matches) const;
+
+    // --- gravity ----------------------------------------------------------------------
+    void Drop();
+    void SetDropTargets();
+    void GenerateNewItems(bool IsDrop, engine::Vector3 pos);
+    void Move();
+    void DropItems();
+    std::vector<ITEM_TYPE> CheckGenerateCollectible() const;
+    bool CheckGenerateMarshmallow() const;
+    int CollectibleOnBoard(int color) const;
+    static ITEM_TYPE ColorToCollectible(int color);
+    int MarshmallowOnBoard() const;
+
+    // --- destruction ------------------------------------------------------------------
+    engine::Routine DestroyMatches();
+    void DestroyNeighborItems(Item* item);
+    void CollectItem(Item* item);
+    void CollectWaffle(Waffle* waffle);
+    void CollectCage(Cage* cage);
+    bool CollectCollectible();
+    engine::Routine CollectItemAnim(engine::Handle<engine::GameObject> obj, int order);
+    bool IsLevelCompleted() const;
+    engine::Routine WaitForZero(const int* counter);
+
+    // --- breakers ---------------------------------------------------------------------
+    void SetBombBreakerOrXBreakerCombine(const MatchList& lists);
+    void SetColRowBreakerCombine(const std::vector<Item*>& combine);
+    void SetRainbowCombine(const std::vector<Item*>& combine);
+    std::vector<Item*> ItemAround(Node* node) const;
+    std::vector<Item*> XCrossItems(Node* node) const;
+    std::vector<Item*> ColumnItems(int col) const;
+    std::vector<Item*> RowItems(int r) const;
+    void DoubleRainbowDestroy();
+    engine::Routine StartDestroySameColorList();
+    engine::Routine StartDestroyChangingList();
+    engine::Routine DestroyWholeBoard();
+
+    // --- the later stages of a level; these call into their own subsystems -------------
+    void HideHint();
+    engine::Routine ShowHint();
+    engine::Routine CheckNoMatch();
+    void BeginBooster();
+    void DestroyBoosterItems(Item* item);
+    bool MoveGingerbread();
+    bool GenerateGingerbread();
+    engine::Routine PreWinAutoPlay();
+    engine::Routine ShowWinPopup(float delay);
+    void SaveLevelInfo(bool bIsLose);
+    void ShowInspiringPopup();
+    void OpenLosePopup();
+    engine::Routine Plus5MovesPopup(float delay);
+
+    // Helpers shared by the rules.
+    int& TargetLeft(int order);  // 1..4
+    engine::Handle<engine::GameObject> TargetIcon(int order) const;
+    void PlaceEffect(const std::string& templatePath, engine::Vector3 position, float depth = 0, float lifetime = 1.f);
+    engine::Transform* ItemsRoot();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void InputCheck();
+    engine::Routine EndOfTurnGingerbread(float wait);
+    int m_row = 0;  // the level's size, fixed for the board's life
+    int m_column = 0;
+    engine::Handle<engine::GameObject> m_itemsRoot;
+    mutable MatchRun m_scratchRun;  // reused by the board-wide match search
+};

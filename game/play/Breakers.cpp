@@ -1,0 +1,416 @@
+// Special pieces: which match creates which breaker and where, what each breaker destroys,
+// the swap combinations, and the rainbow routines that work through a list piece by piece.
+
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/Templates.h"
+#include "engine/tween/Tween.h"
+#include "game/play/Board.h"
+#include "game/play/Configure.h"
+#include "game/play/Item.h"
+#include "game/play/LevelLoader.h"
+#include "game/play/Node.h"
+#include "game/play/PlayTemplates.h"
+
+using namespace engine;
+
+namespace {
+bool InList(const std::vector<Item*>& list, const Node* n) {
+    return n && n->item && std::find(list.begin(), list.end(), n->item) != list.end();
+}
+bool IsLine(ITEM_TYPE t) { return ItemKind::IsColumnBreaker(t) || ItemKind::IsRowBreaker(t); }
+}  // namespace
+
+// --- where matches put special pieces ------------------------------------------------------
+
+void Board::SetColRowBreakerCombine(const std::vector<Item*>& combine) {
+    if (std::any_of(combine.begin(), combine.end(), [](Item* it) { return it && it->next != ITEM_TYPE::NONE; })) return;
+    Item* picked = nullptr;
+    for (Item* it : combine) {
+        if (!it || !it->node) continue;
+        int order = it->node->OrderOnBoard();
+        if (order == m_iMark1PosColRowBreak) {
+            picked = it;
+            m_iMark1PosColRowBreak = -1;
+            break;
+        }
+        if (order == m_iMark2PosColRowBreak) {
+            picked = it;
+            m_iMark2PosColRowBreak = -1;
+            break;
+        }
+    }
+    if (!picked) {
+        for (Item* it : combine)
+            if (it && it->node && (!picked || it->node->OrderOnBoard() < picked->node->OrderOnBoard())) picked = it;
+    }
+    if (!picked) return;
+    Node* right = picked->node->RightNeighbor();
+    Node* below = picked->node->BottomNeighbor();
+    for (Item* it : combine) {
+        if (!it || !it->node) continue;
+        if (it->node == right) {
+            picked->next = Item::GetColumnBreaker(picked->type);
+            return;
+        }
+        if (it->node == below) {
+            picked->next = Item::GetRowBreaker(picked->type);
+            return;
+        }
+    }
+}
+
+void Board::SetRainbowCombine(const std::vector<Item*>& combine) {
+    if (std::any_of(combine.begin(), combine.end(), [](Item* it) { return it && it->next != ITEM_TYPE::NONE; })) return;
+    Item* picked = nullptr;
+    for (Item* it : combine)
+        if (it && it->node && (!picked || it->node->OrderOnBoard() < picked->node->OrderOnBoard())) picked = it;
+    if (!picked) return;
+    Node* right = picked->node->RightNeighbor();
+    Node* below = picked->node->BottomNeighbor();
+    for (Item* it : combine) {
+        if (!it || !it->node) continue;
+        if (it->node == right) {
+            if (combine.size() > 2 && combine[2]) combine[2]->next = ITEM_TYPE::COOKIE_RAINBOW;
+            return;
+        }
+        if (it->node == below) {
+            picked->next = ITEM_TYPE::COOKIE_RAINBOW;
+            return;
+        }
+    }
+}
+
+void Board::SetBombBreakerOrXBreakerCombine(const MatchList& lists) {
+    for (const auto& list : lists) {
+        for (Item* it : list) {
+            if (!it || !it->node || it->next != ITEM_TYPE::NONE) continue;
+            std::vector<Item*> column = it->node->FindMatches(FIND_DIRECTION::COLUMN, 3);
+            if (column.size() < 3) continue;
+            Node* n = it->node;
+            Node* up = n->TopNeighbor();
+            Node* down = n->BottomNeighbor();
+            if (up && down) {
+                Node* up2 = up->TopNeighbor();
+                Node* down2 = down->BottomNeighbor();
+                bool rowInside = InList(list, n->LeftNeighbor()) && InList(list, n->RightNeighbor());
+                if ((InList(column, up) && InList(column, down)) ||
+                    (InList(column, up) && InList(column, up2) && rowInside) ||
+                    (InList(column, down) && InList(column, down2) && rowInside)) {
+                    it->next = Item::GetXBreaker(it->type);
+                    return;
+                }
+            }
+            it->next = Item::GetBombBreaker(it->type);
+        }
+    }
+}
+
+// --- areas ----------------------------------------------------------------------------------
+
+std::vector<Item*> Board::ItemAround(Node* node) const {
+    std::vector<Item*> out;
+    for (int r = node->i - 1; r <= node->i + 1; ++r)
+        for (int c = node->j - 1; c <= node->j + 1; ++c)
+            if (Node* n = GetNode(r, c); n && n->item) out.push_back(n->item);
+    return out;
+}
+
+std::vector<Item*> Board::XCrossItems(Node* node) const {
+    std::vector<Item*> out;
+    for (int r = 0; r < m_row; ++r) {
+        int d = r - node->i;
+        if (d == 0) {
+            if (node->item) out.push_back(node->item);
+            continue;
+        }
+        int k = d < 0 ? -d : d;
+        if (Node* n = GetNode(r, node->j - k); n && n->item) out.push_back(n->item);
+        if (Node* n = GetNode(r, node->j + k); n && n->item) out.push_back(n->item);
+    }
+    return out;
+}
+
+std::vector<Item*> Board::ColumnItems(int col) const {
+    std::vector<Item*> out;
+    for (int r = 0; r < m_row; ++r)
+        if (Node* n = GetNode(r, col); n && n->item) out.push_back(n->item);
+    return out;
+}
+
+std::vector<Item*> Board::RowItems(int r) const {
+    std::vector<Item*> out;
+    for (int c = 0; c < m_column; ++c)
+        if (Node* n = GetNode(r, c); n && n->item) out.push_back(n->item);
+    return out;
+}
+
+void Item::DestroyArea(const std::vector<Item*>& items) {
+    for (Item* it : items) {
+        if (!it) continue;
+        // A rainbow hit by an area first takes a random level colour with it.
+        if (it->type == ITEM_TYPE::COOKIE_RAINBOW && !it->destroying)
+            it->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
+        it->Destroy(false);
+    }
+}
+
+void Item::BombBreakerDestroy() {
+    if (node) DestroyArea(board->ItemAround(node));
+}
+
+void Item::XBreakerDestroy() {
+    if (node) DestroyArea(board->XCrossItems(node));
+}
+
+void Item::ColumnDestroy(int col) {
+    if (col == -1) col = node ? node->j : -1;
+    if (col < 0 || col >= board->column()) return;
+    DestroyArea(board->ColumnItems(col));
+}
+
+void Item::RowDestroy(int r) {
+    if (r == -1) r = node ? node->i : -1;
+    if (r < 0 || r >= board->row()) return;
+    DestroyArea(board->RowItems(r));
+}
+
+// --- visuals of firing ---------------------------------------------------------------------
+
+namespace {
+void Transient(Board* b, const std::string& path, Vector3 at, float rotation, float depth) {
+    GameObject* obj = Templates::Instantiate(path, b->transform());
+    if (!obj) return;
+    obj->transform()->SetPosition({at.x, at.y, depth});
+    obj->transform()->localRotation = rotation;
+    engine::Destroy(obj, 1.0f);
+}
+int ColorIndex(int c) { return std::clamp(c, 1, 6); }
+}  // namespace
+
+void Item::ColRowBreakerVisual(bool rotated, bool big) {
+    Vector3 at = transform()->position();
+    int c = ColorIndex(color);
+    board->PlaceEffect(Configure::EffectByColor("Striped", c), at);
+    Transient(board, big ? Configure::StripeAnim("BigStripeAnim", c) : Configure::StripeAnim("StripeAnim", c), at,
+              rotated ? 90.f : 0.f, -12);
+}
+
+void Item::XBreakerVisual() {
+    Vector3 at = transform()->position();
+    Transient(board, Configure::XBreakerAnimation1(), at, -45.f, -12);
+    Transient(board, Configure::XBreakerAnimation2(), at, 45.f, -12);
+}
+
+void Item::BombVisual() { board->PlaceEffect(Configure::EffectByColor("Explosion", ColorIndex(color)), transform()->position(), 0); }
+
+// --- swap combinations ---------------------------------------------------------------------
+
+void Item::RainbowDestroy(Item* a, Item* b) {
+    if (!a || !b) return;
+    bool ra = a->type == ITEM_TYPE::COOKIE_RAINBOW, rb = b->type == ITEM_TYPE::COOKIE_RAINBOW;
+    if (ra && rb) {
+        a->board->DoubleRainbowDestroy();
+        a->Destroy(false);
+        b->Destroy(false);
+        return;
+    }
+    Item* rainbow = ra ? a : rb ? b : nullptr;
+    Item* other = ra ? b : a;
+    if (!rainbow) return;
+    if (other->IsCookie()) {
+        rainbow->DestroyItemsSameColor(other->color);
+        rainbow->Destroy(false);
+    } else if (IsBreaker(other->type)) {
+        rainbow->ChangeItemsType(other->color, other->type);
+        rainbow->Destroy(false);
+    }
+}
+
+void Item::TwoColRowBreakerDestroy(Item* a, Item* b) {
+    if (!a || !b || !IsLine(a->type) || !IsLine(b->type)) return;
+    a->effect = BREAKER_EFFECT::CROSS;
+    b->effect = BREAKER_EFFECT::NONE;
+    a->Destroy(false);
+    b->Destroy(false);
+    a->board->FindMatches();
+}
+
+void Item::TwoBombBreakerDestroy(Item* a, Item* b) {
+    if (!a || !b || !IsBombBreaker(a->type) || !IsBombBreaker(b->type)) return;
+    a->Destroy(false);
+    b->Destroy(false);
+    a->board->FindMatches();
+}
+
+void Item::TwoXBreakerDestory(Item* a, Item* b) {
+    if (!a || !b || !IsXBreaker(a->type) || !IsXBreaker(b->type)) return;
+    a->Destroy(false);
+    b->Destroy(false);
+    a->board->FindMatches();
+}
+
+void Item::ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b) {
+    if (!a || !b) return;
+    Item* line = IsLine(a->type) && IsBombBreaker(b->type) ? a : IsLine(b->type) && IsBombBreaker(a->type) ? b : nullptr;
+    if (!line) return;
+    Item* bomb = line == a ? b : a;
+    line->effect = IsRowBreaker(line->type) ? BREAKER_EFFECT::BIG_ROW_BREAKER : BREAKER_EFFECT::BIG_COLUMN_BREAKER;
+    bomb->type = GetCookie(bomb->type);  // the type only: its picture stays until it goes
+    line->ChangeToBig();
+}
+
+void Item::ColRowBreakerAndXBreakerDestroy(Item* a, Item* b) {
+    if (!a || !b) return;
+    bool pair = (IsLine(a->type) && IsXBreaker(b->type)) || (IsXBreaker(a->type) && IsLine(b->type));
+    if (!pair) return;
+    a->effect = BREAKER_EFFECT::CROSS_X_BREAKER;
+    b->type = GetCookie(b->type);
+    a->Destroy(false);
+    b->Destroy(false);
+    a->board->FindMatches();
+}
+
+void Item::BombBreakerAndXBreakerDestroy(Item* a, Item* b) {
+    if (!a || !b) return;
+    bool pair = (IsBombBreaker(a->type) && IsXBreaker(b->type)) || (IsXBreaker(a->type) && IsBombBreaker(b->type));
+    if (!pair) return;
+    a->effect = BREAKER_EFFECT::BOMB_X_BREAKER;
+    b->type = GetCookie(b->type);
+    a->Destroy(false);
+    b->Destroy(false);
+    a->board->FindMatches();
+}
+
+// --- rainbow routines ----------------------------------------------------------------------
+
+void Item::DestroyItemsSameColor(int itemColor) {
+    for (Node* n : board->nodes)
+        if (n->item && n->item->color == itemColor) board->sameColorList.push_back(n->item);
+    board->StartCoroutine(board->StartDestroySameColorList());
+}
+
+Routine Board::StartDestroySameColorList() {
+    GAME_STATE remembered = state;
+    state = GAME_STATE::DESTROYING_ITEMS;
+    co_await WaitForSeconds(0.1f);
+    // Other routines may append while this one works; walk by index.
+    for (size_t k = 0; k < sameColorList.size(); ++k) {
+        Item* it = sameColorList[k].get();
+        if (!it || it->destroying) continue;
+        PlaceEffect(Configure::RainbowExplosion(), it->transform()->position());
+        it->Destroy(false);
+        co_await WaitForSeconds(0.1f);
+    }
+    sameColorList.clear();
+    state = remembered;
+    FindMatches();
+}
+
+void Item::ChangeItemsType(int itemColor, ITEM_TYPE changeToType) {
+    for (Node* n : board->nodes) {
+        Item* it = n->item;
+        if (!it || !it->IsCookie() || it->color != itemColor) continue;
+        board->PlaceEffect(Configure::RainbowExplosion(), it->transform()->position());
+        if (IsXBreaker(changeToType)) it->ChangeToXBreaker();
+        else if (IsBombBreaker(changeToType)) it->ChangeToBombBreaker();
+        else it->ChangeToColRowBreaker();
+        board->changingList.push_back(it);
+    }
+    board->StartCoroutine(board->StartDestroyChangingList());
+}
+
+Routine Board::StartDestroyChangingList() {
+    GAME_STATE remembered = state;
+    state = GAME_STATE::DESTROYING_ITEMS;
+    co_await WaitForSeconds(0.5f);
+    for (size_t k = 0; k < changingList.size(); ++k) {
+        if (Item* it = changingList[k].get()) it->Destroy(false);
+        co_await WaitForZero(&destroyingItems);
+        Drop();
+        co_await WaitForZero(&droppingItems);
+    }
+    changingList.clear();
+    state = remembered;
+    FindMatches();
+}
+
+void Board::DoubleRainbowDestroy() { StartCoroutine(DestroyWholeBoard()); }
+
+Routine Board::DestroyWholeBoard() {
+    for (int c = 0; c < m_column; ++c) {
+        for (Item* it : ColumnItems(c)) {
+            if (!it->Destroyable()) continue;
+            PlaceEffect(Configure::RainbowExplosion(), it->transform()->position());
+            it->Destroy(false);
+        }
+        co_await WaitForSeconds(0.2f);
+    }
+    FindMatches();
+}
+
+// --- turning pieces into special pieces ----------------------------------------------------
+
+void Item::AttachDecoration(const std::vector<std::string>& templates) {
+    if (color < 1 || color > int(templates.size())) return;
+    const std::string& path = templates[size_t(color - 1)];
+    if (path.empty() || !Templates::Has(path)) return;
+    if (GameObject* deco = Templates::Instantiate(path, transform())) deco->transform()->localPosition = {};
+}
+
+void Item::ChangeToBombBreaker() {
+    if (!IsCookie()) return;
+    type = GetBombBreaker(type);
+    SetSprite(type);
+    AttachDecoration(board->pArrObj_BoomEffects);
+}
+
+void Item::ChangeToXBreaker() {
+    if (!IsCookie()) return;
+    type = GetXBreaker(type);
+    SetSprite(type);
+    AttachDecoration(board->pArrObj_XEffects);
+}
+
+void Item::ChangeToColRowBreaker() {
+    if (!IsCookie()) return;
+    bool rowBreaker = Random::Range(0, 2) == 1;
+    type = rowBreaker ? GetRowBreaker(type) : GetColumnBreaker(type);
+    SetSprite(type);
+    AttachDecoration(rowBreaker ? board->pArrObj_RowEffects : board->pArrObj_CollumEffects);
+}
+
+void Item::ChangeToRainbow() {
+    color = 0;
+    type = ITEM_TYPE::COOKIE_RAINBOW;
+    SetSprite(type);
+    if (!board->pObj_RainBowEffect.empty() && Templates::Has(board->pObj_RainBowEffect))
+        Templates::Instantiate(board->pObj_RainBowEffect, transform());
+}
+
+void Item::ChangeSpriteAndType(int itemColor) {
+    if (itemColor < 1 || itemColor > 6) return;
+    type = ItemKind::Cookie(itemColor);
+    SetSprite(type);
+}
+
+void Item::SetRandomNextType() {
+    int r = Random::Range(0, 2);
+    if (!IsCookie()) return;
+    next = r == 0 ? GetColumnBreaker(type) : GetRowBreaker(type);
+}
+
+void Item::ChangeToBig() {
+    if (changing) return;
+    changing = true;
+    if (auto* sr = gameObject()->GetComponent<SpriteRenderer>()) sr->SetSortingLayer("Effect");
+    Tween::ScaleTo(gameObject(), {2.5f, 2.5f, 1}, Configure::instance->changingTime, Ease::Linear)
+        .OnComplete([this] { CompleteChangeToBig(); });
+}
+
+void Item::CompleteChangeToBig() {
+    Destroy(false);
+    board->FindMatches();
+}

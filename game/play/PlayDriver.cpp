@@ -1,0 +1,178 @@
+#include "game/play/PlayDriver.h"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Camera.h"
+#include "game/play/Board.h"
+#include "game/play/CellCodes.h"
+#include "game/play/Item.h"
+#include "game/play/Layers.h"
+#include "game/play/Node.h"
+
+using namespace engine;
+
+Board* PlayDriver::board() const { return Board::Instance; }
+
+bool PlayDriver::AcceptsSwap() const {
+    Board* b = board();
+    return b && b->state == GAME_STATE::WAITING_USER_SWAP && b->IsStable() && b->moveLeft > 0;
+}
+
+bool PlayDriver::Settled() const {
+    Board* b = board();
+    if (!b) return true;
+    if (b->state == GAME_STATE::OPENING_POPUP && b->matching == 0 && b->destroyingItems == 0 &&
+        b->droppingItems == 0 && b->flyingItems == 0)
+        return true;
+    return b->state == GAME_STATE::WAITING_USER_SWAP && b->IsStable();
+}
+
+bool PlayDriver::WaitUntilPlayable(double limitSeconds) {
+    return m_engine.RunUntil(
+        [this] {
+            Board* b = board();
+            return b && b->state == GAME_STATE::WAITING_USER_SWAP && b->IsStable();
+        },
+        limitSeconds);
+}
+
+bool PlayDriver::RunUntilSettled(double limitSeconds) {
+    // One frame first, so that a swap that just started has locked the board.
+    m_engine.Tick(1.f / 60.f);
+    return m_engine.RunUntil([this] { return Settled(); }, limitSeconds);
+}
+
+void PlayDriver::PointerAtCell(int r, int c, int type, Vector3 offset) {
+    Board* b = board();
+    Camera* cam = Camera::main();
+    if (!b || !cam) return;
+    Vector3 world = b->transform()->TransformPoint(b->NodeLocalPosition(r, c) + offset);
+    Vector2 screen = cam->WorldToScreenPoint(world).xy();
+    m_engine.input().QueuePointer({PointerEvent::Type(type), screen});
+}
+
+bool PlayDriver::Swap(int r, int c, SWAP_DIRECTION dir) {
+    Board* b = board();
+    if (!b) return false;
+    Vector3 toward;
+    switch (dir) {
+        case SWAP_DIRECTION::TOP: toward = {0, 0.5f, 0}; break;
+        case SWAP_DIRECTION::BOTTOM: toward = {0, -0.5f, 0}; break;
+        case SWAP_DIRECTION::LEFT: toward = {-0.5f, 0, 0}; break;
+        case SWAP_DIRECTION::RIGHT: toward = {0.5f, 0, 0}; break;
+        default: return false;
+    }
+    int dropBefore = b->dropTime;
+    bool lockedBefore = b->lockSwap;
+    PointerAtCell(r, c, int(PointerEvent::Type::Press));
+    m_engine.Tick(1.f / 60.f);
+    PointerAtCell(r, c, int(PointerEvent::Type::Move), toward);
+    m_engine.Tick(1.f / 60.f);
+    PointerAtCell(r, c, int(PointerEvent::Type::Release), toward);
+    m_engine.Tick(1.f / 60.f);
+    (void)dropBefore;
+    return !lockedBefore && b->lockSwap;
+}
+
+void PlayDriver::Tap(int r, int c) {
+    PointerAtCell(r, c, int(PointerEvent::Type::Press));
+    m_engine.Tick(1.f / 60.f);
+    PointerAtCell(r, c, int(PointerEvent::Type::Release));
+    m_engine.Tick(1.f / 60.f);
+}
+
+std::string PlayDriver::BoardText() const {
+    Board* b = board();
+    if (!b) return "no board\n";
+    std::ostringstream out;
+    out << "moves=" << b->moveLeft << " score=" << b->score << " state=" << GameStateName(b->state)
+        << " targets=" << b->target1Left << "," << b->target2Left << "," << b->target3Left << "," << b->target4Left
+        << "\n";
+    for (int r = 0; r < b->row(); ++r) {
+        for (int c = 0; c < b->column(); ++c) {
+            Node* n = b->GetNode(r, c);
+            std::string code = ".";
+            if (n) {
+                int waffle = n->waffle ? int(n->waffle->type) : 0;
+                code = CellCodes::Format(n->item ? n->item->type : ITEM_TYPE::NONE, n->cage != nullptr, waffle);
+            }
+            out << (c ? " " : "") << code;
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+uint64_t PlayDriver::BoardHash() const {
+    uint64_t h = 1469598103934665603ULL;
+    auto mix = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) {
+            h ^= (v >> (8 * k)) & 0xff;
+            h *= 1099511628211ULL;
+        }
+    };
+    if (Board* b = board())
+        for (Node* n : b->nodes) {
+            mix(n && n->item ? uint32_t(n->item->type) : 0u);
+            mix(n && n->item ? uint32_t(n->item->color) : 0u);
+        }
+    return h;
+}
+
+std::optional<SWAP_DIRECTION> PlayDriver::ParseDirection(const std::string& w) {
+    if (w == "up") return SWAP_DIRECTION::TOP;
+    if (w == "down") return SWAP_DIRECTION::BOTTOM;
+    if (w == "left") return SWAP_DIRECTION::LEFT;
+    if (w == "right") return SWAP_DIRECTION::RIGHT;
+    return std::nullopt;
+}
+
+namespace AutoPlay {
+
+namespace {
+bool MakesMatch(Node* n) {
+    thread_local MatchRun run;
+    return n->FindMatchesInto(FIND_DIRECTION::NONE, 3, run) >= 3;
+}
+bool SpecialPair(const Item* a, const Item* b) {
+    auto rainbowWith = [](const Item* r, const Item* o) {
+        return r->type == ITEM_TYPE::COOKIE_RAINBOW &&
+               (o->IsCookie() || Item::IsBreaker(o->type) || o->type == ITEM_TYPE::COOKIE_RAINBOW);
+    };
+    return rainbowWith(a, b) || rainbowWith(b, a) || (Item::IsBreaker(a->type) && Item::IsBreaker(b->type));
+}
+}  // namespace
+
+uint32_t Chooser::Below(uint32_t n) {
+    // splitmix64: small and good enough to pick among a few dozen moves.
+    uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    return n ? uint32_t(z % n) : 0;
+}
+
+std::optional<Move> Chooser::ChooseMove(const Board& board) {
+    std::vector<Move> moves;
+    for (Node* n : board.nodes) {
+        if (!n->item || !n->item->Movable()) continue;
+        for (auto [dir, other] : {std::pair{SWAP_DIRECTION::RIGHT, n->RightNeighbor()},
+                                  std::pair{SWAP_DIRECTION::BOTTOM, n->BottomNeighbor()}}) {
+            if (!other || !other->item || !other->item->Movable()) continue;
+            bool good = SpecialPair(n->item, other->item);
+            if (!good) {
+                // Try the swap on the cells only; the items keep their own cell pointers.
+                std::swap(n->item, other->item);
+                good = MakesMatch(n) || MakesMatch(other);
+                std::swap(n->item, other->item);
+            }
+            if (good) moves.push_back({n->i, n->j, dir});
+        }
+    }
+    if (moves.empty()) return std::nullopt;
+    return moves[Below(uint32_t(moves.size()))];
+}
+
+}  // namespace AutoPlay
