@@ -1,5 +1,5 @@
-// The stages of a level that come after the turn: hints and dead boards, boosters,
-// gingerbread, and the level end with its popups. The board calls them by these names.
+// The end of a level: the bonus phase, stars and the best result, the win and lose popups,
+// continuing after a loss.
 
 #include "engine/core/Debug.h"
 #include "game/play/Board.h"
@@ -7,27 +7,6 @@
 #include "game/play/PlayServices.h"
 
 using namespace engine;
-
-// TODO(hints): highlight and shake of the hinted pieces.
-void Board::HideHint() { hintItems.clear(); }
-
-// TODO(hints): the hint search and the highlight.
-Routine Board::ShowHint() { co_return; }
-
-// TODO(hints): the dead-board check and reshuffle.
-Routine Board::CheckNoMatch() { co_return; }
-
-// TODO(boosters): the three start boosters and the video gift.
-void Board::BeginBooster() {}
-
-// TODO(boosters): the five in-play boosters.
-void Board::DestroyBoosterItems(Item* /*item*/) { booster = BOOSTER_TYPE::NONE; }
-
-// TODO(gingerbread): climbing one cell per turn.
-bool Board::MoveGingerbread() { return false; }
-
-// TODO(gingerbread): new gingerbread on the bottom row.
-bool Board::GenerateGingerbread() { return false; }
 
 // TODO(level-end): the bonus phase that turns the remaining moves into breakers.
 Routine Board::PreWinAutoPlay() {
