@@ -121,6 +121,7 @@ struct ReportCase {
     size_t entries;
     std::vector<size_t> sizes;  // per entry, in report order
 };
+void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
 
 class MatchReport : public BoardTest, public ::testing::WithParamInterface<ReportCase> {};
 
@@ -262,6 +263,7 @@ struct ComboCase {
     const char* other;
     std::function<bool(int, int)> destroyed;  // the cells the first wave empties
 };
+void PrintTo(const ComboCase& c, std::ostream* os) { *os << c.name; }
 
 class Combination : public TurnTest, public ::testing::WithParamInterface<ComboCase> {};
 
