@@ -95,7 +95,8 @@ std::string Limits(double min, double max, double lowest, double highest) {
 
 Settings Settings::LoadDefault() {
     Settings s;
-    if (auto text = engine::Resources::LoadText("settings"))
+    // A content folder without the file (a test's own) simply gives the code defaults.
+    if (auto text = engine::Resources::Exists("settings") ? engine::Resources::LoadText("settings") : std::nullopt)
         s.AddJson(*text, (engine::Resources::ContentRoot() / "settings.json").string());
     s.AddFile(engine::DataDirectory() / "settings.json");
     s.UseEnvironment();
