@@ -20,7 +20,6 @@ void EnsureControllers() {
     if (!AudioManager::instance) GameObject::Create("AudioManager")->AddComponent<AudioManager>();
 }
 
-namespace {
 void Build() {
     EnsureControllers();
     PlayTemplates::Register();
@@ -45,7 +44,6 @@ void Build() {
     }
     boardObj->SetActive(true);
 }
-}  // namespace
 
 void Register() { Engine::Current().RegisterScene(kName, Build); }
 

@@ -7,7 +7,10 @@
 namespace PlayScene {
 inline const std::string kName = "3.PlayScene";
 
-// Registers the scene builder with the current engine.
+// Builds the scene's objects into the current scene (the app layer adds the camera fitting
+// and the popup framework around it).
+void Build();
+// Registers Build as the scene's builder with the current engine.
 void Register();
 // Creates Configure, LevelLoader and AudioManager unless they exist already.
 void EnsureControllers();
