@@ -16,8 +16,8 @@ constexpr std::array<std::string_view, 6> kColorTitles{"Blue", "Green", "Orange"
 // boosters away and a zero duration would make animations jump.
 enum class Rule { Duration, Price, Count, AtLeastOne, Level, AnyInt, Flag, Text, PrivateText, CoinList };
 
-using Field = std::variant<float Configure::*, int32_t Configure::*, bool Configure::*, std::string Configure::*,
-                           std::vector<int32_t> Configure::*>;
+using Field = std::variant<float Configure::*, int32_t Configure::*, bool Configure::*,
+                           std::string Configure::*, std::vector<int32_t> Configure::*>;
 
 struct Binding {
     std::string_view key;
@@ -25,7 +25,10 @@ struct Binding {
     Rule rule;
 };
 
-#define SETTING(name, rule) Binding{#name, &Configure::name, Rule::rule}
+#define SETTING(name, rule)                 \
+    Binding {                               \
+#name, &Configure::name, Rule::rule \
+    }
 const Binding kBindings[] = {
     SETTING(swapTime, Duration),
     SETTING(destroyTime, Duration),
@@ -132,10 +135,18 @@ void Configure::ApplySettings(const Settings& s) {
                            int32_t& v = this->*f;
                            switch (b.rule) {
                                case Rule::Price:
-                               case Rule::AtLeastOne: v = s.Int(b.key, v, 1); break;
-                               case Rule::Count: v = s.Int(b.key, v, 0); break;
-                               case Rule::Level: v = s.Int(b.key, v, 1, MAX_LEVEL); break;
-                               default: v = s.Int(b.key, v); break;
+                               case Rule::AtLeastOne:
+                                   v = s.Int(b.key, v, 1);
+                                   break;
+                               case Rule::Count:
+                                   v = s.Int(b.key, v, 0);
+                                   break;
+                               case Rule::Level:
+                                   v = s.Int(b.key, v, 1, MAX_LEVEL);
+                                   break;
+                               default:
+                                   v = s.Int(b.key, v);
+                                   break;
                            }
                        },
                        [&](bool Configure::*f) { this->*f = s.Bool(b.key, this->*f); },

@@ -23,16 +23,16 @@ public:
     static inline Configure* instance = nullptr;
 
     // --- tuning of play ------------------------------------------------------------------
-    float swapTime = 0.2f;      // one swap or swap-back move; also the pause after gingerbread moves
-    float destroyTime = 0.2f;   // an item's destroy animation
-    float dropTime = 0.1f;      // fall time per cell of vertical distance
-    float changingTime = 0.3f;  // enlarging a breaker before a combination fires
-    int32_t scoreItem = 20;          // points per destroyed item, times the cascade step
-    int32_t finishedScoreItem = 100; // the same in the bonus phase after a win
-    bool showHint = true;            // hints and the dead-board check
-    int32_t encouragingPopup = 3;    // cascade step from which the encouraging popup shows
-    bool checkSwap = true;           // a swap that makes nothing is swapped back for free
-    bool touchIsSwallowed = false;   // set by the tutorial's help popup; not a setting
+    float swapTime = 0.2f;            // one swap or swap-back move; also the pause after gingerbread moves
+    float destroyTime = 0.2f;         // an item's destroy animation
+    float dropTime = 0.1f;            // fall time per cell of vertical distance
+    float changingTime = 0.3f;        // enlarging a breaker before a combination fires
+    int32_t scoreItem = 20;           // points per destroyed item, times the cascade step
+    int32_t finishedScoreItem = 100;  // the same in the bonus phase after a win
+    bool showHint = true;             // hints and the dead-board check
+    int32_t encouragingPopup = 3;     // cascade step from which the encouraging popup shows
+    bool checkSwap = true;            // a swap that makes nothing is swapped back for free
+    bool touchIsSwallowed = false;    // set by the tutorial's help popup; not a setting
 
     // --- economy ---------------------------------------------------------------------------
     int32_t bonus1Star = 10, bonus2Star = 20, bonus3Star = 30;
@@ -79,14 +79,14 @@ public:
     // --- the maker's accounts and servers (private: never written to the log) -------------
     // Empty means "not configured": the feature that needs it stays offline.
     std::string strPackageId = "org.sweetfall.game";
-    std::string strStorePageURL;      // store page of a package; "?id=<package>" is appended
-    std::string strGameServerURL;     // base of the game server's scripts
-    std::string strGeoLocationURL;    // IP-geolocation service answering {"countryCode": ...}
-    std::string strScoreServerURL;    // base of the score server
-    std::string strScoreSecretKey;    // shared secret of the score server's request hash
-    std::string strGraphURL;          // Graph-compatible social login service
-    std::string strRemoteConfigURL;   // remote settings document
-    std::string strSupportEmail;      // feedback address of the "mailto:" link
+    std::string strStorePageURL;     // store page of a package; "?id=<package>" is appended
+    std::string strGameServerURL;    // base of the game server's scripts
+    std::string strGeoLocationURL;   // IP-geolocation service answering {"countryCode": ...}
+    std::string strScoreServerURL;   // base of the score server
+    std::string strScoreSecretKey;   // shared secret of the score server's request hash
+    std::string strGraphURL;         // Graph-compatible social login service
+    std::string strRemoteConfigURL;  // remote settings document
+    std::string strSupportEmail;     // feedback address of the "mailto:" link
     std::string m_sAndroidAdmobAppID, m_sAndroidBannerID, m_sAndroidInterstitialID, m_sAndroidRewardVideoID,
         m_sAndroidVidraRewardVideoID;
 
@@ -103,25 +103,26 @@ public:
 
     static inline const std::string KEY_COOKIE_DATA = "GAME_DATA_SAVE";
     static inline const std::string opened_level = "opened_level", level_statistics = "level_statistics",
-                                     level_star = "level_star", level_score = "level_score",
-                                     level_number = "level_number", player_coin = "player_coin",
-                                     single_breaker = "single_breaker", row_breaker = "row_breaker",
-                                     column_breaker = "column_breaker", rainbow_breaker = "rainbow_breaker",
-                                     oven_breaker = "oven_breaker", begin_five_moves = "begin_five_moves",
-                                     begin_rainbow = "begin_rainbow", begin_bomb_breaker = "begin_bomb_breaker";
+                                    level_star = "level_star", level_score = "level_score",
+                                    level_number = "level_number", player_coin = "player_coin",
+                                    single_breaker = "single_breaker", row_breaker = "row_breaker",
+                                    column_breaker = "column_breaker", rainbow_breaker = "rainbow_breaker",
+                                    oven_breaker = "oven_breaker", begin_five_moves = "begin_five_moves",
+                                    begin_rainbow = "begin_rainbow",
+                                    begin_bomb_breaker = "begin_bomb_breaker";
     static inline const std::string WORLD_1 = "2.MapScene_World1", WORLD_2 = "2.MapScene_World2",
-                                     WORLD_3 = "2.MapScene_World3", WORLD_4 = "2.MapScene_World4",
-                                     WORLD_5 = "2.MapScene_World5", WORLD_6 = "2.MapScene_World6";
+                                    WORLD_3 = "2.MapScene_World3", WORLD_4 = "2.MapScene_World4",
+                                    WORLD_5 = "2.MapScene_World5", WORLD_6 = "2.MapScene_World6";
     static inline const std::string KEY_OPEN_APP_FIRST_TIME = "FirstTimeOpenApp_GameServer100";
     static inline const std::string KEY_JSON_PLAYERINFOR_ME = "JsonPlayerInforMe";
     static inline const std::string strField_KEYCODE = "keycode", strField_INDEX_ID = "index_id",
-                                     strField_FRIEND_INDEX_ID = "friend_index_id",
-                                     strField_LIST_FRIEND_INDEX_ID = "list_friend_index_id",
-                                     strField_ID_FB = "id_fb", strField_Country_Code = "country_code",
-                                     strField_NAME = "name", strField_LEVEL = "level",
-                                     strField_HIGHEST_LEVEL = "highest_level", strField_SCORE = "score",
-                                     strField_STAR = "star", strField_COIN = "coin",
-                                     strField_INDEX_ICON = "index_icon";
+                                    strField_FRIEND_INDEX_ID = "friend_index_id",
+                                    strField_LIST_FRIEND_INDEX_ID = "list_friend_index_id",
+                                    strField_ID_FB = "id_fb", strField_Country_Code = "country_code",
+                                    strField_NAME = "name", strField_LEVEL = "level",
+                                    strField_HIGHEST_LEVEL = "highest_level", strField_SCORE = "score",
+                                    strField_STAR = "star", strField_COIN = "coin",
+                                    strField_INDEX_ICON = "index_icon";
 
     // --- settings ----------------------------------------------------------------------------
     // Copies every setting this object knows from `settings`; a missing or bad one keeps the
@@ -132,11 +133,12 @@ public:
 
     // --- template paths ------------------------------------------------------------------------
     // Families by colour n (1..6, "blue" ... "yellow") and by number; "" outside their range.
-    static std::string CookiePrefab(int color, std::string_view variant = {});  // "Prefabs/Cookies/blue_x_breaker"
-    static std::string ItemsPrefab(std::string_view family, int n);             // "Prefabs/Items/chocolate_3"
-    static std::string EffectByColor(std::string_view effect, int color);       // "Effects/Striped (Red)"
-    static std::string StripeAnim(std::string_view name, int n);                // "StripeAnim/BigStripeAnim2"
-    static std::string HelpPrefab(std::string_view step);                       // "Prefabs/PlayScene/Help/<step>"
+    static std::string CookiePrefab(int color,
+                                    std::string_view variant = {});        // "Prefabs/Cookies/blue_x_breaker"
+    static std::string ItemsPrefab(std::string_view family, int n);        // "Prefabs/Items/chocolate_3"
+    static std::string EffectByColor(std::string_view effect, int color);  // "Effects/Striped (Red)"
+    static std::string StripeAnim(std::string_view name, int n);           // "StripeAnim/BigStripeAnim2"
+    static std::string HelpPrefab(std::string_view step);                  // "Prefabs/PlayScene/Help/<step>"
 
     static std::string NodePrefab() { return "Prefabs/PlayScene/Node"; }
     static std::string LightTilePrefab() { return "Prefabs/PlayScene/TileLayer/LightTile"; }
@@ -280,6 +282,7 @@ public:
     static std::string LevelActiveAction() { return "Prefabs/MapScene/LevelActiveAction"; }
 
     // Tutorial panels: the path ends in the operation's own name.
+    // clang-format off
 #define SWEETFALL_HELP_STEP(step) \
     static std::string step() { return HelpPrefab(#step); }
     SWEETFALL_HELP_STEP(Level1Step1) SWEETFALL_HELP_STEP(Level1Step2) SWEETFALL_HELP_STEP(Level1Step3)
@@ -304,8 +307,8 @@ public:
     SWEETFALL_HELP_STEP(Level61Step1)
     SWEETFALL_HELP_STEP(Level76Step1)
 #undef SWEETFALL_HELP_STEP
+        // clang-format on
 
-protected:
-    void Awake() override;
+        protected : void Awake() override;
     void OnDestroy() override;
 };

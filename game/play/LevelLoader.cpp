@@ -46,7 +46,8 @@ std::string Quote(std::string_view s) {
 
 // A value for a log line. Containers are only named: printing a deeply nested one recurses.
 std::string Show(const json& j) {
-    return j.is_primitive() ? Quote(j.dump(-1, ' ', false, json::error_handler_t::replace)) : std::string("a JSON ") + j.type_name();
+    return j.is_primitive() ? Quote(j.dump(-1, ' ', false, json::error_handler_t::replace))
+                            : std::string("a JSON ") + j.type_name();
 }
 
 std::optional<int32_t> TextToInt(std::string_view text) {
@@ -67,7 +68,8 @@ std::optional<int32_t> JsonToInt(const json& j) {
             return int32_t(u);
         }
         auto v = j.get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
         return int32_t(v);
     }
     if (j.is_number_float()) {
@@ -173,7 +175,8 @@ public:
         auto t = Text(key);
         if (!t) return out;
         for (std::string_view item : Split(*t))
-            if (!Trim(item).empty()) out.push_back(::RequireInt(item, "an item of \"" + key + "\"", m_faults));
+            if (!Trim(item).empty())
+                out.push_back(::RequireInt(item, "an item of \"" + key + "\"", m_faults));
         return out;
     }
 
@@ -204,14 +207,16 @@ void ReadColourFlags(const std::string& flagsText, const std::string& weightsTex
 }
 
 // Sum of the positive weights that the draws use: the size of the bag.
-int64_t BagSize(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights, bool (*accepts)(ITEM_TYPE)) {
+int64_t BagSize(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights,
+                bool (*accepts)(ITEM_TYPE)) {
     int64_t total = 0;
     for (size_t i = 0; i < kinds.size() && i < weights.size(); ++i)
         if (accepts(kinds[i]) && weights[i] > 0) total += weights[i];
     return total;
 }
 
-ITEM_TYPE Draw(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights, bool (*accepts)(ITEM_TYPE)) {
+ITEM_TYPE Draw(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights,
+               bool (*accepts)(ITEM_TYPE)) {
     int64_t total = BagSize(kinds, weights, accepts);
     if (total <= 0) return ITEM_TYPE::NONE;
     // The same draw as picking from a bag holding each kind `weight` times, without the bag.
@@ -224,10 +229,18 @@ ITEM_TYPE Draw(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& 
     return ITEM_TYPE::NONE;
 }
 
-bool IsPlainCookie(ITEM_TYPE t) { return ItemKind::IsCookie(t); }
-bool IsGingerbreadKind(ITEM_TYPE t) { return ItemKind::IsGingerbread(t); }
-ITEM_TYPE CookieOf(int n) { return ItemKind::Cookie(n); }
-ITEM_TYPE GingerbreadOf(int n) { return ItemKind::Gingerbread(n); }
+bool IsPlainCookie(ITEM_TYPE t) {
+    return ItemKind::IsCookie(t);
+}
+bool IsGingerbreadKind(ITEM_TYPE t) {
+    return ItemKind::IsGingerbread(t);
+}
+ITEM_TYPE CookieOf(int n) {
+    return ItemKind::Cookie(n);
+}
+ITEM_TYPE GingerbreadOf(int n) {
+    return ItemKind::Gingerbread(n);
+}
 
 const json* Member(const json& obj, const char* key, const char* where, Faults& f) {
     auto it = obj.find(key);
@@ -296,15 +309,25 @@ void ReadLayers(const json& doc, LevelDefinition& d, Faults& f) {
             return f.Fail("layer " + layerName + " has no \"data\" list (CSV layer format)");
         for (const json& entry : *data) {
             auto tile = JsonToInt(entry);
-            if (!tile || *tile < 0) return f.Fail("layer " + layerName + " holds " + Show(entry) + ", not a tile number");
+            if (!tile || *tile < 0)
+                return f.Fail("layer " + layerName + " holds " + Show(entry) + ", not a tile number");
             if (*tile != 0 && !d.TileName(*tile))
-                return f.Fail("layer " + layerName + " uses tile number " + std::to_string(*tile) + ", whose image id " +
-                              std::to_string(int64_t(*tile) - 1) + " is not in the tileset");
+                return f.Fail("layer " + layerName + " uses tile number " + std::to_string(*tile) +
+                              ", whose image id " + std::to_string(int64_t(*tile) - 1) +
+                              " is not in the tileset");
             switch (which) {
-                case 0: d.tileLayerData.push_back(d.DataToTileType(*tile)); break;
-                case 1: d.waffleLayerData.push_back(d.DataToWaffleType(*tile)); break;
-                case 2: d.itemLayerData.push_back(d.DataToItemType(*tile)); break;
-                default: d.cageLayerData.push_back(d.DataToCageType(*tile)); break;
+                case 0:
+                    d.tileLayerData.push_back(d.DataToTileType(*tile));
+                    break;
+                case 1:
+                    d.waffleLayerData.push_back(d.DataToWaffleType(*tile));
+                    break;
+                case 2:
+                    d.itemLayerData.push_back(d.DataToItemType(*tile));
+                    break;
+                default:
+                    d.cageLayerData.push_back(d.DataToCageType(*tile));
+                    break;
             }
         }
     }
@@ -323,12 +346,13 @@ void ReadProperties(const json& doc, LevelDefinition& d, Faults& f) {
     Properties p(doc, f);
     if (f.any()) return;
 
-    ReadColourFlags(p.RequireText("cookies"), p.RequireText("cookies_weight"), "cookies", CookieOf, d.usingCookies,
-                    &d.usingColors, d.cookieWeight, f);
+    ReadColourFlags(p.RequireText("cookies"), p.RequireText("cookies_weight"), "cookies", CookieOf,
+                    d.usingCookies, &d.usingColors, d.cookieWeight, f);
     if (f.any()) return;
     int64_t bag = BagSize(d.usingCookies, d.cookieWeight, IsPlainCookie);
     if (bag <= 0) return f.Fail("no colour of \"cookies\" has a positive weight");
-    if (bag > std::numeric_limits<int32_t>::max()) return f.Fail("the weights of \"cookies\" add up to too much");
+    if (bag > std::numeric_limits<int32_t>::max())
+        return f.Fail("the weights of \"cookies\" add up to too much");
 
     if (p.Has("gingerbread")) {
         std::string flags = p.RequireText("gingerbread");
@@ -362,7 +386,8 @@ void ReadProperties(const json& doc, LevelDefinition& d, Faults& f) {
         std::string value = p.RequireText(key);
         auto items = Split(value);
         if (items.size() < 2) continue;  // an empty slot
-        *slots[k].type = LevelDefinition::DataToTargetType(RequireInt(items[0], "the type of \"" + key + "\"", f));
+        *slots[k].type =
+            LevelDefinition::DataToTargetType(RequireInt(items[0], "the type of \"" + key + "\"", f));
         *slots[k].amount = RequireInt(items[1], "the amount of \"" + key + "\"", f);
         if (items.size() == 3) *slots[k].color = RequireInt(items[2], "the colour of \"" + key + "\"", f);
     }
@@ -516,7 +541,8 @@ void LevelLoader::LoadLevel(bool debug) {
     }
     auto text = engine::Resources::LoadText("Levels/" + std::to_string(level));
     if (!text) {
-        engine::Debug::LogError("Can not load level data (level " + std::to_string(level) + "): no such resource");
+        engine::Debug::LogError("Can not load level data (level " + std::to_string(level) +
+                                "): no such resource");
         return;
     }
     LoadLevelText(*text);

@@ -52,8 +52,8 @@ struct LevelDefinition {
     std::vector<int32_t> gingerbreadWeight;
     std::vector<int32_t> gingerbreadMarkers;
     int32_t maxGingerbread = 0;
-    TARGET_TYPE target1Type = TARGET_TYPE::NONE, target2Type = TARGET_TYPE::NONE, target3Type = TARGET_TYPE::NONE,
-                target4Type = TARGET_TYPE::NONE;
+    TARGET_TYPE target1Type = TARGET_TYPE::NONE, target2Type = TARGET_TYPE::NONE,
+                target3Type = TARGET_TYPE::NONE, target4Type = TARGET_TYPE::NONE;
     int32_t target1Amount = 0, target2Amount = 0, target3Amount = 0, target4Amount = 0;
     int32_t target1Color = 0, target2Color = 0, target3Color = 0, target4Color = 0;
     int32_t score1Star = 0, score2Star = 0, score3Star = 0;

@@ -96,7 +96,8 @@ std::string Limits(double min, double max, double lowest, double highest) {
 Settings Settings::LoadDefault() {
     Settings s;
     // A content folder without the file (a test's own) simply gives the code defaults.
-    if (auto text = engine::Resources::Exists("settings") ? engine::Resources::LoadText("settings") : std::nullopt)
+    if (auto text =
+            engine::Resources::Exists("settings") ? engine::Resources::LoadText("settings") : std::nullopt)
         s.AddJson(*text, (engine::Resources::ContentRoot() / "settings.json").string());
     s.AddFile(engine::DataDirectory() / "settings.json");
     s.UseEnvironment();
@@ -134,7 +135,8 @@ std::vector<Settings::Source> Settings::SourcesOf(std::string_view key) const {
     std::vector<Source> out;
     if (!m_envPrefix.empty()) {
         std::string name = m_envPrefix + std::string(key);
-        if (const char* v = std::getenv(name.c_str())) out.push_back({nullptr, std::string(v), "environment variable " + name});
+        if (const char* v = std::getenv(name.c_str()))
+            out.push_back({nullptr, std::string(v), "environment variable " + name});
     }
     for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
         auto found = it->values.find(key);
@@ -144,8 +146,8 @@ std::vector<Settings::Source> Settings::SourcesOf(std::string_view key) const {
 }
 
 template <class T, class Parse, class Show>
-T Settings::Resolve(std::string_view key, const T& fallback, std::string_view expected, bool isPrivate, Parse parse,
-                    Show show) const {
+T Settings::Resolve(std::string_view key, const T& fallback, std::string_view expected, bool isPrivate,
+                    Parse parse, Show show) const {
     std::vector<const Source*> refused;
     std::optional<T> result;
     auto sources = SourcesOf(key);
@@ -236,10 +238,11 @@ std::string Settings::Private(std::string_view key, const std::string& fallback)
         [](const std::string&) { return std::string(); });
 }
 
-std::vector<int32_t> Settings::IntList(std::string_view key, const std::vector<int32_t>& fallback, int32_t min,
-                                       bool allowEmpty) const {
-    std::string expected = std::string(allowEmpty ? "a list" : "a non-empty list") + " of whole numbers" +
-                           (min > std::numeric_limits<int32_t>::min() ? " of at least " + std::to_string(min) : "");
+std::vector<int32_t> Settings::IntList(std::string_view key, const std::vector<int32_t>& fallback,
+                                       int32_t min, bool allowEmpty) const {
+    std::string expected =
+        std::string(allowEmpty ? "a list" : "a non-empty list") + " of whole numbers" +
+        (min > std::numeric_limits<int32_t>::min() ? " of at least " + std::to_string(min) : "");
     auto accept = [&](int64_t v) { return v >= min && v <= std::numeric_limits<int32_t>::max(); };
     return Resolve<std::vector<int32_t>>(
         key, fallback, expected, false,
@@ -247,7 +250,8 @@ std::vector<int32_t> Settings::IntList(std::string_view key, const std::vector<i
             std::vector<int32_t> out;
             auto fromText = [&](std::string_view text) -> bool {
                 text = Trim(text);
-                if (!text.empty() && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
+                if (!text.empty() && text.front() == '[' && text.back() == ']')
+                    text = text.substr(1, text.size() - 2);
                 if (Trim(text).empty()) return true;
                 size_t start = 0;
                 while (start <= text.size()) {
@@ -286,6 +290,7 @@ void Settings::ReportUnknownKeys(const std::vector<std::string_view>& known) con
             // Keys starting with "_" are notes for people editing the file.
             if (!it.key().empty() && it.key()[0] == '_') continue;
             if (!knownSet.count(it.key()))
-                engine::Debug::LogWarning("Settings: unknown key " + it.key() + " in " + layer.origin + " is ignored");
+                engine::Debug::LogWarning("Settings: unknown key " + it.key() + " in " + layer.origin +
+                                          " is ignored");
         }
 }

@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <sys/wait.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
@@ -49,7 +49,9 @@ struct Options {
     std::vector<fs::path> files;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -71,7 +73,8 @@ bool HasTmxRasterizer() {
 // Width and height from a PNG's header, or none when the file is no PNG.
 std::optional<std::pair<uint32_t, uint32_t>> PngSize(const fs::path& p) {
     std::string bytes = ReadFile(p);
-    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
         return std::nullopt;
     auto be32 = [&](size_t at) {
         return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
@@ -83,9 +86,8 @@ std::optional<std::pair<uint32_t, uint32_t>> PngSize(const fs::path& p) {
 class Checker {
 public:
     explicit Checker(const Options& o) : m_options(o) {
-        m_listener = engine::Debug::AddListener([this](engine::Debug::Level, std::string_view line) {
-            m_lastLog = std::string(line);
-        });
+        m_listener = engine::Debug::AddListener(
+            [this](engine::Debug::Level, std::string_view line) { m_lastLog = std::string(line); });
         engine::Debug::SetStderr(false);
         engine::Resources::SetContentRoot(o.content);
         m_loader = engine::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
@@ -143,15 +145,16 @@ private:
             m_ids.insert(id);
             fs::path imagePath = file.parent_path() / image;
             std::error_code ec;
-            if (!fs::is_regular_file(imagePath, ec)) Problem("tile " + id + ": image " + image + " does not exist");
+            if (!fs::is_regular_file(imagePath, ec))
+                Problem("tile " + id + ": image " + image + " does not exist");
             std::string base = fs::path(image).filename().string();
             base = base.substr(0, base.find('.'));
             if (!LevelLoader::IsKnownImageName(base))
                 Problem("tile " + id + ": image name " + base + " means nothing to the game");
             auto [it, added] = m_namesSeen.try_emplace(id, base, file.filename().string());
             if (!added && it->second.first != base)
-                Problem("tile " + id + " is " + base + " here but " + it->second.first + " in " + it->second.second +
-                        " (the game keeps the first name of an id)");
+                Problem("tile " + id + " is " + base + " here but " + it->second.first + " in " +
+                        it->second.second + " (the game keeps the first name of an id)");
         }
     }
 
@@ -239,9 +242,11 @@ private:
             if (amounts[k] <= 0) Problem(slot + " asks for nothing");
             if (types[k] == TARGET_TYPE::COOKIE &&
                 std::find(l.usingColors.begin(), l.usingColors.end(), colours[k]) == l.usingColors.end())
-                Problem(slot + " wants cookies of colour " + std::to_string(colours[k]) + ", which the level does not use");
+                Problem(slot + " wants cookies of colour " + std::to_string(colours[k]) +
+                        ", which the level does not use");
             if (types[k] == TARGET_TYPE::COLLECTIBLE) {
-                if (colours[k] < 1 || colours[k] > 20) Problem(slot + " wants collectible " + std::to_string(colours[k]));
+                if (colours[k] < 1 || colours[k] > 20)
+                    Problem(slot + " wants collectible " + std::to_string(colours[k]));
                 if (l.collectibleMaxOnBoard <= 0) Problem(slot + " needs collectible_max_on_board");
                 if (l.collectibleCollectColumnMarkers.empty() && l.collectibleCollectNodeMarkers.empty())
                     Problem(slot + " needs a collect marker");
@@ -253,27 +258,33 @@ private:
             }
         }
         if (!any) Problem("the level has no target");
-        if (!(l.score1Star <= l.score2Star && l.score2Star <= l.score3Star)) Problem("star scores are not in order");
+        if (!(l.score1Star <= l.score2Star && l.score2Star <= l.score3Star))
+            Problem("star scores are not in order");
         if (l.moves <= 0) Problem("no moves");
         auto columns = [&](const std::vector<int32_t>& list, const char* what) {
             for (int c : list)
-                if (c < 0 || c >= w) Problem(std::string(what) + " names column " + std::to_string(c) + ", off the board");
+                if (c < 0 || c >= w)
+                    Problem(std::string(what) + " names column " + std::to_string(c) + ", off the board");
         };
         columns(l.gingerbreadMarkers, "gingerbread_generate_marker");
         columns(l.collectibleCollectColumnMarkers, "collectible_collect_marker");
         columns(l.collectibleGenerateMarkers, "collectible_generate_marker");
         for (int n : l.collectibleCollectNodeMarkers)
-            if (n < 0 || n >= w * h) Problem("collectible_collect_node_marker names cell " + std::to_string(n) + ", off the board");
+            if (n < 0 || n >= w * h)
+                Problem("collectible_collect_node_marker names cell " + std::to_string(n) +
+                        ", off the board");
     }
 
     void Render(const fs::path& file, const json& doc) {
         fs::path outDir = m_options.keepRenders.empty() ? fs::temp_directory_path() : m_options.keepRenders;
         fs::create_directories(outDir);
-        fs::path out = outDir / ("levelcheck-" + std::to_string(::getpid()) + "-" + file.stem().string() + ".png");
+        fs::path out =
+            outDir / ("levelcheck-" + std::to_string(::getpid()) + "-" + file.stem().string() + ".png");
         if (!m_options.keepRenders.empty()) out = outDir / (file.stem().string() + ".png");
         std::error_code ec;
         fs::remove(out, ec);
-        std::string cmd = "QT_QPA_PLATFORM=offscreen tmxrasterizer " + Quoted(file) + " " + Quoted(out) + " 2>&1";
+        std::string cmd =
+            "QT_QPA_PLATFORM=offscreen tmxrasterizer " + Quoted(file) + " " + Quoted(out) + " 2>&1";
         std::string output;
         if (FILE* p = ::popen(cmd.c_str(), "r")) {
             char buf[512];
@@ -289,8 +300,9 @@ private:
         if (!size)
             Problem("tmxrasterizer wrote no picture");
         else if (size->first != wantW || size->second != wantH)
-            Problem("tmxrasterizer drew " + std::to_string(size->first) + " x " + std::to_string(size->second) +
-                    " pixels, not " + std::to_string(wantW) + " x " + std::to_string(wantH));
+            Problem("tmxrasterizer drew " + std::to_string(size->first) + " x " +
+                    std::to_string(size->second) + " pixels, not " + std::to_string(wantW) + " x " +
+                    std::to_string(wantH));
         if (m_options.keepRenders.empty()) fs::remove(out, ec);
     }
 
@@ -327,7 +339,8 @@ int main(int argc, char** argv) {
         } else if (a == "--keep-renders" && k + 1 < argc) {
             o.keepRenders = argv[++k];
         } else if (a == "-h" || a == "--help") {
-            std::cout << "usage: levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [FILE.json ...]\n";
+            std::cout
+                << "usage: levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [FILE.json ...]\n";
             return 0;
         } else {
             o.files.emplace_back(a);
@@ -356,7 +369,8 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < o.files.size(); ++k) {
         auto problems = checker.Check(o.files[k]);
         std::cout << "[" << (k + 1) << "/" << o.files.size() << "] " << o.files[k].filename().string() << ": "
-                  << (problems.empty() ? std::string(checker.rendered() ? "ok, rendered" : "ok") : "FAILED") << "\n";
+                  << (problems.empty() ? std::string(checker.rendered() ? "ok, rendered" : "ok") : "FAILED")
+                  << "\n";
         for (auto& p : problems) std::cout << "    " << p << "\n";
         failed += !problems.empty();
     }

@@ -75,8 +75,9 @@ TEST_F(ConfigureTest, FirstInstanceWinsSurvivesSceneChangesAndLaterOnesRemoveThe
 }
 
 TEST_F(ConfigureTest, UserFileOverridesShippedFileAndEnvironmentOverridesBoth) {
-    Write(dir / "content" / "settings.json",
-          R"({"swapTime": 0.25, "destroyTime": 0.3, "dropTime": 0.12, "rewards": [1, 2, 3], "strAppName": "Shipped"})");
+    Write(
+        dir / "content" / "settings.json",
+        R"({"swapTime": 0.25, "destroyTime": 0.3, "dropTime": 0.12, "rewards": [1, 2, 3], "strAppName": "Shipped"})");
     Write(dir / "data" / "settings.json", R"({"destroyTime": 0.4, "dropTime": 0.15})");
     SetEnv("SWEETFALL_dropTime", "0.05");
     SetEnv("SWEETFALL_rewards", "7,8");
@@ -92,8 +93,9 @@ TEST_F(ConfigureTest, UserFileOverridesShippedFileAndEnvironmentOverridesBoth) {
 
 TEST_F(ConfigureTest, BadValueIsNamedInTheLogAndTheValueBelowItIsKept) {
     Write(dir / "content" / "settings.json", R"({"swapTime": 0.3, "keepPlayingCost": 40, "showHint": true})");
-    Write(dir / "data" / "settings.json",
-          R"({"swapTime": "fast", "keepPlayingCost": 0, "showHint": "perhaps", "rewards": [], "swaptime": 1})");
+    Write(
+        dir / "data" / "settings.json",
+        R"({"swapTime": "fast", "keepPlayingCost": 0, "showHint": "perhaps", "rewards": [], "swaptime": 1})");
     SetEnv("SWEETFALL_plusMoves", "five");
 
     Configure* c = Make();
@@ -108,7 +110,8 @@ TEST_F(ConfigureTest, BadValueIsNamedInTheLogAndTheValueBelowItIsKept) {
     EXPECT_TRUE(h.LogContains("bad value for keepPlayingCost"));
     EXPECT_TRUE(h.LogContains("bad value for showHint"));
     EXPECT_TRUE(h.LogContains("bad value for rewards"));
-    EXPECT_TRUE(h.LogContains("bad value for plusMoves in environment variable SWEETFALL_plusMoves: \"five\""));
+    EXPECT_TRUE(
+        h.LogContains("bad value for plusMoves in environment variable SWEETFALL_plusMoves: \"five\""));
     EXPECT_TRUE(h.LogContains("unknown key swaptime")) << "a misspelt key is pointed out";
 }
 
@@ -148,7 +151,8 @@ TEST(Settings, ReadsNumbersGivenAsTextAndFlagsGivenAsWords) {
 TEST(Settings, RefusesValuesOutsideTheirTypeOrRange) {
     testing_support::Harness h;
     Settings s;
-    s.AddJson(R"({"big": 3000000000, "frac": 2.5, "neg": -1, "nan": "nan", "list": [1, "x"], "flag": 2})", "test");
+    s.AddJson(R"({"big": 3000000000, "frac": 2.5, "neg": -1, "nan": "nan", "list": [1, "x"], "flag": 2})",
+              "test");
     EXPECT_EQ(s.Int("big", 7), 7);
     EXPECT_EQ(s.Int("frac", 7), 7);
     EXPECT_EQ(s.Int("neg", 7, 0), 7);
@@ -195,7 +199,10 @@ struct PathCase {
     std::string (*fn)();
     const char* path;
 };
-#define P(op, path) PathCase{#op, &Configure::op, path}
+#define P(op, path)               \
+    PathCase {                    \
+#op, &Configure::op, path \
+    }
 
 // The paths are the contract with the templates: every one exactly as the content names it.
 const PathCase kPaths[] = {
@@ -388,14 +395,15 @@ TEST(ConfigureNames, StoreKeysProtocolFieldsAndWorldScenes) {
     EXPECT_EQ(Configure::MAX_LEVEL, 3000);
     EXPECT_EQ(Configure::maxCookies, 6);
     EXPECT_EQ(Configure::KEY_COOKIE_DATA, "GAME_DATA_SAVE");
-    const std::string keys[] = {Configure::opened_level,     Configure::level_statistics, Configure::level_star,
-                                Configure::level_score,      Configure::level_number,     Configure::player_coin,
-                                Configure::single_breaker,   Configure::row_breaker,      Configure::column_breaker,
-                                Configure::rainbow_breaker,  Configure::oven_breaker,     Configure::begin_five_moves,
-                                Configure::begin_rainbow,    Configure::begin_bomb_breaker};
-    const char* expected[] = {"opened_level",   "level_statistics", "level_star",      "level_score",
-                              "level_number",   "player_coin",      "single_breaker",  "row_breaker",
-                              "column_breaker", "rainbow_breaker",  "oven_breaker",    "begin_five_moves",
+    const std::string keys[] = {
+        Configure::opened_level,    Configure::level_statistics,  Configure::level_star,
+        Configure::level_score,     Configure::level_number,      Configure::player_coin,
+        Configure::single_breaker,  Configure::row_breaker,       Configure::column_breaker,
+        Configure::rainbow_breaker, Configure::oven_breaker,      Configure::begin_five_moves,
+        Configure::begin_rainbow,   Configure::begin_bomb_breaker};
+    const char* expected[] = {"opened_level",   "level_statistics",  "level_star",     "level_score",
+                              "level_number",   "player_coin",       "single_breaker", "row_breaker",
+                              "column_breaker", "rainbow_breaker",   "oven_breaker",   "begin_five_moves",
                               "begin_rainbow",  "begin_bomb_breaker"};
     for (size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(keys[i], expected[i]);
     const std::string worlds[] = {Configure::WORLD_1, Configure::WORLD_2, Configure::WORLD_3,
@@ -416,9 +424,10 @@ TEST(ConfigureNames, StoreKeysProtocolFieldsAndWorldScenes) {
                                   Configure::strField_STAR,
                                   Configure::strField_COIN,
                                   Configure::strField_INDEX_ICON};
-    const char* fieldNames[] = {"keycode", "index_id", "friend_index_id", "list_friend_index_id", "id_fb",
-                                "country_code", "name", "level", "highest_level", "score", "star", "coin",
-                                "index_icon"};
+    const char* fieldNames[] = {
+        "keycode",      "index_id", "friend_index_id", "list_friend_index_id", "id_fb",
+        "country_code", "name",     "level",           "highest_level",        "score",
+        "star",         "coin",     "index_icon"};
     for (size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(fields[i], fieldNames[i]);
 }
 

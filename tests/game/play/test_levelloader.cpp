@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -24,8 +24,12 @@ namespace {
 // Image ids: 0 light_tile, 1 dark_tile, 2 none_tile, 3 blue, 4 waffle_2, 5 cage_1, 6 random_item.
 json SmallLevel() {
     json tiles = json::object();
-    const char* images[] = {"../Tilesets/light_tile.png", "../Tilesets/dark_tile.png", "none_tile.png",
-                            "../Tilesets/blue.png",       "waffle_2.png",              "cage_1.png",
+    const char* images[] = {"../Tilesets/light_tile.png",
+                            "../Tilesets/dark_tile.png",
+                            "none_tile.png",
+                            "../Tilesets/blue.png",
+                            "waffle_2.png",
+                            "cage_1.png",
                             "random_item.png"};
     for (int id = 0; id < 7; ++id) tiles[std::to_string(id)] = {{"image", images[id]}};
     auto layer = [](const char* name, std::vector<int> data) {
@@ -35,8 +39,10 @@ json SmallLevel() {
         {"width", 3},
         {"height", 2},
         {"tilesets", json::array({{{"firstgid", 1}, {"tiles", tiles}}})},
-        {"layers", json::array({layer("tile_layer", {1, 2, 3, 0, 1, 2}), layer("waffle_layer", {5, 0, 0, 0, 0, 0}),
-                                layer("item_layer", {4, 7, 7, 0, 0, 4}), layer("cage_layer", {0, 0, 6, 0, 0, 0}),
+        {"layers", json::array({layer("tile_layer", {1, 2, 3, 0, 1, 2}),
+                                layer("waffle_layer", {5, 0, 0, 0, 0, 0}),
+                                layer("item_layer", {4, 7, 7, 0, 0, 4}),
+                                layer("cage_layer", {0, 0, 6, 0, 0, 0}),
                                 {{"name", "notes"}, {"type", "objectgroup"}, {"objects", json::array()}}})},
         {"properties",
          {{"moves", "25"},
@@ -73,7 +79,9 @@ protected:
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
-    void WriteLevel(int level, const std::string& text) { std::ofstream(dir / "Levels" / (std::to_string(level) + ".json")) << text; }
+    void WriteLevel(int level, const std::string& text) {
+        std::ofstream(dir / "Levels" / (std::to_string(level) + ".json")) << text;
+    }
     void Load(int level, const json& doc) {
         WriteLevel(level, doc.dump());
         loader->level = level;
@@ -88,10 +96,12 @@ TEST_F(LevelLoaderTest, ReadsGridLayersAndProperties) {
     EXPECT_EQ(loader->row, 2);
     EXPECT_EQ(loader->moves, 25);
     using T = TILE_TYPE;
-    EXPECT_EQ(loader->tileLayerData, (std::vector<T>{T::LIGHT_TILE, T::DARD_TILE, T::NONE, T::NONE, T::LIGHT_TILE, T::DARD_TILE}))
+    EXPECT_EQ(loader->tileLayerData,
+              (std::vector<T>{T::LIGHT_TILE, T::DARD_TILE, T::NONE, T::NONE, T::LIGHT_TILE, T::DARD_TILE}))
         << "tile 0 and none_tile are both NONE";
     using I = ITEM_TYPE;
-    EXPECT_EQ(loader->itemLayerData, (std::vector<I>{I::COOKIE_1, I::COOKIE_RAMDOM, I::COOKIE_RAMDOM, I::NONE, I::NONE, I::COOKIE_1}));
+    EXPECT_EQ(loader->itemLayerData, (std::vector<I>{I::COOKIE_1, I::COOKIE_RAMDOM, I::COOKIE_RAMDOM, I::NONE,
+                                                     I::NONE, I::COOKIE_1}));
     EXPECT_EQ(loader->waffleLayerData[0], WAFFLE_TYPE::WAFFLE_2);
     EXPECT_EQ(loader->waffleLayerData[1], WAFFLE_TYPE::NONE);
     EXPECT_EQ(loader->cageLayerData[2], CAGE_TYPE::CAGE_1);
@@ -103,7 +113,8 @@ TEST_F(LevelLoaderTest, ReadsGridLayersAndProperties) {
 
 TEST_F(LevelLoaderTest, CookieFlagsAndWeightsGiveTheColourListsAndPurpleDrawsSixTenths) {
     Load(1, SmallLevel());
-    EXPECT_EQ(loader->usingCookies, (std::vector<ITEM_TYPE>{ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_2, ITEM_TYPE::COOKIE_4}));
+    EXPECT_EQ(loader->usingCookies,
+              (std::vector<ITEM_TYPE>{ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_2, ITEM_TYPE::COOKIE_4}));
     EXPECT_EQ(loader->usingColors, (std::vector<int32_t>{1, 2, 4}));
     EXPECT_EQ(loader->cookieWeight, (std::vector<int32_t>{10, 10, 30}));
 
@@ -112,8 +123,10 @@ TEST_F(LevelLoaderTest, CookieFlagsAndWeightsGiveTheColourListsAndPurpleDrawsSix
     const int draws = 20000;
     for (int k = 0; k < draws; ++k) {
         int c = loader->RandomColor();
-        if (c == 4) ++purple;
-        else if (c != 1 && c != 2) ++other;
+        if (c == 4)
+            ++purple;
+        else if (c != 1 && c != 2)
+            ++other;
     }
     EXPECT_EQ(other, 0);
     EXPECT_NEAR(double(purple) / draws, 0.6, 0.02);
@@ -132,7 +145,8 @@ TEST_F(LevelLoaderTest, TargetsOfTwoOrThreeItemsAndEmptySlots) {
     EXPECT_EQ(loader->target4Type, TARGET_TYPE::NONE) << "14 is no target type";
     EXPECT_EQ(loader->target4Amount, 3);
     for (int v = -1; v <= 14; ++v)
-        EXPECT_EQ(LevelLoader::DataToTargetType(v), v >= 1 && v <= 13 ? TARGET_TYPE(v) : TARGET_TYPE::NONE) << v;
+        EXPECT_EQ(LevelLoader::DataToTargetType(v), v >= 1 && v <= 13 ? TARGET_TYPE(v) : TARGET_TYPE::NONE)
+            << v;
 }
 
 TEST_F(LevelLoaderTest, ImageBaseNameIsTheLastPartUpToItsFirstDot) {
@@ -198,7 +212,8 @@ TEST_F(LevelLoaderTest, OptionalRulesOfGingerbreadCollectiblesAndMarshmallows) {
     Props(doc)["collectible_max_on_board"] = "2";
     Props(doc)["marshmallow_more_than_target"] = "";
     Load(1, doc);
-    EXPECT_EQ(loader->usingGingerbreads, (std::vector<ITEM_TYPE>{ITEM_TYPE::GINGERBREAD_2, ITEM_TYPE::GINGERBREAD_5}));
+    EXPECT_EQ(loader->usingGingerbreads,
+              (std::vector<ITEM_TYPE>{ITEM_TYPE::GINGERBREAD_2, ITEM_TYPE::GINGERBREAD_5}));
     EXPECT_EQ(loader->gingerbreadWeight, (std::vector<int32_t>{6, 9}));
     EXPECT_EQ(loader->maxGingerbread, 3);
     EXPECT_EQ(loader->gingerbreadMarkers, (std::vector<int32_t>{1, 2}));
@@ -256,7 +271,8 @@ TEST_F(LevelLoaderTest, TiledSavedFormsOfTilesAndPropertiesAreReadToo) {
     json doc = SmallLevel();
     json tiles = json::array();
     for (auto& [id, tile] : doc["tilesets"][0]["tiles"].items())
-        tiles.push_back({{"id", std::stoi(id)}, {"image", tile["image"]}, {"imagewidth", 96}, {"imageheight", 96}});
+        tiles.push_back(
+            {{"id", std::stoi(id)}, {"image", tile["image"]}, {"imagewidth", 96}, {"imageheight", 96}});
     doc["tilesets"][0]["tiles"] = tiles;
     json props = json::array();
     for (auto& [key, value] : doc["properties"].items())
@@ -287,7 +303,11 @@ const Rejection kRejections[] = {
     {"TileWithoutImage", [](json& d) { d["tilesets"][0]["tiles"]["9"] = json::object(); }, "has no image"},
     {"NoLayers", [](json& d) { d.erase("layers"); }, "no \"layers\""},
     {"LayerMissing", [](json& d) { d["layers"].erase(3); }, "no layer cage_layer"},
-    {"LayerTooShort", [](json& d) { d["layers"][1]["data"] = {0, 0, 0}; }, "waffle_layer holds 3 cells, not 3 x 2"},
+    {"LayerTooShort",
+     [](json& d) {
+         d["layers"][1]["data"] = {0, 0, 0};
+     },
+     "waffle_layer holds 3 cells, not 3 x 2"},
     {"LayerTooLong", [](json& d) { d["layers"][2]["data"].push_back(0); }, "item_layer holds 7 cells"},
     {"LayerTwice", [](json& d) { d["layers"].push_back(d["layers"][0]); }, "tile_layer holds 12 cells"},
     {"LayerDataEncoded", [](json& d) { d["layers"][0]["data"] = "AAAAAA=="; }, "has no \"data\" list"},
@@ -296,12 +316,16 @@ const Rejection kRejections[] = {
     {"TileNotNumeric", [](json& d) { d["layers"][0]["data"][0] = "one"; }, "not a tile number"},
     {"NoProperties", [](json& d) { d.erase("properties"); }, "no \"properties\""},
     {"NoMoves", [](json& d) { d["properties"].erase("moves"); }, "no property \"moves\""},
-    {"MovesNotNumeric", [](json& d) { d["properties"]["moves"] = "20 moves"; }, "\"moves\" is not a whole number"},
-    {"MovesOverflow", [](json& d) { d["properties"]["moves"] = "99999999999"; }, "\"moves\" is not a whole number"},
+    {"MovesNotNumeric", [](json& d) { d["properties"]["moves"] = "20 moves"; },
+     "\"moves\" is not a whole number"},
+    {"MovesOverflow", [](json& d) { d["properties"]["moves"] = "99999999999"; },
+     "\"moves\" is not a whole number"},
     {"NoCookies", [](json& d) { d["properties"].erase("cookies"); }, "no property \"cookies\""},
     {"CookieFlagNotNumeric", [](json& d) { d["properties"]["cookies"] = "1,x,1"; }, "an item of \"cookies\""},
-    {"WeightsShorter", [](json& d) { d["properties"]["cookies_weight"] = "10,10"; }, "has 2 items for 6 colours"},
-    {"NoPositiveWeight", [](json& d) { d["properties"]["cookies_weight"] = "0,0,9,0,9,9"; }, "positive weight"},
+    {"WeightsShorter", [](json& d) { d["properties"]["cookies_weight"] = "10,10"; },
+     "has 2 items for 6 colours"},
+    {"NoPositiveWeight", [](json& d) { d["properties"]["cookies_weight"] = "0,0,9,0,9,9"; },
+     "positive weight"},
     {"NoColourUsed", [](json& d) { d["properties"]["cookies"] = "0,0,0,0,0,0"; }, "positive weight"},
     {"WeightsTooLarge",
      [](json& d) {
@@ -309,14 +333,18 @@ const Rejection kRejections[] = {
          d["properties"]["cookies_weight"] = "2000000000,2000000000";
      },
      "add up to too much"},
-    {"GingerbreadWithoutWeights", [](json& d) { d["properties"]["gingerbread"] = "1,0"; }, "no property \"gingerbread_weight\""},
+    {"GingerbreadWithoutWeights", [](json& d) { d["properties"]["gingerbread"] = "1,0"; },
+     "no property \"gingerbread_weight\""},
     {"NoTarget3", [](json& d) { d["properties"].erase("target_3"); }, "no property \"target_3\""},
-    {"TargetAmountNotNumeric", [](json& d) { d["properties"]["target_2"] = "2,lots,5"; }, "the amount of \"target_2\""},
+    {"TargetAmountNotNumeric", [](json& d) { d["properties"]["target_2"] = "2,lots,5"; },
+     "the amount of \"target_2\""},
     {"NoStarScore", [](json& d) { d["properties"].erase("score_3_star"); }, "no property \"score_3_star\""},
     {"NoCake", [](json& d) { d["properties"].erase("cake"); }, "no property \"cake\""},
     {"NoTargetText", [](json& d) { d["properties"].erase("target_text"); }, "no property \"target_text\""},
-    {"MarkerNotNumeric", [](json& d) { d["properties"]["collectible_collect_marker"] = "1,b"; }, "collectible_collect_marker"},
-    {"MaxNotNumeric", [](json& d) { d["properties"]["collectible_max_on_board"] = "many"; }, "collectible_max_on_board"},
+    {"MarkerNotNumeric", [](json& d) { d["properties"]["collectible_collect_marker"] = "1,b"; },
+     "collectible_collect_marker"},
+    {"MaxNotNumeric", [](json& d) { d["properties"]["collectible_max_on_board"] = "many"; },
+     "collectible_max_on_board"},
 };
 
 TEST_F(LevelLoaderTest, RejectedDocumentsLeaveThePreviousLevelWhole) {
@@ -332,13 +360,15 @@ TEST_F(LevelLoaderTest, RejectedDocumentsLeaveThePreviousLevelWhole) {
         SCOPED_TRACE(r.name);
         h.ClearLog();
         json bad = SmallLevel();
-        bad["tilesets"][0]["tiles"]["20"] = {{"image", "marshmallow.png"}};  // a name it must not leave behind
+        bad["tilesets"][0]["tiles"]["20"] = {
+            {"image", "marshmallow.png"}};  // a name it must not leave behind
         std::string text = r.spoil ? (r.spoil(bad), bad.dump()) : "{\"width\": 3, \"height\": ";
         WriteLevel(8, text);
         loader->level = 8;
         loader->LoadLevel(false);
 
-        EXPECT_TRUE(h.LogContains("Can not load level data (level 8): ")) << (h.log().empty() ? "" : h.log()[0]);
+        EXPECT_TRUE(h.LogContains("Can not load level data (level 8): "))
+            << (h.log().empty() ? "" : h.log()[0]);
         EXPECT_TRUE(h.LogContains(r.reason)) << (h.log().empty() ? "no log line" : h.log()[0]);
         const LevelDefinition& now = *loader;
         EXPECT_EQ(now.column, before.column);
@@ -409,7 +439,8 @@ TEST_F(LevelLoaderTest, DrawsWithoutAPositiveWeightGiveNothing) {
 
 TEST_F(LevelLoaderTest, SecondLoaderRemovesItselfAndTheFirstSurvivesSceneChanges) {
     h.engine().RegisterScene("Next", [] {});
-    engine::Handle<GameObject> second = GameObject::Create("LevelLoader 2")->AddComponent<LevelLoader>()->gameObject();
+    engine::Handle<GameObject> second =
+        GameObject::Create("LevelLoader 2")->AddComponent<LevelLoader>()->gameObject();
     EXPECT_EQ(LevelLoader::instance, loader);
     loader->level = 31;
     h.LoadScene("Next");
@@ -430,7 +461,9 @@ TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
         l->LoadLevel(false);
         EXPECT_FALSE(h.LogContains("Can not load level data")) << "level " << n;
     };
-    auto count = [&](auto pred) { return std::count_if(l->itemLayerData.begin(), l->itemLayerData.end(), pred); };
+    auto count = [&](auto pred) {
+        return std::count_if(l->itemLayerData.begin(), l->itemLayerData.end(), pred);
+    };
 
     load(1);
     EXPECT_EQ(l->column, 9);
@@ -446,7 +479,8 @@ TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
     EXPECT_TRUE(count(ItemKind::IsMarshmallow));
     for (int k = 1; k <= 6; ++k)
         EXPECT_TRUE(count([k](ITEM_TYPE t) { return t == ItemKind::Chocolate(k); })) << "chocolate " << k;
-    EXPECT_TRUE(count([](ITEM_TYPE t) { return ItemKind::IsRockCandy(t) || t == ITEM_TYPE::ROCK_CANDY_RANDOM; }));
+    EXPECT_TRUE(
+        count([](ITEM_TYPE t) { return ItemKind::IsRockCandy(t) || t == ITEM_TYPE::ROCK_CANDY_RANDOM; }));
     std::set<TILE_TYPE> tiles(l->tileLayerData.begin(), l->tileLayerData.end());
     EXPECT_EQ(tiles.size(), 4u) << "none, pass-through, light and dark tiles";
 
@@ -465,8 +499,8 @@ TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
 
     load(5);
     EXPECT_GE(count(ItemKind::IsRainbow), 2);
-    EXPECT_TRUE(count(ItemKind::IsColumnBreaker) && count(ItemKind::IsRowBreaker) && count(ItemKind::IsBombBreaker) &&
-                count(ItemKind::IsXBreaker));
+    EXPECT_TRUE(count(ItemKind::IsColumnBreaker) && count(ItemKind::IsRowBreaker) &&
+                count(ItemKind::IsBombBreaker) && count(ItemKind::IsXBreaker));
 
     load(9999);
     EXPECT_GT(l->column, 0);
