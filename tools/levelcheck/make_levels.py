@@ -190,10 +190,10 @@ def parse_cell(code):
     return None, waffle, item, cage
 
 
-def build(level, spec):
+def build(level, board_def):
     ids = names()
     gid = {name: k + 1 for k, name in enumerate(ids)}
-    rows = [r.split() for r in spec["board"]]
+    rows = [r.split() for r in board_def["board"]]
     width, height = len(rows[0]), len(rows)
     assert all(len(r) == width for r in rows), "level %d: rows differ in length" % level
     layers = {"tile_layer": [], "waffle_layer": [], "item_layer": [], "cage_layer": []}
@@ -225,17 +225,17 @@ def build(level, spec):
         "tiles": tiles,
     }
     props = {
-        "moves": str(spec["moves"]),
-        "cookies": spec["cookies"],
-        "cookies_weight": spec.get("weights", "10,10,10,10,10,10"),
+        "moves": str(board_def["moves"]),
+        "cookies": board_def["cookies"],
+        "cookies_weight": board_def.get("weights", "10,10,10,10,10,10"),
     }
-    for k, t in enumerate(spec["targets"]):
+    for k, t in enumerate(board_def["targets"]):
         props["target_%d" % (k + 1)] = t.format(waffles=waffles, chocolate=chocolate)
-    for k, s in enumerate(spec["stars"]):
+    for k, s in enumerate(board_def["stars"]):
         props["score_%d_star" % (k + 1)] = str(s)
     props["cake"] = "0"
-    props["target_text"] = spec["text"]
-    props.update(spec.get("extra", {}))
+    props["target_text"] = board_def["text"]
+    props.update(board_def.get("extra", {}))
 
     return {
         "type": "map",
@@ -278,8 +278,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content", "Levels")
     os.makedirs(folder, exist_ok=True)
-    for level, spec in LEVELS.items():
-        doc = build(level, spec)
+    for level, board_def in LEVELS.items():
+        doc = build(level, board_def)
         path = os.path.join(folder, "%d.json" % level)
         with open(path, "w") as f:
             f.write(dumps(doc))
