@@ -10,11 +10,16 @@
 #include "engine/core/Input.h"
 #include "engine/core/Sprite.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
 namespace {
 
+bool g_motion = true;
 constexpr int kSize = 9;
 constexpr float kCell = 0.96f;
 const char* const kPieces[] = {"blue", "green", "orange", "purple", "red", "yellow"};
@@ -65,6 +70,7 @@ public:
 
 protected:
     void Update() override {
+        if (!g_motion) return;
         const float top = CellPosition(0, 0).y + kCell, span = kCell * (kSize + 1);
         for (Transform* piece : transform()->children()) {
             Vector3 p = piece->localPosition;
@@ -78,11 +84,96 @@ protected:
 class DemoSpin final : public Behaviour {
 protected:
     void Update() override {
+        if (!g_motion) return;
         transform()->localRotation = std::fmod(Time::time * 90.f, 360.f);
         float s = 1.f + 0.15f * std::sin(Time::time * 4.f);
         transform()->localScale = {s, s, 1};
     }
 };
+
+// The moves counter's ring runs down and refills, to show a radial fill.
+class DemoTimer final : public Behaviour {
+public:
+    ui::Image* ring = nullptr;
+    ui::Image* bar = nullptr;
+    ui::Text* label = nullptr;
+
+protected:
+    void Update() override {
+        if (!g_motion) return;
+        float t = std::fmod(Time::time / 6.f, 1.f);
+        ring->fillAmount = 1 - t;
+        bar->fillAmount = 0.15f + 0.85f * std::fabs(std::sin(Time::time * 0.7f));
+        int moves = 25 - int(t * 25);
+        if (moves != m_moves) {
+            m_moves = moves;
+            label->text = std::to_string(moves);
+        }
+    }
+
+private:
+    int m_moves = -1;
+};
+
+ui::Text* AddText(Transform* parent, const char* name, const std::string& text, int size, Vector2 anchor,
+                  Vector2 sizeDelta, Vector2 position, ui::TextAnchor align) {
+    auto* go = GameObject::Create(name, parent);
+    ui::RectTransform::Of(go)->Place(anchor, {0.5f, 0.5f}, sizeDelta, position);
+    auto* t = go->AddComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->alignment = align;
+    t->color = Color::White();
+    t->raycastTarget = false;
+    return t;
+}
+
+ui::Image* AddImage(Transform* parent, const char* name, const char* picture, Vector2 anchor, Vector2 sizeDelta,
+                    Vector2 position) {
+    auto* go = GameObject::Create(name, parent);
+    ui::RectTransform::Of(go)->Place(anchor, {0.5f, 0.5f}, sizeDelta, position);
+    auto* img = go->AddComponent<ui::Image>();
+    if (picture) img->sprite = MakeSprite(picture, {sizeDelta.x / 100, sizeDelta.y / 100});
+    img->raycastTarget = false;
+    return img;
+}
+
+void BuildHud() {
+    ui::Canvas* canvas = ui::Canvas::CreateRoot("CanvasUITop", 1);
+    Transform* root = canvas->transform();
+    // The top bar: a sliced panel, the title, a moves ring and a progress bar.
+    auto* panel = AddImage(root, "Top Panel", "panel", {0.5f, 1}, {680, 190}, {0, -120});
+    panel->type = ui::Image::Type::Sliced;
+    panel->sliceBorder = {0.2f, 0.3f, 0.2f, 0.3f};
+    panel->sliceSize = {40, 30, 40, 30};
+    auto* title = AddText(root, "Title", "Sweetfall", 56, {0.5f, 1}, {460, 70}, {-60, -75}, ui::TextAnchor::MiddleLeft);
+    title->bold = true;
+    title->outlineWidth = 3;
+    title->outlineColor = Color::Hex(0x7a1f4f);
+    auto* hint = AddText(root, "Hint", "Match three pieces of one colour in a row or column to clear them.", 24,
+                         {0.5f, 1}, {460, 64}, {-60, -145}, ui::TextAnchor::UpperLeft);
+    hint->color = Color::Hex(0xfff2f8);
+    auto* ringBack = AddImage(root, "Moves Back", "candy_blue", {0.5f, 1}, {120, 120}, {255, -120});
+    ringBack->color = {0.2f, 0.1f, 0.3f, 0.5f};
+    auto* ring = AddImage(root, "Moves Ring", "candy_yellow", {0.5f, 1}, {120, 120}, {255, -120});
+    ring->type = ui::Image::Type::Filled;
+    ring->fillMethod = ui::Image::FillMethod::Radial360;
+    ring->fillOrigin = 2;
+    auto* moves = AddText(root, "Moves", "25", 44, {0.5f, 1}, {120, 120}, {255, -120}, ui::TextAnchor::MiddleCenter);
+    moves->bold = true;
+    moves->outlineWidth = 2;
+    moves->outlineColor = Color::Hex(0x3a1a55);
+    auto* barBack = AddImage(root, "Bar Back", nullptr, {0.5f, 0}, {600, 28}, {0, 90});
+    barBack->color = {0, 0, 0, 0.35f};
+    auto* bar = AddImage(root, "Bar", nullptr, {0.5f, 0}, {600, 28}, {0, 90});
+    bar->color = Color::Hex(0xffd21f);
+    bar->type = ui::Image::Type::Filled;
+    AddText(root, "Score", "Score 12 340", 32, {0.5f, 0}, {600, 44}, {0, 140}, ui::TextAnchor::MiddleCenter)->bold = true;
+    auto* timer = root->gameObject()->AddComponent<DemoTimer>();
+    timer->ring = ring;
+    timer->bar = bar;
+    timer->label = moves;
+}
 
 void BuildDemo() {
     SortingLayers::Define({"Background", "Default", "Board", "Pieces", "Effects"});
@@ -140,8 +231,10 @@ void BuildDemo() {
     floating->transform()->localRotation = 20;
     floating->transform()->localScale = {1.3f, 1.3f, 1};
     AddSprite(floating, MakeSprite("candy_yellow", {0.86f, 0.86f}), "Effects", 0);
+    BuildHud();
 }
 
 }  // namespace
 
 void RegisterDemoScene(Engine& engine) { engine.RegisterScene(kDemoScene, BuildDemo); }
+void SetDemoMotion(bool on) { g_motion = on; }

@@ -9,3 +9,5 @@ class Engine;
 
 inline constexpr const char* kDemoScene = "Demo";
 void RegisterDemoScene(engine::Engine& engine);
+// Off: nothing falls, spins or counts down (a board at rest, for measurements).
+void SetDemoMotion(bool on);

@@ -108,6 +108,12 @@ void DesktopHost::PollEvents(Engine& engine) {
             case SDL_QUIT:
                 m_quit = true;
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+                m_drawer->OnRenderReset(false);
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                m_drawer->OnRenderReset(true);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateScreen();
@@ -178,6 +184,7 @@ int DesktopHost::Run(Engine& engine) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         m_drawer->Draw(engine, w, h);
+        SDL_RenderFlush(m_renderer);  // batched commands run here, so they count as drawing
         Uint64 drawn = SDL_GetPerformanceCounter();
         m_stats.Add(seconds(start, drawn) * 1000.0);
 

@@ -7,6 +7,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/DrawList.h"
 
 namespace engine {
 namespace {
@@ -27,28 +28,45 @@ struct Hash {
     void Add(int v) { Add(uint64_t(uint32_t(v))); }
 };
 
-// Keeping a prefix costs one full-output copy per frame; it pays when the prefix blends a
-// good deal more than that.
-constexpr float kWorthKeeping = 0.5f;    // prefix area, as a share of the output area
-constexpr int kRebuildBackOff = 2;       // frames between two rebuilds of a prefix that keeps changing
-constexpr int kExtendAfter = 30;         // frames before a grown stable prefix is kept instead
-constexpr size_t kExtendBy = 8;          // records the stable prefix must have grown by
-
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string contentDir)
-    : m_renderer(renderer), m_textures(renderer, std::move(contentDir)) {}
+    : m_renderer(renderer),
+      m_textures(renderer, contentDir),
+      m_texts(renderer, contentDir),
+      m_uiItems(std::make_unique<std::vector<ui::DrawItem>>()) {}
 
 SceneDrawer::~SceneDrawer() {
-    if (m_prefix) SDL_DestroyTexture(m_prefix);
+    if (m_kept) SDL_DestroyTexture(m_kept);
+    for (auto& [key, a] : m_assembled)
+        if (a.texture) SDL_DestroyTexture(a.texture);
+    if (m_white) SDL_DestroyTexture(m_white);
+}
+
+SDL_Texture* SceneDrawer::WhiteTexture() {
+    if (!m_white) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (s) {
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+            m_white = CreateBlendTexture(m_renderer, s);
+            SDL_FreeSurface(s);
+        }
+    }
+    return m_white;
 }
 
 void SceneDrawer::OnRenderReset(bool textures) {
-    if (m_prefix) SDL_DestroyTexture(m_prefix);
-    m_prefix = nullptr;
-    m_keptCount = 0;
-    m_lastSignatures.clear();
-    if (textures) m_textures.Clear();
+    if (m_kept) SDL_DestroyTexture(m_kept);
+    m_kept = nullptr;
+    m_planner.Invalidate();
+    for (auto& [key, a] : m_assembled)
+        if (a.texture) SDL_DestroyTexture(a.texture);
+    m_assembled.clear();
+    if (textures) {
+        m_textures.Clear();
+        if (m_white) SDL_DestroyTexture(m_white);
+        m_white = nullptr;
+    }
 }
 
 void SceneDrawer::SetClip(const PixelRect* clip) {
@@ -66,9 +84,13 @@ void SceneDrawer::SetClip(const PixelRect* clip) {
 
 void SceneDrawer::Draw(Engine& engine, int width, int height) {
     m_stats = {};
+    ++m_frame;
     m_textures.BeginFrame();
+    m_texts.BeginFrame();
+    if (m_frame % 120 == 0) DropStaleAssembled();
     m_records.clear();
     m_recordClips.clear();
+    m_vertices.clear();
     if (width <= 0 || height <= 0) return;
 
     Hash base;
@@ -92,60 +114,47 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
         }
     }
     m_baseSignature = base.h;
+    AddUi(width, height);
 
-    // How far this frame repeats the last one.
-    size_t stable = 0;
-    if (m_baseSignature == m_lastBase)
-        while (stable < m_records.size() && stable < m_lastSignatures.size() &&
-               m_records[stable].signature == m_lastSignatures[stable])
-            ++stable;
-    m_lastBase = m_baseSignature;
-    m_lastSignatures.resize(m_records.size());
-    for (size_t i = 0; i < m_records.size(); ++i) m_lastSignatures[i] = m_records[i].signature;
-    ++m_framesSinceBuild;
-
-    bool kept = m_prefixCacheOn && m_prefix && m_keptCount > 0 && m_keptBase == m_baseSignature &&
-                m_keptCount <= stable && m_prefixW == width && m_prefixH == height;
-    float stableArea = 0;
-    for (size_t i = 0; i < stable; ++i) stableArea += m_records[i].area;
-    const bool worth = stableArea >= kWorthKeeping * float(width) * float(height);
-    const bool grown = kept && stable >= m_keptCount + kExtendBy && m_framesSinceBuild >= kExtendAfter;
-    if (m_prefixCacheOn && worth && ((!kept && m_framesSinceBuild >= kRebuildBackOff) || grown) &&
-        EnsurePrefixTexture(width, height)) {
-        SDL_SetRenderTarget(m_renderer, m_prefix);
-        m_clipOn = true;  // unknown after a target switch: force the next SetClip through
-        SetClip(nullptr);
-        DrawBase(width, height);
-        Execute(0, stable);
-        SDL_SetRenderTarget(m_renderer, nullptr);
-        m_clipOn = true;
-        SetClip(nullptr);
-        m_keptCount = stable;
-        m_keptBase = m_baseSignature;
-        m_framesSinceBuild = 0;
-        m_stats.rebuilt = true;
-        kept = true;
+    m_keptDraws.resize(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i)
+        m_keptDraws[i] = {m_records[i].signature, m_records[i].bounds, m_records[i].area};
+    KeptLayerPlanner::Plan plan =
+        m_planner.Next(m_baseSignature, m_keptDraws, float(width) * float(height), m_keptOn);
+    if (plan.rebuild) {
+        if (EnsureKeptTexture(width, height)) {
+            SDL_SetRenderTarget(m_renderer, m_kept);
+            m_clipOn = true;  // unknown after a target switch: force the next SetClip through
+            SetClip(nullptr);
+            DrawBase(width, height);
+            Execute(plan.kept);
+            SDL_SetRenderTarget(m_renderer, nullptr);
+            m_clipOn = true;
+            m_stats.rebuilt = true;
+        } else {
+            m_planner.Invalidate();
+            plan.copyKept = false;
+            plan.direct.clear();
+            for (uint32_t i = 0; i < m_records.size(); ++i) plan.direct.push_back(i);
+        }
     }
-    if (!kept) m_keptCount = 0;
-
     SetClip(nullptr);
-    if (kept) {
-        SDL_RenderCopy(m_renderer, m_prefix, nullptr, nullptr);
-        m_stats.keptRecords = int(m_keptCount);
-        Execute(m_keptCount, m_records.size());
+    if (plan.copyKept) {
+        SDL_RenderCopy(m_renderer, m_kept, nullptr, nullptr);
+        m_stats.keptRecords = int(plan.kept.size());
     } else {
         DrawBase(width, height);
-        Execute(0, m_records.size());
     }
+    Execute(plan.direct);
     SetClip(nullptr);
 }
 
-bool SceneDrawer::EnsurePrefixTexture(int width, int height) {
-    if (m_prefix && m_prefixW == width && m_prefixH == height) return true;
-    if (m_prefix) SDL_DestroyTexture(m_prefix);
-    m_prefix = nullptr;
+bool SceneDrawer::EnsureKeptTexture(int width, int height) {
+    if (m_kept && m_keptW == width && m_keptH == height) return true;
+    if (m_kept) SDL_DestroyTexture(m_kept);
+    m_kept = nullptr;
     if (!SDL_RenderTargetSupported(m_renderer)) {
-        m_prefixCacheOn = false;
+        m_keptOn = false;
         return false;
     }
     // The output's own layout, so the copy back is a plain memory copy on the software renderer.
@@ -156,15 +165,15 @@ bool SceneDrawer::EnsurePrefixTexture(int width, int height) {
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
             if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
     }
-    m_prefix = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!m_prefix) {
-        Debug::LogWarning(std::string("Drawing without a kept background: ") + SDL_GetError());
-        m_prefixCacheOn = false;
+    m_kept = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!m_kept) {
+        Debug::LogWarning(std::string("Drawing without a kept texture: ") + SDL_GetError());
+        m_keptOn = false;
         return false;
     }
-    SDL_SetTextureBlendMode(m_prefix, SDL_BLENDMODE_NONE);
-    m_prefixW = width;
-    m_prefixH = height;
+    SDL_SetTextureBlendMode(m_kept, SDL_BLENDMODE_NONE);
+    m_keptW = width;
+    m_keptH = height;
     return true;
 }
 
@@ -180,20 +189,37 @@ void SceneDrawer::DrawBase(int width, int height) {
     }
 }
 
-void SceneDrawer::Execute(size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
+void SceneDrawer::Execute(const std::vector<uint32_t>& which) {
+    for (uint32_t i : which) {
         const DrawRecord& r = m_records[i];
-        SDL_SetTextureColorMod(r.texture, r.r, r.g, r.b);
-        SDL_SetTextureAlphaMod(r.texture, r.a);
-        SDL_SetTextureBlendMode(r.texture, r.blend);
-        const bool plain = r.angle == 0 && r.flip == SDL_FLIP_NONE;
         const uint32_t pieces = std::max<uint32_t>(1, r.clipCount);
+        if (r.kind == DrawRecord::Kind::Fill) {
+            SDL_SetRenderDrawBlendMode(m_renderer, r.blend);
+            SDL_SetRenderDrawColor(m_renderer, r.r, r.g, r.b, r.a);
+        } else {
+            SDL_SetTextureColorMod(r.texture, r.r, r.g, r.b);
+            SDL_SetTextureAlphaMod(r.texture, r.a);
+            SDL_SetTextureBlendMode(r.texture, r.blend);
+        }
+        const bool plain = r.angle == 0 && r.flip == SDL_FLIP_NONE;
+        const SDL_Rect* src = r.hasSrc ? &r.src : nullptr;
         for (uint32_t k = 0; k < pieces; ++k) {
             SetClip(r.clipCount ? &m_recordClips[r.clipBegin + k] : nullptr);
-            if (plain)
-                SDL_RenderCopyF(m_renderer, r.texture, nullptr, &r.dst);
-            else
-                SDL_RenderCopyExF(m_renderer, r.texture, nullptr, &r.dst, r.angle, &r.pivot, r.flip);
+            switch (r.kind) {
+                case DrawRecord::Kind::Fill:
+                    SDL_RenderFillRectF(m_renderer, &r.dst);
+                    break;
+                case DrawRecord::Kind::Geometry:
+                    SDL_RenderGeometry(m_renderer, r.texture, &m_vertices[r.vertexBegin], int(r.vertexCount), nullptr,
+                                       0);
+                    break;
+                case DrawRecord::Kind::Copy:
+                    if (plain)
+                        SDL_RenderCopyF(m_renderer, r.texture, src, &r.dst);
+                    else
+                        SDL_RenderCopyExF(m_renderer, r.texture, src, &r.dst, r.angle, &r.pivot, r.flip);
+                    break;
+            }
             ++m_stats.copies;
         }
     }
@@ -201,7 +227,14 @@ void SceneDrawer::Execute(size_t begin, size_t end) {
 
 void SceneDrawer::Seal(DrawRecord& r) {
     Hash h;
+    h.Add(uint64_t(r.kind));
     h.Add(r.textureId);
+    if (r.hasSrc) h.Add(r.src.x), h.Add(r.src.y), h.Add(r.src.w), h.Add(r.src.h);
+    for (uint32_t k = 0; k < r.vertexCount; ++k) {
+        const SDL_Vertex& v = m_vertices[r.vertexBegin + k];
+        h.Add(v.position.x), h.Add(v.position.y), h.Add(v.tex_coord.x), h.Add(v.tex_coord.y);
+        h.Add(uint64_t(v.color.r) << 24 | uint64_t(v.color.g) << 16 | uint64_t(v.color.b) << 8 | v.color.a);
+    }
     h.Add(r.dst.x), h.Add(r.dst.y), h.Add(r.dst.w), h.Add(r.dst.h);
     h.Add(r.pivot.x), h.Add(r.pivot.y), h.Add(r.angle);
     h.Add(uint64_t(r.flip) << 40 | uint64_t(r.blend) << 32 | uint64_t(r.r) << 24 | uint64_t(r.g) << 16 |
@@ -262,7 +295,18 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
     r.clipBegin = uint32_t(m_recordClips.size());
     r.clipCount = uint32_t(m_clips.size());
     m_recordClips.insert(m_recordClips.end(), m_clips.begin(), m_clips.end());
-    r.area = float(bounds.Intersect(viewport).w) * float(bounds.Intersect(viewport).h);
+    // A pixel of margin: rotated copies may round outwards by one.
+    r.bounds = PixelRect{bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2}.Intersect(viewport);
+    if (!m_clips.empty()) {
+        PixelRect hull = m_clips.front();
+        for (const PixelRect& piece : m_clips) {
+            int x1 = std::max(hull.x + hull.w, piece.x + piece.w), y1 = std::max(hull.y + hull.h, piece.y + piece.h);
+            hull.x = std::min(hull.x, piece.x), hull.y = std::min(hull.y, piece.y);
+            hull.w = x1 - hull.x, hull.h = y1 - hull.y;
+        }
+        r.bounds = r.bounds.Intersect(hull);
+    }
+    r.area = float(r.bounds.w) * float(r.bounds.h);
     Seal(r);
     m_records.push_back(r);
     ++m_stats.sprites;

@@ -4,23 +4,31 @@
 // on any SDL renderer: a window's, or a software renderer on a surface for picture tests.
 //
 // Every draw is first turned into a small record (texture, rectangle, angle, colour, clips).
-// The longest run of records at the start of the frame that is the same as last frame's (the
-// background, the board, whatever is not moving) is kept drawn in a texture of its own and
-// copied in one go; only what follows is drawn again. On the software renderer this turns
-// most of a frame's blending into one copy.
+// Records that repeat last frame's (the background, the board, a HUD that is not changing) are
+// kept drawn in a texture of their own and copied in one go; only the others are drawn again
+// (see KeptLayer.h). On the software renderer this turns most of a frame's blending into one
+// copy.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/render/KeptLayer.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/UiShapes.h"
 
 namespace engine {
 
 class Engine;
+namespace ui {
+struct DrawItem;
+}
 
 class SceneDrawer {
 public:
@@ -34,21 +42,29 @@ public:
 
     // The renderer lost its render targets (or, with `textures`, every texture).
     void OnRenderReset(bool textures);
-    // Turns the kept-prefix texture off (to compare, or where render targets misbehave).
-    void SetPrefixCache(bool on) { m_prefixCacheOn = on; }
+    // Turns the kept texture off (to compare, or where render targets misbehave).
+    void SetKeptLayer(bool on) { m_keptOn = on; }
 
     TextureCache& textures() { return m_textures; }
+    TextCache& texts() { return m_texts; }
 
     struct Stats {
         int sprites = 0;     // sprite records this frame (after culling)
+        int uiRecords = 0;   // records of UI images and text lines
         int copies = 0;      // texture copies issued this frame, one per mask piece
-        int keptRecords = 0; // records served from the kept prefix
+        int keptRecords = 0; // records served from the kept texture
         bool rebuilt = false;
     };
     const Stats& stats() const { return m_stats; }
 
-    // One texture copy, with everything that decides its pixels.
+    // One texture copy (or filled rectangle, or textured triangles), with everything that
+    // decides its pixels.
     struct DrawRecord {
+        enum class Kind : uint8_t { Copy, Fill, Geometry };
+        Kind kind = Kind::Copy;
+        bool hasSrc = false;
+        SDL_Rect src{};
+        uint32_t vertexBegin = 0, vertexCount = 0;  // Geometry: a triangle list
         SDL_Texture* texture = nullptr;
         uint64_t textureId = 0;
         SDL_FRect dst{};
@@ -59,19 +75,48 @@ public:
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         uint32_t clipBegin = 0, clipCount = 0;  // into the clip list; none: unclipped
         float area = 0;                         // pixels touched, to judge what keeping saves
+        PixelRect bounds;                       // every pixel it may touch
         uint64_t signature = 0;
     };
 
 private:
     void AddSprite(const SpriteDraw& d, const ViewTransform& view, const PixelRect& viewport, bool fullOutput);
+    void AddUi(int width, int height);
+    void AddUiItem(const ui::DrawItem& item, int width, int height);
+    void AddImage(const ui::DrawItem& item, const SDL_FRect& dst, const SDL_FPoint& pivotAt, const PixelRect* clip);
+    void AddText(const ui::DrawItem& item, const SDL_FRect& dst, const SDL_FPoint& pivotAt, const PixelRect* clip);
+    // A record placed at `dst`, turned by `angle` about the screen point `pivotAt`.
+    DrawRecord& Push(DrawRecord::Kind kind, const SDL_FRect& dst, float angle, const SDL_FPoint& pivotAt,
+                     const PixelRect* clip);
+    SDL_Texture* WhiteTexture();
+    struct Assembled;
+    const Assembled* AssembleSliced(uint64_t textureId, SDL_Texture* texture, const std::vector<PiecePlacement>& pieces,
+                                    int w, int h, uint64_t key);
+    void DropStaleAssembled();
     void Seal(DrawRecord& r);
     void DrawBase(int width, int height);
-    void Execute(size_t begin, size_t end);
+    void Execute(const std::vector<uint32_t>& which);
     void SetClip(const PixelRect* clip);
-    bool EnsurePrefixTexture(int width, int height);
+    bool EnsureKeptTexture(int width, int height);
 
     SDL_Renderer* m_renderer;
     TextureCache m_textures;
+    TextCache m_texts;
+    SDL_Texture* m_white = nullptr;
+    std::vector<SDL_Vertex> m_vertices;
+    std::unique_ptr<std::vector<ui::DrawItem>> m_uiItems;
+    // Sliced pictures put together once at a steady size, then drawn in one unscaled copy.
+    struct Assembled {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t id = 0;
+        int64_t lastUsed = 0;
+        int64_t lastWanted = 0;
+        int steadyFrames = 0;
+    };
+    std::unordered_map<uint64_t, Assembled> m_assembled;
+    int64_t m_frame = 0;
+    uint64_t m_nextAssembledId = 1ull << 50;
     WorldDrawList m_list;
     std::vector<PixelRect> m_maskPixels;
     std::vector<PixelRect> m_clips;
@@ -87,15 +132,12 @@ private:
     SDL_Color m_background{0, 0, 0, 255};
     uint64_t m_baseSignature = 0;
 
-    // The kept prefix.
-    bool m_prefixCacheOn = true;
-    SDL_Texture* m_prefix = nullptr;
-    int m_prefixW = 0, m_prefixH = 0;
-    size_t m_keptCount = 0;
-    uint64_t m_keptBase = 0;
-    int m_framesSinceBuild = 1 << 20;
-    std::vector<uint64_t> m_lastSignatures;
-    uint64_t m_lastBase = 0;
+    // The kept texture.
+    bool m_keptOn = true;
+    SDL_Texture* m_kept = nullptr;
+    int m_keptW = 0, m_keptH = 0;
+    KeptLayerPlanner m_planner;
+    std::vector<KeptDraw> m_keptDraws;
 };
 
 }  // namespace engine

@@ -181,9 +181,10 @@ TEST_F(Pictures, CameraRectangleLimitsTheWorld) {
     EXPECT_EQ(Pixel(50, 30), kRed);
 }
 
-// The unchanged start of a frame is served from a kept texture; what the player sees must be
-// the same as drawing everything, frame after frame, also right after something changes.
-TEST_F(Pictures, KeptPrefixDrawsExactlyWhatAFullDrawDoes) {
+// Unchanged draws are served from a kept texture; what the player sees must be the same as
+// drawing everything, frame after frame, also right after something changes, and also where
+// something moving is drawn under or over what is kept.
+TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
     std::vector<SpriteRenderer*> sprites;
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j) {
@@ -191,18 +192,30 @@ TEST_F(Pictures, KeptPrefixDrawsExactlyWhatAFullDrawDoes) {
             s->color = {0.2f * float(i + 1), 1, 0.2f * float(j + 1), 1};
             sprites.push_back(s);
         }
-    auto* moving = Add("square.svg", {0, 0}, {1, 1}, 100);
+    auto* moving = Add("square.svg", {0, 0}, {1, 1}, 100);  // drawn over the grid
+    auto* under = Add("square.svg", {0, 0}, {2.5f, 2.5f}, -1);  // drawn under it
+    under->color = {0, 0, 0, 1};
+    under->transform()->localRotation = 10;
+    // A second drawer that keeps nothing draws the reference picture of every frame.
+    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
+    ASSERT_TRUE(refRenderer);
+    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
+    refDrawer->SetKeptLayer(false);
     auto reference = [&] {
-        m_drawer->SetPrefixCache(false);
-        Draw();
-        auto p = Pixels();
-        m_drawer->SetPrefixCache(true);
-        return p;
+        refDrawer->Draw(m_harness.engine(), 100, 100);
+        SDL_RenderFlush(refRenderer);
+        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
+        return std::vector<uint32_t>(p, p + 100 * (refSurface->pitch / 4));
     };
-    for (int i = 0; i < 4; ++i) Draw();  // let every picture settle at its drawn size
+    for (int i = 0; i < 4; ++i) {  // let every picture settle at its drawn size
+        Draw();
+        reference();
+    }
     bool sawKept = false;
     for (int frame = 0; frame < 12; ++frame) {
         moving->transform()->localPosition = {-4 + 0.7f * float(frame), 0.3f * float(frame), 0};
+        if (frame >= 3) under->transform()->localPosition = {5 - 1.3f * float(frame - 3), -1 + 0.4f * float(frame), 0};
         if (frame == 6) sprites[3]->color = {1, 0, 0, 1};             // a change deep in the kept part
         if (frame == 9) sprites[0]->gameObject()->SetActive(false);  // the first record goes
         Draw();
@@ -214,4 +227,7 @@ TEST_F(Pictures, KeptPrefixDrawsExactlyWhatAFullDrawDoes) {
         EXPECT_EQ(differ, 0u) << "frame " << frame;
     }
     EXPECT_TRUE(sawKept);
+    refDrawer.reset();
+    SDL_DestroyRenderer(refRenderer);
+    SDL_FreeSurface(refSurface);
 }

@@ -1,0 +1,60 @@
+#pragma once
+// Which of a frame's draws can be served from a texture kept from earlier frames.
+//
+// A draw is "steady" when exactly the same draw (same picture, place, colour, clips) was made
+// last frame. The kept texture holds the background and a set of steady draws; each frame it is
+// copied in one go and only the other draws are made on top. That is only right if no draw
+// made on top should have been underneath a kept one, so a steady draw is kept only when no
+// earlier draw that is not kept overlaps it. Draws that do not touch (a HUD panel above a
+// board where pieces fall) are independent, whatever their order.
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+struct KeptDraw {
+    uint64_t signature = 0;
+    PixelRect bounds;  // every pixel the draw may touch
+    float area = 0;
+};
+
+class KeptLayerPlanner {
+public:
+    struct Plan {
+        bool copyKept = false;        // start the frame from the kept texture
+        bool rebuild = false;         // first redraw the kept texture: background, then `kept`
+        std::vector<uint32_t> kept;   // draws in the kept texture, in order
+        std::vector<uint32_t> direct; // draws made this frame (after the copy), in order
+    };
+
+    // Keeping costs one full copy a frame; it pays when the kept draws cover a good deal more.
+    static constexpr float kWorthKeeping = 0.5f;  // kept area as a share of the output
+    static constexpr int kRebuildBackOff = 2;     // frames between rebuilds of a set that keeps changing
+    static constexpr int kGrowAfter = 30;         // frames before a grown steady set is kept instead
+    static constexpr size_t kGrowBy = 8;          // draws the steady set must have grown by,
+    static constexpr float kGrowByArea = 0.03f;   // or area, as a share of the output
+
+    // `base` names what lies under every draw (output size, camera rectangle and colour).
+    Plan Next(uint64_t base, const std::vector<KeptDraw>& draws, float outputArea, bool enabled);
+    // The kept texture is gone (lost by the renderer, or could not be made).
+    void Invalidate();
+
+private:
+    bool StillValid(const std::vector<KeptDraw>& draws, std::vector<uint32_t>& kept) const;
+
+    std::unordered_set<uint64_t> m_last;     // last frame's draws
+    std::unordered_set<uint64_t> m_current;  // this frame's, swapped in at the end
+    std::unordered_map<uint64_t, uint32_t> m_index;
+    uint64_t m_lastBase = 0;
+    std::vector<uint64_t> m_kept;  // what the kept texture holds, in order
+    uint64_t m_keptBase = 0;
+    bool m_haveKept = false;
+    int m_framesSinceBuild = 1 << 20;
+};
+
+}  // namespace engine

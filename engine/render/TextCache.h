@@ -1,0 +1,79 @@
+#pragma once
+// Labels through SDL_ttf: fonts (the rounded Quicksand of fonts-quicksand, else DejaVu Sans),
+// laid-out labels and rendered lines, each kept while used and let go when not. A line's
+// texture carries its colour and outline baked in; only alpha is modulated when drawn.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+
+class TextCache {
+public:
+    TextCache(SDL_Renderer* renderer, std::string contentDir);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // `font`: a file under the content directory, or "" for the default (bold or not).
+    struct FontChoice {
+        std::string file;
+        bool bold = false;
+    };
+
+    const TextLayout& Layout(const FontChoice& font, std::string_view text, const TextLayoutParams& params);
+
+    struct Line {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t id = 0;
+    };
+    // None for an empty line or when no font can be opened.
+    const Line* RenderLine(const FontChoice& font, int pixelSize, std::string_view text, SDL_Color color,
+                           int outline, SDL_Color outlineColor);
+
+    void BeginFrame();
+    size_t Bytes() const { return m_bytes; }
+
+    // The default font files found on this machine ("" when none).
+    static const std::string& DefaultFontPath(bool bold);
+
+private:
+    TTF_Font* Font(const FontChoice& choice, int pixelSize);
+    const std::string& ResolveFile(const FontChoice& choice);
+
+    struct LayoutEntry {
+        TextLayout layout;
+        int64_t lastUsed = 0;
+    };
+    struct LineEntry {
+        Line line;
+        int64_t lastUsed = 0;
+    };
+    struct FontEntry {
+        TTF_Font* font = nullptr;
+        int64_t lastUsed = 0;
+    };
+
+    SDL_Renderer* m_renderer;
+    std::string m_contentDir;
+    bool m_ttfReady = false;
+    std::unordered_map<std::string, std::string> m_fontPaths;  // content name -> file ("" missing)
+    std::unordered_map<std::string, FontEntry> m_fonts;  // file + size
+    std::unordered_map<std::string, LayoutEntry> m_layouts;
+    std::unordered_map<std::string, LineEntry> m_lines;
+    std::unordered_map<std::string, bool> m_reported;
+    int64_t m_frame = 0;
+    size_t m_bytes = 0;
+    uint64_t m_nextId = 1ull << 40;  // apart from picture texture ids
+};
+
+}  // namespace engine

@@ -1,0 +1,368 @@
+// The UI half of SceneDrawer: canvases as engine/ui lays them out (back to front, each depth
+// first), turned into draw records after the world's.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/UiShapes.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+SDL_Rect WholePixels(const Rect& r) {
+    int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
+    return {x0, y0, int(std::lround(r.x + r.width)) - x0, int(std::lround(r.y + r.height)) - y0};
+}
+
+SDL_FRect WholeFPixels(const Rect& r) {
+    SDL_Rect i = WholePixels(r);
+    return {float(i.x), float(i.y), float(i.w), float(i.h)};
+}
+
+Vector2 Turn(Vector2 p, Vector2 about, float sdlDegrees) {
+    if (sdlDegrees == 0) return p;
+    float r = sdlDegrees * Mathf::Deg2Rad, c = std::cos(r), s = std::sin(r);
+    Vector2 d = p - about;
+    return {about.x + d.x * c - d.y * s, about.y + d.x * s + d.y * c};
+}
+
+}  // namespace
+
+void SceneDrawer::AddUi(int width, int height) {
+    m_uiItems->clear();
+    ui::BuildDrawList(*m_uiItems);
+    for (const ui::DrawItem& item : *m_uiItems) AddUiItem(item, width, height);
+}
+
+SceneDrawer::DrawRecord& SceneDrawer::Push(DrawRecord::Kind kind, const SDL_FRect& dst, float angle,
+                                           const SDL_FPoint& pivotAt, const PixelRect* clip) {
+    DrawRecord& r = m_records.emplace_back();
+    r.kind = kind;
+    r.dst = dst;
+    r.angle = angle;
+    r.pivot = {pivotAt.x - dst.x, pivotAt.y - dst.y};
+    Rect box{dst.x, dst.y, dst.w, dst.h};
+    if (angle != 0) {
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (float cx : {dst.x, dst.x + dst.w})
+            for (float cy : {dst.y, dst.y + dst.h}) {
+                Vector2 p = Turn({cx, cy}, {pivotAt.x, pivotAt.y}, angle);
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+            }
+        box = {minX, minY, maxX - minX, maxY - minY};
+    }
+    // A pixel of margin: rotated copies may round outwards by one.
+    int x0 = int(std::floor(box.x)) - 1, y0 = int(std::floor(box.y)) - 1;
+    r.bounds = {x0, y0, int(std::ceil(box.x + box.width)) + 1 - x0, int(std::ceil(box.y + box.height)) + 1 - y0};
+    if (clip) r.bounds = r.bounds.Intersect(*clip);
+    r.area = float(r.bounds.w) * float(r.bounds.h);
+    if (clip) {
+        r.clipBegin = uint32_t(m_recordClips.size());
+        r.clipCount = 1;
+        m_recordClips.push_back(*clip);
+    }
+    ++m_stats.uiRecords;
+    return r;
+}
+
+void SceneDrawer::AddUiItem(const ui::DrawItem& item, int width, int height) {
+    if (item.rect.width <= 0 || item.rect.height <= 0 || item.color.a <= 0) return;
+    const float h = float(height);
+    SDL_FRect dst{item.rect.x, h - item.rect.y - item.rect.height, item.rect.width, item.rect.height};
+    SDL_FPoint pivotAt{item.pivot.x, h - item.pivot.y};
+    PixelRect clip{0, 0, width, height};
+    if (item.clipped) {
+        SDL_Rect c = WholePixels({item.clip.x, h - item.clip.y - item.clip.height, item.clip.width, item.clip.height});
+        clip = clip.Intersect({c.x, c.y, c.w, c.h});
+        if (clip.Empty()) return;
+    }
+    if (item.rotation == 0) {
+        PixelRect bounds{int(std::floor(dst.x)), int(std::floor(dst.y)), int(std::ceil(dst.w)) + 1,
+                         int(std::ceil(dst.h)) + 1};
+        if (bounds.Intersect(clip).Empty()) return;
+    }
+    const PixelRect* clipPtr = item.clipped ? &clip : nullptr;
+    if (dynamic_cast<const ui::Image*>(item.graphic))
+        AddImage(item, dst, pivotAt, clipPtr);
+    else if (dynamic_cast<const ui::Text*>(item.graphic))
+        AddText(item, dst, pivotAt, clipPtr);
+}
+
+void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, const SDL_FPoint& pivotAt,
+                           const PixelRect* clip) {
+    const auto& img = static_cast<const ui::Image&>(*item.graphic);
+    const Sprite* sprite = img.sprite.get();
+    const bool solid = !sprite || sprite->path.empty();
+    Color c = item.color;
+    if (solid && sprite) c = {c.r * sprite->tint.r, c.g * sprite->tint.g, c.b * sprite->tint.b, c.a * sprite->tint.a};
+    const Uint8 alpha = Channel(c.a);
+    if (alpha == 0) return;
+    const float angle = -item.rotation;
+    const SDL_RendererFlip flip =
+        SDL_RendererFlip((item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0));
+    const bool filled = img.type == ui::Image::Type::Filled;
+    if (filled && img.fillAmount <= 0) return;
+
+    SDL_FRect dst = rectDst;
+    if (!solid && img.preserveAspect && img.type != ui::Image::Type::Sliced && sprite->size.y > 0) {
+        // Fitted in y-up screen space, where the rect's pivot is measured.
+        Vector2 pn{item.rect.width > 0 ? (item.pivot.x - item.rect.x) / item.rect.width : 0.5f,
+                   item.rect.height > 0 ? (item.pivot.y - item.rect.y) / item.rect.height : 0.5f};
+        Rect fit = ui::Image::FitAspect(item.rect, sprite->size.x / sprite->size.y,
+                                        {std::clamp(pn.x, 0.f, 1.f), std::clamp(pn.y, 0.f, 1.f)});
+        dst = {fit.x, rectDst.y + (item.rect.y + item.rect.height - (fit.y + fit.height)), fit.width, fit.height};
+    }
+
+    // A plain rectangle: filled directly, the cheapest way on every renderer.
+    if (solid && angle == 0 && (!filled || img.fillMethod != ui::Image::FillMethod::Radial360)) {
+        SDL_FRect area = dst;
+        if (filled) {
+            Rect crop = FillCrop({dst.x, dst.y, dst.w, dst.h}, 1, 1,
+                                 img.fillMethod == ui::Image::FillMethod::Vertical, img.fillOrigin, img.fillAmount,
+                                 false, false)
+                            .dst;
+            area = {crop.x, crop.y, crop.width, crop.height};
+        }
+        DrawRecord& r = Push(DrawRecord::Kind::Fill, area, 0, pivotAt, clip);
+        r.r = Channel(c.r), r.g = Channel(c.g), r.b = Channel(c.b), r.a = alpha;
+        r.blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        Seal(r);
+        return;
+    }
+
+    SDL_Texture* texture = nullptr;
+    uint64_t textureId = 0;
+    float texW = 4, texH = 4;
+    bool opaque = true;
+    Color mod = c;
+    if (solid) {
+        texture = WhiteTexture();
+        textureId = 1ull << 62;
+    } else {
+        float needW = dst.w, needH = dst.h;
+        if (img.type == ui::Image::Type::Sliced) {
+            // Big enough that the edges are drawn about one texture pixel per screen pixel.
+            auto need = [](float edgeA, float cutA, float edgeB, float cutB, float fallback) {
+                float n = 0;
+                if (cutA > 0) n = std::max(n, edgeA / cutA);
+                if (cutB > 0) n = std::max(n, edgeB / cutB);
+                return n > 0 ? std::max(8.f, n) : fallback;
+            };
+            needW = need(img.sliceSize.left * item.scale.x, img.sliceBorder.left, img.sliceSize.right * item.scale.x,
+                         img.sliceBorder.right, dst.w);
+            needH = need(img.sliceSize.top * item.scale.y, img.sliceBorder.top, img.sliceSize.bottom * item.scale.y,
+                         img.sliceBorder.bottom, dst.h);
+        }
+        const TextureCache::Texture& tex = m_textures.Get(sprite->path, needW, needH, sprite->tint);
+        texture = tex.texture;
+        textureId = tex.id;
+        texW = float(tex.w), texH = float(tex.h);
+        opaque = tex.opaque;
+        mod = item.color;
+    }
+    if (!texture) return;
+    auto finish = [&](DrawRecord& r) {
+        r.texture = texture;
+        r.textureId = textureId;
+        r.r = Channel(mod.r), r.g = Channel(mod.g), r.b = Channel(mod.b), r.a = alpha;
+        r.blend = opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        Seal(r);
+    };
+
+    if (img.type == ui::Image::Type::Sliced && !solid) {
+        SliceEdges border{img.sliceBorder.left, img.sliceBorder.bottom, img.sliceBorder.right, img.sliceBorder.top};
+        SliceEdges edge{img.sliceSize.left * item.scale.x, img.sliceSize.bottom * item.scale.y,
+                        img.sliceSize.right * item.scale.x, img.sliceSize.top * item.scale.y};
+        const SDL_Rect whole = WholePixels({dst.x, dst.y, dst.w, dst.h});
+        std::vector<PiecePlacement> pieces =
+            NineSlice({0, 0, float(whole.w), float(whole.h)}, texW, texH, border, edge);
+        // At a steady size the nine pieces are put together once and drawn as one picture.
+        uint64_t key = textureId * 0x9e3779b97f4a7c15ull ^ (uint64_t(uint32_t(whole.w)) << 32 | uint32_t(whole.h));
+        for (float e : {edge.left, edge.bottom, edge.right, edge.top, border.left, border.bottom, border.right,
+                        border.top})
+            key = key * 31 + uint64_t(std::lround(e * 64));
+        if (const Assembled* a = AssembleSliced(textureId, texture, pieces, whole.w, whole.h, key)) {
+            DrawRecord& r = Push(DrawRecord::Kind::Copy, {float(whole.x), float(whole.y), float(a->w), float(a->h)},
+                                 angle, pivotAt, clip);
+            r.flip = flip;
+            texture = a->texture;
+            textureId = a->id;
+            opaque = false;
+            finish(r);
+            return;
+        }
+        for (PiecePlacement piece : pieces) {
+            piece.dst.x += float(whole.x);
+            piece.dst.y += float(whole.y);
+            // Whole-pixel edges, shared by neighbouring pieces, so no seam opens between them.
+            SDL_Rect src = WholePixels(piece.src);
+            SDL_FRect to = WholeFPixels(piece.dst);
+            if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+            DrawRecord& r = Push(DrawRecord::Kind::Copy, to, angle, pivotAt, clip);
+            r.hasSrc = true;
+            r.src = src;
+            finish(r);
+        }
+        return;
+    }
+    if (filled && img.fillMethod == ui::Image::FillMethod::Radial360) {
+        std::vector<FanPoint> fan = RadialFan({dst.x, dst.y, dst.w, dst.h}, img.fillAmount, img.fillOrigin,
+                                              img.fillClockwise);
+        if (fan.size() < 3) return;
+        DrawRecord& r = Push(DrawRecord::Kind::Geometry, dst, 0, pivotAt, clip);
+        r.vertexBegin = uint32_t(m_vertices.size());
+        SDL_Color vc{Channel(mod.r), Channel(mod.g), Channel(mod.b), alpha};
+        const Vector2 about{pivotAt.x, pivotAt.y};
+        auto vertex = [&](const FanPoint& p) {
+            Vector2 at = Turn(p.pos, about, angle);
+            float u = item.flipX ? 1 - p.uv.x : p.uv.x, v = item.flipY ? 1 - p.uv.y : p.uv.y;
+            m_vertices.push_back({{at.x, at.y}, vc, {u, v}});
+        };
+        for (size_t i = 1; i + 1 < fan.size(); ++i) {
+            vertex(fan[0]);
+            vertex(fan[i]);
+            vertex(fan[i + 1]);
+        }
+        r.vertexCount = uint32_t(m_vertices.size()) - r.vertexBegin;
+        finish(r);
+        r.r = r.g = r.b = r.a = 255;  // the colour rides on the vertices
+        r.blend = SDL_BLENDMODE_BLEND;
+        Seal(r);
+        return;
+    }
+    DrawRecord& r = Push(DrawRecord::Kind::Copy, dst, angle, pivotAt, clip);
+    r.flip = flip;
+    if (filled) {
+        PiecePlacement crop = FillCrop({dst.x, dst.y, dst.w, dst.h}, texW, texH,
+                                       img.fillMethod == ui::Image::FillMethod::Vertical, img.fillOrigin,
+                                       img.fillAmount, item.flipX, item.flipY);
+        r.dst = {crop.dst.x, crop.dst.y, crop.dst.width, crop.dst.height};
+        r.pivot = {pivotAt.x - r.dst.x, pivotAt.y - r.dst.y};
+        r.hasSrc = true;
+        r.src = WholePixels(crop.src);
+        if (r.src.w <= 0 || r.src.h <= 0) {
+            m_records.pop_back();
+            return;
+        }
+    } else if (std::fabs(dst.w - texW) <= 1.f && std::fabs(dst.h - texH) <= 1.f && angle == 0) {
+        r.dst = {std::round(dst.x), std::round(dst.y), texW, texH};  // unscaled on whole pixels
+    }
+    finish(r);
+}
+
+const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(uint64_t textureId, SDL_Texture* texture,
+                                                          const std::vector<PiecePlacement>& pieces, int w, int h,
+                                                          uint64_t key) {
+    (void)textureId;
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    Assembled& a = m_assembled[key];
+    a.steadyFrames = a.lastWanted == m_frame - 1 ? a.steadyFrames + 1 : a.lastWanted == m_frame ? a.steadyFrames : 1;
+    a.lastWanted = m_frame;
+    if (a.texture) {
+        a.lastUsed = m_frame;
+        return &a;
+    }
+    // A panel that is still growing or shrinking is drawn piece by piece.
+    if (a.steadyFrames < 2 || !SDL_RenderTargetSupported(m_renderer)) return nullptr;
+    SDL_RendererInfo info{};
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.num_texture_formats > 0 &&
+        SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
+        format = info.texture_formats[0];
+    SDL_Texture* target = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    // Copied as they are, alpha included: the whole is blended when it is drawn.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    for (const PiecePlacement& piece : pieces) {
+        SDL_Rect src = WholePixels(piece.src);
+        SDL_Rect to = WholePixels(piece.dst);
+        if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopy(m_renderer, texture, &src, &to);
+    }
+    SDL_RenderFlush(m_renderer);
+    SDL_SetRenderTarget(m_renderer, previous);
+    m_clipOn = true;  // unknown after switching targets
+    SetClip(nullptr);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+    a.texture = target;
+    a.w = w;
+    a.h = h;
+    a.id = m_nextAssembledId++;
+    a.lastUsed = m_frame;
+    return &a;
+}
+
+void SceneDrawer::DropStaleAssembled() {
+    for (auto it = m_assembled.begin(); it != m_assembled.end();) {
+        if (it->second.lastWanted < m_frame - 300) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_assembled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const SDL_FPoint& pivotAt,
+                          const PixelRect* clip) {
+    const auto& t = static_cast<const ui::Text&>(*item.graphic);
+    if (t.text.empty()) return;
+    const Uint8 alpha = Channel(item.color.a);
+    if (alpha == 0) return;
+    const float scale = item.scale.y > 0 ? item.scale.y : 1.f;
+    TextLayoutParams p;
+    p.width = dst.w;
+    p.height = dst.h;
+    p.pixelSize = std::max(1, int(std::lround(float(t.fontSize) * scale)));
+    p.lineSpacing = t.lineSpacing;
+    p.wrap = t.horizontalOverflow == ui::HorizontalWrapMode::Wrap;
+    p.truncate = t.verticalOverflow == ui::VerticalWrapMode::Truncate;
+    p.bestFit = t.resizeTextForBestFit;
+    p.minSize = std::max(1, int(std::lround(float(t.resizeTextMinSize) * scale)));
+    p.maxSize = std::max(1, int(std::lround(float(t.resizeTextMaxSize) * scale)));
+    const TextCache::FontChoice font{t.font, t.bold};
+    const TextLayout& layout = m_texts.Layout(font, t.text, p);
+    if (layout.lines.empty()) return;
+
+    const int anchor = int(t.alignment);
+    const int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    const int outline = t.outlineWidth > 0 ? std::max(1, int(std::lround(t.outlineWidth * scale))) : 0;
+    const SDL_Color colour{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), 255};
+    const SDL_Color outlineColour{Channel(t.outlineColor.r), Channel(t.outlineColor.g), Channel(t.outlineColor.b), 255};
+    const float block = float(layout.BlockHeight());
+    float top = dst.y + (row == 0 ? 0 : row == 1 ? (dst.h - block) / 2 : dst.h - block);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const TextLine& line = layout.lines[i];
+        const TextCache::Line* tex = m_texts.RenderLine(font, layout.pixelSize, line.text, colour, outline,
+                                                        outlineColour);
+        if (!tex) continue;
+        float textW = float(tex->w - 2 * outline), textH = float(tex->h - 2 * outline);
+        float x = dst.x + (column == 0 ? 0 : column == 1 ? (dst.w - textW) / 2 : dst.w - textW) - float(outline);
+        // The glyph box is taller than the line; centre it on the line.
+        float y = top + float(i) * float(layout.lineHeight) + (float(layout.lineHeight) - textH) / 2 - float(outline);
+        SDL_FRect to{std::round(x), std::round(y), float(tex->w), float(tex->h)};
+        DrawRecord& r = Push(DrawRecord::Kind::Copy, to, -item.rotation, pivotAt, clip);
+        r.texture = tex->texture;
+        r.textureId = tex->id;
+        r.a = alpha;
+        r.blend = SDL_BLENDMODE_BLEND;
+        Seal(r);
+    }
+}
+
+}  // namespace engine
