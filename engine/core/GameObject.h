@@ -96,7 +96,7 @@ private:
     std::string m_templatePath;
     friend class Engine;
     friend class Transform;
-    friend class SceneManager;
+    friend struct SceneManager;
 };
 
 // Shorthands used throughout the game code.

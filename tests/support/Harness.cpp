@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 
 #include "engine/core/Camera.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 
 namespace testing_support {
@@ -14,11 +18,20 @@ Harness::Harness() : Harness(Options{}) {}
 Harness::Harness(Options o) {
     Debug::SetStderr(!o.quietLog);
     m_listener = Debug::AddListener([this](Debug::Level, std::string_view line) { m_log.emplace_back(line); });
+    // A data directory of the test's own, so no test reads or writes the player's real one.
+    static int counter = 0;
+    m_dataDir = std::filesystem::temp_directory_path() /
+                ("sweetfall-test-data-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    SetDataDirectory(m_dataDir);
+    PlayerPrefs::UseMemory();
     m_engine = std::make_unique<Engine>(Engine::Options{o.seed, o.screenWidth, o.screenHeight});
 }
 
 Harness::~Harness() {
     m_engine.reset();
+    SetDataDirectory({});
+    std::error_code ec;
+    std::filesystem::remove_all(m_dataDir, ec);
     Debug::RemoveListener(m_listener);
     Debug::SetStderr(true);
 }

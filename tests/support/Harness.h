@@ -2,6 +2,7 @@
 // Headless harness: an engine with a seed, time under the test's control, and pointer input
 // at world or screen positions. Tests never sleep; they advance simulated time.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ public:
     ~Harness();
 
     engine::Engine& engine() { return *m_engine; }
+    // The test's own data directory (removed with the harness); PlayerPrefs start in memory.
+    const std::filesystem::path& dataDir() const { return m_dataDir; }
 
     void LoadScene(const std::string& name) { m_engine->LoadScene(name); }
 
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<engine::Engine> m_engine;
     std::vector<std::string> m_log;
     int m_listener = 0;
+    std::filesystem::path m_dataDir;
 };
 
 }  // namespace testing_support

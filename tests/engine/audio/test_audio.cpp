@@ -50,6 +50,8 @@ protected:
 
     testing_support::Harness m_harness;  // captures log lines
     fs::path m_dir;
+    // What a fake output saw; a member so the output may still be told to stop in TearDown.
+    std::vector<Call> calls;
 };
 
 }  // namespace
@@ -67,7 +69,6 @@ TEST_F(AudioTest, ClipNamesResolveToWavThenOggAndRefusePathsOutsideTheSoundFolde
 }
 
 TEST_F(AudioTest, MissingClipIsLoggedOnceAndPlaysNothingButIsStillRecorded) {
-    std::vector<Call> calls;
     Audio::SetOutput(std::make_unique<FakeOutput>(&calls));
     calls.clear();
     for (int i = 0; i < 3; ++i) Audio::PlayClip("nope");
@@ -80,7 +81,6 @@ TEST_F(AudioTest, MissingClipIsLoggedOnceAndPlaysNothingButIsStillRecorded) {
 }
 
 TEST_F(AudioTest, EffectsVolumeScalesClipsButNotMusic) {
-    std::vector<Call> calls;
     Audio::SetOutput(std::make_unique<FakeOutput>(&calls));
     Audio::SetMusicVolume(0.3f);
     Audio::PlayMusic("music");
@@ -102,7 +102,6 @@ TEST_F(AudioTest, EffectsVolumeScalesClipsButNotMusic) {
 }
 
 TEST_F(AudioTest, MusicStopsOnceAndAMissingTrackStopsTheOldOne) {
-    std::vector<Call> calls;
     Audio::SetOutput(std::make_unique<FakeOutput>(&calls));
     Audio::PlayMusic("music", false);
     EXPECT_FALSE(Audio::MusicLooping());
