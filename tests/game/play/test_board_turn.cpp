@@ -62,6 +62,7 @@ TEST_F(TurnTest, SwapWithoutMatchGoesBackFreeAndPlaysItsSound) {
 }
 
 TEST_F(TurnTest, SwapWithoutMatchStandsWhenSwapsAreNotChecked) {
+    deadBoardCheck = false;
     Board* b = Play(Draft({"K6 K6 K6 K6", "B G O P", "G B P O", "O P B G"}));
     config().checkSwap = false;
     int moves = b->moveLeft;
@@ -102,6 +103,7 @@ TEST_F(TurnTest, NoPressIsTakenWithoutMoves) {
 }
 
 TEST_F(TurnTest, RainbowWithAPlainCookieNeedsNoLine) {
+    deadBoardCheck = false;
     Board* b = Play(Draft({"K6 K6 K6 K6", "B * G O", "G O B P", "O P G B"}));
     int moves = b->moveLeft;
     ASSERT_TRUE(driver.Swap(1, 1, SWAP_DIRECTION::LEFT));
@@ -127,6 +129,7 @@ class MatchReport : public BoardTest, public ::testing::WithParamInterface<Repor
 
 TEST_P(MatchReport, EntriesAndSizes) {
     const ReportCase& c = GetParam();
+    deadBoardCheck = false;
     Board* b = Play(Draft(c.rows));
     MatchList m = b->GetMatches(FIND_DIRECTION::NONE, 3);
     ASSERT_EQ(m.size(), c.entries);
@@ -213,6 +216,17 @@ TEST_F(TurnTest, FiveMadeBySwapPutsTheRainbowOnTheMovedPiece) {
     ASSERT_TRUE(driver.Swap(2, 2, SWAP_DIRECTION::TOP));
     ASSERT_TRUE(RunUntilDestroyed());
     EXPECT_EQ(CellAt(1, 2), "*");
+}
+
+TEST_F(TurnTest, FiveInARowMadeByAFallPutsTheRainbowInTheMiddle) {
+    // The swap clears column 2 from row 2 to 4; the blue above falls into the gap between
+    // two blues on either side.
+    Board* b = Play(Draft({"K6 K6 K6 K6 K6", "O P B R O", "P R G O P", "R O G P R", "B B O B B", "O P G R O"}));
+    ASSERT_TRUE(driver.Swap(5, 2, SWAP_DIRECTION::TOP));
+    ASSERT_TRUE(RunUntilDestroyed());
+    ASSERT_TRUE(RunUntilDestroyed());
+    EXPECT_EQ(CellAt(4, 2), "*");
+    EXPECT_EQ(b->score, 3 * config().scoreItem + 5 * 2 * config().scoreItem);
 }
 
 TEST_F(TurnTest, LShapeGivesABombAtTheCorner) {
@@ -407,6 +421,21 @@ TEST_F(TurnTest, NewPiecesAppearOnlyInStoringCellsBelowPassThroughTops) {
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(CellAt(r, c), ".");
     (void)b;
+}
+
+TEST_F(TurnTest, CollectiblesInMarkedColumnsLeaveOnePerFall) {
+    LevelDraft d = Draft({"K6 K6 K6 K6", "B G B O", "G B P G", "L1 L1 G O"});
+    d.targets[0] = "5,2,1";  // two of collectible 1
+    d.extra["collectible_collect_marker"] = "0,1";
+    d.extra["collectible_max_on_board"] = "2";
+    Board* b = Play(d);
+    ASSERT_TRUE(driver.Swap(2, 1, SWAP_DIRECTION::TOP));
+    ASSERT_TRUE(h.FastForwardUntil([&] { return b->target1Left < 2; }, 10));
+    EXPECT_EQ(b->target1Left, 1);
+    int left = 0;
+    for (auto& row : Rows()) left += row.find("L1") != std::string::npos;
+    EXPECT_EQ(left, 1) << "one leaves per fall";
+    ASSERT_TRUE(h.FastForwardUntil([&] { return b->target1Left == 0; }, 10));
 }
 
 // --- the level end waits for the flights ----------------------------------------------------
