@@ -22,6 +22,10 @@ const char* UsageText() {
            "  --window WxH     window size in pixels (default 720x1280, shrunk to fit the display)\n"
            "  --safe-inset PX  keep PX pixels at the top out of the safe area, as a notch would\n"
            "  --data-dir DIR   where saves and logs are kept\n"
+           "  --autoplay       with --headless: the bot plays the level and prints a result line\n"
+           "  --turns T        with --autoplay: stop after T turns (default: play to the end)\n"
+           "  --level-file F   play the level document F (any path) instead of a shipped level\n"
+           "  --script F       with --level-file: run the scenario script F ('-': standard input)\n"
            "  --help           show this text\n";
 }
 
@@ -92,6 +96,23 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 error = "--safe-inset wants a number of pixels from 0 to 4096, not '" + *v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--turns") {
+            auto* v = value("a number of turns");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, o.turns) || o.turns < 0) {
+                error = "--turns wants a non-negative number, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--level-file") {
+            auto* v = value("a file");
+            if (!v) return std::nullopt;
+            o.levelFile = *v;
+        } else if (a == "--script") {
+            auto* v = value("a file, or - for standard input");
+            if (!v) return std::nullopt;
+            o.script = *v;
         } else if (a == "--data-dir") {
             auto* v = value("a directory");
             if (!v) return std::nullopt;
@@ -100,6 +121,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if ((o.autoplay || !o.script.empty()) && !o.headless) {
+        error = std::string(o.autoplay ? "--autoplay" : "--script") + " runs without a window; add --headless";
+        return std::nullopt;
+    }
+    if (!o.script.empty() && o.levelFile.empty()) {
+        error = "--script needs --level-file";
+        return std::nullopt;
     }
     if (!o.screenshot.empty() && o.headless) {
         error = "--screenshot needs a window; leave out --headless";

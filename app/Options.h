@@ -18,6 +18,10 @@ struct AppOptions {
     int windowWidth = 720, windowHeight = 1280;
     bool windowGiven = false;  // an explicit size is used as is, not fitted to the display
     int safeInset = 0;     // pixels at the top kept out of the safe area (to try notch layouts)
+    bool autoplay = false;  // headless: the bot plays the level; prints a result line
+    int turns = -1;         // with --autoplay: at most this many turns (-1: until the level ends)
+    std::string levelFile;  // a level document to play instead of a shipped level
+    std::string script;     // with --level-file: a scenario script ("-" reads standard input)
     bool help = false;
 };
 

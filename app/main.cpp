@@ -11,6 +11,13 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/app/SceneFlow.h"
+#include "game/data/GameData.h"
+#include "game/play/HeadlessRun.h"
+#include "game/play/Configure.h"
+#include "game/play/LevelLoader.h"
+#include "game/play/PlayScene.h"
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
 #include "engine/render/DesktopHost.h"
@@ -25,6 +32,32 @@ int RunHeadless(Engine& engine, const AppOptions& options) {
     for (int i = 0; i < frames; ++i) engine.Tick(1.f / 60.f);
     Debug::Log("sweetfall ran " + std::to_string(frames) + " frames");
     return 0;
+}
+
+// What the splash screen does for a new player: sound and music start switched on.
+void InitSoundMusic() {
+    for (const char* key : {"music_on", "sound_on"})
+        if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, 1);
+    PlayerPrefs::Save();
+}
+
+// The long-lived controllers, made once before the first scene.
+void MakeControllers() {
+    PlayScene::EnsureControllers();
+    if (!GameData::instance) GameObject::Create("GameData")->AddComponent<GameData>();
+}
+
+// The level to open: the one asked for, else the highest level the player has opened.
+int ChooseLevel(const AppOptions& options) {
+    if (options.level > 0) return options.level;
+    int opened = GameData::instance ? GameData::instance->GetOpendedLevel() : 1;
+    return opened >= 1 && opened <= Configure::MAX_LEVEL ? opened : 1;
+}
+
+void OpenLevel(Engine& engine, int level) {
+    LevelLoader::instance->level = level;
+    LevelLoader::instance->LoadLevel(false);
+    engine.LoadScene(PlayScene::kName);
 }
 
 }  // namespace
@@ -46,11 +79,25 @@ int main(int argc, char** argv) {
                         ? options->seed
                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine engine(Engine::Options{seed, options->windowWidth, options->windowHeight});
+    // Saves survive the run: the store lives in the data directory.
+    PlayerPrefs::OpenDefault();
+    InitSoundMusic();
     RegisterDemoScene(engine);
+    SceneFlow::RegisterScenes();
+    MakeControllers();
+    const int level = ChooseLevel(*options);
 
     if (options->headless) {
-        engine.LoadScene(kDemoScene);
-        return RunHeadless(engine, *options);
+        int status = 0;
+        if (options->autoplay) {
+            auto result = HeadlessRun::Autoplay(engine, level, seed, options->turns);
+            std::printf("%s\n", result.line.c_str());
+        } else {
+            OpenLevel(engine, level);
+            status = RunHeadless(engine, *options);
+        }
+        PlayerPrefs::Save();
+        return status;
     }
 #ifdef SWEETFALL_HAS_DESKTOP
     HostOptions host;
@@ -68,8 +115,10 @@ int main(int argc, char** argv) {
     host.safeAreaTopInset = options->safeInset;
     DesktopHost desktop(host);
     if (!desktop.Open()) return 1;
-    engine.LoadScene(kDemoScene);  // after Open: the scene fits itself to the real window
-    return desktop.Run(engine);
+    OpenLevel(engine, level);  // after Open: the scene fits itself to the real window
+    int status = desktop.Run(engine);
+    PlayerPrefs::Save();
+    return status;
 #else
     std::fputs("sweetfall: built without the desktop frontend; run with --headless\n", stderr);
     return 1;
