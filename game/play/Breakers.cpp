@@ -21,12 +21,37 @@ bool InList(const std::vector<Item*>& list, const Node* n) {
     return n && n->item && std::find(list.begin(), list.end(), n->item) != list.end();
 }
 bool IsLine(ITEM_TYPE t) { return ItemKind::IsColumnBreaker(t) || ItemKind::IsRowBreaker(t); }
+
+bool AnyHasNext(const std::vector<Item*>& run) {
+    return std::any_of(run.begin(), run.end(), [](Item* it) { return it && it->next != ITEM_TYPE::NONE; });
+}
+
+Item* LowestOrder(const std::vector<Item*>& run) {
+    Item* picked = nullptr;
+    for (Item* it : run)
+        if (it && it->node && (!picked || it->node->OrderOnBoard() < picked->node->OrderOnBoard())) picked = it;
+    return picked;
+}
+
+// Whether the run goes on from `picked` to the right (a row) or downwards (a column); none
+// when the picked piece is the run's right or bottom end.
+enum class Way { None, Right, Down };
+Way RunWay(const std::vector<Item*>& run, const Item* picked) {
+    const Node* right = picked->node->RightNeighbor();
+    const Node* below = picked->node->BottomNeighbor();
+    for (Item* it : run) {
+        if (!it || !it->node) continue;
+        if (it->node == right) return Way::Right;
+        if (it->node == below) return Way::Down;
+    }
+    return Way::None;
+}
 }  // namespace
 
 // --- where matches put special pieces ------------------------------------------------------
 
 void Board::SetColRowBreakerCombine(const std::vector<Item*>& combine) {
-    if (std::any_of(combine.begin(), combine.end(), [](Item* it) { return it && it->next != ITEM_TYPE::NONE; })) return;
+    if (AnyHasNext(combine)) return;
     Item* picked = nullptr;
     for (Item* it : combine) {
         if (!it || !it->node) continue;
@@ -42,44 +67,25 @@ void Board::SetColRowBreakerCombine(const std::vector<Item*>& combine) {
             break;
         }
     }
-    if (!picked) {
-        for (Item* it : combine)
-            if (it && it->node && (!picked || it->node->OrderOnBoard() < picked->node->OrderOnBoard())) picked = it;
-    }
+    if (!picked) picked = LowestOrder(combine);
     if (!picked) return;
-    Node* right = picked->node->RightNeighbor();
-    Node* below = picked->node->BottomNeighbor();
-    for (Item* it : combine) {
-        if (!it || !it->node) continue;
-        if (it->node == right) {
-            picked->next = Item::GetColumnBreaker(picked->type);
-            return;
-        }
-        if (it->node == below) {
-            picked->next = Item::GetRowBreaker(picked->type);
-            return;
-        }
+    switch (RunWay(combine, picked)) {
+        case Way::Right: picked->next = Item::GetColumnBreaker(picked->type); break;
+        case Way::Down: picked->next = Item::GetRowBreaker(picked->type); break;
+        case Way::None: break;  // a later call for this run places it on its first piece
     }
 }
 
 void Board::SetRainbowCombine(const std::vector<Item*>& combine) {
-    if (std::any_of(combine.begin(), combine.end(), [](Item* it) { return it && it->next != ITEM_TYPE::NONE; })) return;
-    Item* picked = nullptr;
-    for (Item* it : combine)
-        if (it && it->node && (!picked || it->node->OrderOnBoard() < picked->node->OrderOnBoard())) picked = it;
+    if (AnyHasNext(combine)) return;
+    Item* picked = LowestOrder(combine);
     if (!picked) return;
-    Node* right = picked->node->RightNeighbor();
-    Node* below = picked->node->BottomNeighbor();
-    for (Item* it : combine) {
-        if (!it || !it->node) continue;
-        if (it->node == right) {
+    switch (RunWay(combine, picked)) {
+        case Way::Right:
             if (combine.size() > 2 && combine[2]) combine[2]->next = ITEM_TYPE::COOKIE_RAINBOW;
-            return;
-        }
-        if (it->node == below) {
-            picked->next = ITEM_TYPE::COOKIE_RAINBOW;
-            return;
-        }
+            break;
+        case Way::Down: picked->next = ITEM_TYPE::COOKIE_RAINBOW; break;
+        case Way::None: break;
     }
 }
 

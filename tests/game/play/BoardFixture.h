@@ -26,6 +26,9 @@ protected:
     testing_support::Harness h;
     PlayDriver driver{h.engine()};
     std::filesystem::path dir;
+    // Off for boards meant to have no move (or to keep their holes): the check after a turn
+    // would reshuffle them.
+    bool deadBoardCheck = true;
 
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
@@ -42,8 +45,9 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    // Writes the level as Levels/<level>, loads it and opens the play scene until it is playable.
-    Board* Play(const LevelDraft& draft, int level = 1) {
+    // Writes the level as Levels/<level>, loads it and opens the play scene until it is playable
+    // (or only opens it, when `untilPlayable` is false).
+    Board* Play(const LevelDraft& draft, int level = 1, bool untilPlayable = true) {
         std::string error;
         std::string doc = TiledWriter::Write(draft, &error);
         EXPECT_TRUE(error.empty()) << error;
@@ -51,10 +55,13 @@ protected:
         engine::Resources::SetContentRoot(dir.string());
         PlayScene::Register();
         PlayScene::EnsureControllers();
+        if (!deadBoardCheck) Configure::instance->showHint = false;
         LevelLoader::instance->level = level;
         LevelLoader::instance->LoadLevel(false);
         h.LoadScene(PlayScene::kName);
-        EXPECT_TRUE(driver.WaitUntilPlayable());
+        if (untilPlayable) {
+            EXPECT_TRUE(driver.WaitUntilPlayable());
+        }
         return Board::Instance;
     }
 
