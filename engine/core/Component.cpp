@@ -46,4 +46,6 @@ void Behaviour::StopCoroutine(Coroutine c) { Engine::Current().scheduler().Stop(
 
 void Behaviour::StopAllCoroutines() { Engine::Current().scheduler().StopOwner(OwnerKey(this)); }
 
+size_t Behaviour::RunningCoroutines() const { return Engine::Current().scheduler().CountOwner(OwnerKey(this)); }
+
 }  // namespace engine

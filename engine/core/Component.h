@@ -43,6 +43,8 @@ public:
     Coroutine StartCoroutine(Routine routine);
     void StopCoroutine(Coroutine c);
     void StopAllCoroutines();
+    // Routines this behaviour started that have not ended yet: "is it still busy?" for drivers.
+    size_t RunningCoroutines() const;
 
 protected:
     Behaviour() = default;

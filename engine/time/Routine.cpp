@@ -234,4 +234,10 @@ size_t Scheduler::Count() const {
     return size_t(std::count_if(m_roots.begin(), m_roots.end(), [](auto h) { return bool(h); }));
 }
 
+size_t Scheduler::CountOwner(uint64_t owner) const {
+    return size_t(std::count_if(m_roots.begin(), m_roots.end(), [owner](auto h) {
+        return h && !h.promise().state.cancelled && h.promise().state.owner == owner;
+    }));
+}
+
 }  // namespace engine

@@ -170,6 +170,8 @@ public:
     bool NeedsEveryFrame() const;
     bool WaitsForFixedStep() const;
     size_t Count() const;
+    // Routines of one owner that have not ended (cancelled ones are gone already).
+    size_t CountOwner(uint64_t owner) const;
 
     static RoutineState* Running();  // the root state of the routine now executing
 

@@ -167,6 +167,28 @@ TEST_F(RoutineFixture, StopCoroutineFromOutsideAndFromInside) {
     EXPECT_EQ(h.engine().scheduler().Count(), 0u);
 }
 
+TEST_F(RoutineFixture, RunningCoroutinesCountsOnlyTheBehavioursOwnUnfinishedRoutines) {
+    Host* other = GameObject::Create("Other")->AddComponent<Host>();
+    double at = -1;
+    auto forever = []() -> Routine {
+        for (;;) co_await NextFrame();
+    };
+    host->StartCoroutine(Seconds(0.5f, &at));
+    Coroutine loop = host->StartCoroutine(forever());
+    other->StartCoroutine(forever());
+    auto instant = []() -> Routine { co_return; };
+    host->StartCoroutine(instant());
+    EXPECT_EQ(host->RunningCoroutines(), 2u);
+    EXPECT_EQ(other->RunningCoroutines(), 1u);
+
+    h.StepSeconds(0.6, 0.05f);
+    EXPECT_GE(at, 0.5);
+    EXPECT_EQ(host->RunningCoroutines(), 1u);
+    host->StopCoroutine(loop);
+    EXPECT_EQ(host->RunningCoroutines(), 0u);
+    EXPECT_EQ(other->RunningCoroutines(), 1u);
+}
+
 TEST_F(RoutineFixture, FastForwardJumpsToTheNextTimer) {
     std::vector<double> at;
     auto r = [](std::vector<double>* a) -> Routine {
