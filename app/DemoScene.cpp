@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -88,6 +89,18 @@ protected:
         transform()->localRotation = std::fmod(Time::time * 90.f, 360.f);
         float s = 1.f + 0.15f * std::sin(Time::time * 4.f);
         transform()->localScale = {s, s, 1};
+    }
+};
+
+// Music, and a click under every press, so the sound output can be heard working.
+class DemoSound final : public Behaviour {
+protected:
+    void Start() override {
+        Audio::SetMusicVolume(0.5f);
+        Audio::PlayMusic("music_home");
+    }
+    void Update() override {
+        if (Input::GetMouseButtonDown()) Audio::PlayClip("buttonClick");
     }
 };
 
@@ -185,6 +198,7 @@ void BuildDemo() {
 
     auto* bg = GameObject::Create("Background");
     AddSprite(bg, MakeSprite("background", {7.2f, 12.8f}), "Background", 0);
+    camGo->AddComponent<DemoSound>();
     auto* fit = camGo->AddComponent<DemoFit>();
     fit->camera = camera;
     fit->background = bg->transform();

@@ -189,8 +189,10 @@ TextureCache::Picture& TextureCache::Load(const std::string& path) {
         text << in.rdbuf();
         pic.vector = true;
         pic.data = text.str();
-        if (pic.data.empty()) {
-            Debug::LogError("Picture '" + path + "' is empty; drawing a placeholder");
+        // SDL_image leaks a little on documents nanosvg cannot size, so refuse what is plainly
+        // not an SVG before it gets there.
+        if (pic.data.find("<svg") == std::string::npos) {
+            Debug::LogError("Picture '" + path + "' is not an SVG document; drawing a placeholder");
             pic.missing = true;
         }
         return pic;

@@ -11,6 +11,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/support/Harness.h"
 
 using namespace engine;
@@ -230,4 +235,86 @@ TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
     refDrawer.reset();
     SDL_DestroyRenderer(refRenderer);
     SDL_FreeSurface(refSurface);
+}
+
+namespace {
+// UI on the 100-pixel output: the canvas is 720 units wide, so 7.2 units per pixel; positions
+// are measured from the centre.
+struct UiBits {
+    Transform* root;
+    explicit UiBits(int order = 0) : root(ui::Canvas::CreateRoot("Canvas", order)->transform()) {}
+    GameObject* Element(const char* name, Vector2 centrePx, Vector2 sizePx, Transform* parent = nullptr) {
+        auto* go = GameObject::Create(name, parent ? parent : root);
+        ui::RectTransform::Of(go)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {sizePx.x * 7.2f, sizePx.y * 7.2f},
+                                         {(centrePx.x - 50) * 7.2f, (50 - centrePx.y) * 7.2f});
+        return go;
+    }
+    ui::Image* Image(const char* name, const char* picture, Vector2 centrePx, Vector2 sizePx,
+                     Transform* parent = nullptr) {
+        auto* img = Element(name, centrePx, sizePx, parent)->AddComponent<ui::Image>();
+        if (picture) {
+            auto s = std::make_shared<Sprite>();
+            s->path = std::string("Art/") + picture;
+            img->sprite = s;
+        }
+        return img;
+    }
+};
+}  // namespace
+
+TEST_F(Pictures, UiImagesRectanglesFillsAndClipsOverTheWorld) {
+    Add("square.svg", {0, 0}, {10, 10})->color = {0, 0, 1, 1};  // the world: all blue
+    UiBits ui;
+    ui.Image("Solid", nullptr, {15, 15}, {20, 20})->color = {1, 0, 0, 1};
+    ui.Image("Picture", "square.svg", {45, 15}, {20, 20})->color = {0, 1, 0, 1};
+    auto* pie = ui.Image("Pie", "square.svg", {75, 15}, {30, 30});
+    pie->type = ui::Image::Type::Filled;
+    pie->fillMethod = ui::Image::FillMethod::Radial360;
+    pie->fillOrigin = 2;  // from the top, clockwise: the top-right quarter
+    pie->fillAmount = 0.25f;
+    auto* bar = ui.Image("Bar", nullptr, {50, 50}, {60, 10});
+    bar->type = ui::Image::Type::Filled;
+    bar->fillAmount = 0.5f;  // from the left: x 20..50
+    auto* window = ui.Element("Window", {50, 80}, {20, 10});
+    window->AddComponent<ui::RectMask2D>();
+    // Children are placed from their parent's centre: {50, 50} centres it on the window.
+    ui.Image("Clipped", nullptr, {50, 50}, {60, 20}, window->transform())->color = {1, 1, 0, 1};
+    Draw();
+    EXPECT_EQ(Pixel(15, 15), kRed);
+    EXPECT_EQ(Pixel(45, 15), kGreen);
+    EXPECT_EQ(Pixel(82, 8), kWhite);  // top-right quarter of the pie
+    EXPECT_EQ(Pixel(68, 8), kBlue);   // top-left: not filled
+    EXPECT_EQ(Pixel(82, 22), kBlue);  // bottom-right: not filled
+    EXPECT_EQ(Pixel(30, 50), kWhite);
+    EXPECT_EQ(Pixel(60, 50), kBlue);
+    EXPECT_EQ(Pixel(50, 80), (Rgb{255, 255, 0}));
+    EXPECT_EQ(Pixel(30, 80), kBlue);  // outside the mask
+}
+
+TEST_F(Pictures, TextIsDrawnInItsColourInsideItsRectWhereAligned) {
+    if (TextCache::DefaultFontPath(false).empty()) GTEST_SKIP() << "no font installed";
+    UiBits ui;
+    auto* label = ui.Element("Label", {50, 50}, {90, 30})->AddComponent<ui::Text>();
+    label->text = "HHHH";
+    label->fontSize = int(20 * 7.2f);  // 20 pixels
+    label->color = {1, 0, 0, 1};
+    label->alignment = ui::TextAnchor::MiddleLeft;
+    label->bold = true;
+    Draw();
+    // Somewhere on the left of the rect red ink; none on the right or above and below it.
+    auto redIn = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += Pixel(x, y).r > 200 && Pixel(x, y).g < 80;
+        return n;
+    };
+    EXPECT_GT(redIn(5, 50, 35, 65), 50);
+    EXPECT_EQ(redIn(80, 95, 35, 65), 0);
+    EXPECT_EQ(redIn(0, 100, 0, 30), 0);
+    EXPECT_EQ(redIn(0, 100, 70, 100), 0);
+
+    label->alignment = ui::TextAnchor::MiddleRight;
+    Draw();
+    EXPECT_EQ(redIn(5, 20, 35, 65), 0);
+    EXPECT_GT(redIn(50, 95, 35, 65), 50);
 }
