@@ -141,8 +141,8 @@ ui::Text* AddText(Transform* parent, const char* name, const std::string& text, 
     return t;
 }
 
-ui::Image* AddImage(Transform* parent, const char* name, const char* picture, Vector2 anchor, Vector2 sizeDelta,
-                    Vector2 position) {
+ui::Image* AddImage(Transform* parent, const char* name, const char* picture, Vector2 anchor,
+                    Vector2 sizeDelta, Vector2 position) {
     auto* go = GameObject::Create(name, parent);
     ui::RectTransform::Of(go)->Place(anchor, {0.5f, 0.5f}, sizeDelta, position);
     auto* img = go->AddComponent<ui::Image>();
@@ -159,12 +159,13 @@ void BuildHud() {
     panel->type = ui::Image::Type::Sliced;
     panel->sliceBorder = {0.2f, 0.3f, 0.2f, 0.3f};
     panel->sliceSize = {40, 30, 40, 30};
-    auto* title = AddText(root, "Title", "Sweetfall", 56, {0.5f, 1}, {460, 70}, {-60, -75}, ui::TextAnchor::MiddleLeft);
+    auto* title =
+        AddText(root, "Title", "Sweetfall", 56, {0.5f, 1}, {460, 70}, {-60, -75}, ui::TextAnchor::MiddleLeft);
     title->bold = true;
     title->outlineWidth = 3;
     title->outlineColor = Color::Hex(0x7a1f4f);
-    auto* hint = AddText(root, "Hint", "Match three pieces of one colour in a row or column to clear them.", 24,
-                         {0.5f, 1}, {460, 64}, {-60, -145}, ui::TextAnchor::UpperLeft);
+    auto* hint = AddText(root, "Hint", "Match three pieces of one colour in a row or column to clear them.",
+                         24, {0.5f, 1}, {460, 64}, {-60, -145}, ui::TextAnchor::UpperLeft);
     hint->color = Color::Hex(0xfff2f8);
     auto* ringBack = AddImage(root, "Moves Back", "candy_blue", {0.5f, 1}, {120, 120}, {255, -120});
     ringBack->color = {0.2f, 0.1f, 0.3f, 0.5f};
@@ -172,7 +173,8 @@ void BuildHud() {
     ring->type = ui::Image::Type::Filled;
     ring->fillMethod = ui::Image::FillMethod::Radial360;
     ring->fillOrigin = 2;
-    auto* moves = AddText(root, "Moves", "25", 44, {0.5f, 1}, {120, 120}, {255, -120}, ui::TextAnchor::MiddleCenter);
+    auto* moves =
+        AddText(root, "Moves", "25", 44, {0.5f, 1}, {120, 120}, {255, -120}, ui::TextAnchor::MiddleCenter);
     moves->bold = true;
     moves->outlineWidth = 2;
     moves->outlineColor = Color::Hex(0x3a1a55);
@@ -181,7 +183,8 @@ void BuildHud() {
     auto* bar = AddImage(root, "Bar", nullptr, {0.5f, 0}, {600, 28}, {0, 90});
     bar->color = Color::Hex(0xffd21f);
     bar->type = ui::Image::Type::Filled;
-    AddText(root, "Score", "Score 12 340", 32, {0.5f, 0}, {600, 44}, {0, 140}, ui::TextAnchor::MiddleCenter)->bold = true;
+    AddText(root, "Score", "Score 12 340", 32, {0.5f, 0}, {600, 44}, {0, 140}, ui::TextAnchor::MiddleCenter)
+        ->bold = true;
     auto* timer = root->gameObject()->AddComponent<DemoTimer>();
     timer->ring = ring;
     timer->bar = bar;
@@ -232,7 +235,8 @@ void BuildDemo() {
             const char* colour = kPieces[unsigned(row * 5 + col * 7 + 60) % 6];
             auto* piece = GameObject::Create(std::string("Piece ") + colour, parent);
             piece->transform()->localPosition = CellPosition(row, col);
-            auto* sr = AddSprite(piece, MakeSprite(std::string("candy_") + colour, {0.86f, 0.86f}), "Pieces", 0);
+            auto* sr =
+                AddSprite(piece, MakeSprite(std::string("candy_") + colour, {0.86f, 0.86f}), "Pieces", 0);
             sr->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
             if (!falling && row == kSize / 2 && col == 3) piece->AddComponent<DemoSpin>();
             if (!falling && row == 2 && col == 0) sr->flipX = true;
@@ -250,5 +254,9 @@ void BuildDemo() {
 
 }  // namespace
 
-void RegisterDemoScene(Engine& engine) { engine.RegisterScene(kDemoScene, BuildDemo); }
-void SetDemoMotion(bool on) { g_motion = on; }
+void RegisterDemoScene(Engine& engine) {
+    engine.RegisterScene(kDemoScene, BuildDemo);
+}
+void SetDemoMotion(bool on) {
+    g_motion = on;
+}

@@ -59,11 +59,17 @@ void Run(benchmark::State& state, bool motion, bool keepPrefix) {
 }
 
 // Columns falling through the masks, a spinning piece, a moves ring and a bar that change.
-void BM_DemoFrameMoving(benchmark::State& state) { Run(state, true, true); }
+void BM_DemoFrameMoving(benchmark::State& state) {
+    Run(state, true, true);
+}
 // The board at rest: what the player looks at between moves.
-void BM_DemoFrameAtRest(benchmark::State& state) { Run(state, false, true); }
+void BM_DemoFrameAtRest(benchmark::State& state) {
+    Run(state, false, true);
+}
 // Everything drawn again every frame, for comparison.
-void BM_DemoFrameMovingNothingKept(benchmark::State& state) { Run(state, true, false); }
+void BM_DemoFrameMovingNothingKept(benchmark::State& state) {
+    Run(state, true, false);
+}
 
 BENCHMARK(BM_DemoFrameMoving)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFrameAtRest)->Unit(benchmark::kMillisecond);

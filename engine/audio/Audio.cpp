@@ -23,7 +23,7 @@ constexpr size_t kHistoryLimit = 512;
 
 struct AudioState {
     std::unique_ptr<AudioOutput> output = std::make_unique<SilentOutput>();
-    std::string contentDir;  // "" = the content root of Resources
+    std::string contentDir;                              // "" = the content root of Resources
     std::unordered_map<std::string, std::string> paths;  // name -> file ("" when missing)
     float musicVolume = 1;
     float effectsVolume = 1;
@@ -37,7 +37,9 @@ AudioState& State() {
     return s;
 }
 
-float Clamp(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
+float Clamp(float v) {
+    return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
+}
 
 // Cached, so a cue fired every frame does not touch the file system every frame.
 const std::string& Resolve(std::string_view name) {
@@ -61,8 +63,8 @@ const std::string& Resolve(std::string_view name) {
         }
     }
     if (found.empty())
-        Debug::LogWarning("Audio clip '" + key + "' not found (looked for Sounds/" + key + ".wav and .ogg under " + dir +
-                          ")");
+        Debug::LogWarning("Audio clip '" + key + "' not found (looked for Sounds/" + key +
+                          ".wav and .ogg under " + dir + ")");
     return s.paths.emplace(std::move(key), std::move(found)).first->second;
 }
 
@@ -72,7 +74,8 @@ void Audio::PlayClip(std::string_view name, float volume) {
     auto& s = State();
     const std::string& file = Resolve(name);
     float v = Clamp(volume) * s.effectsVolume;
-    if (s.history.size() >= kHistoryLimit) s.history.erase(s.history.begin(), s.history.begin() + kHistoryLimit / 2);
+    if (s.history.size() >= kHistoryLimit)
+        s.history.erase(s.history.begin(), s.history.begin() + kHistoryLimit / 2);
     s.history.push_back({std::string(name), v, !file.empty()});
     if (!file.empty() && v > 0) s.output->PlayClip(file, v);
 }
@@ -104,13 +107,25 @@ void Audio::SetMusicVolume(float volume) {
     s.output->SetMusicVolume(s.musicVolume);
 }
 
-float Audio::MusicVolume() { return State().musicVolume; }
-void Audio::SetEffectsVolume(float volume) { State().effectsVolume = Clamp(volume); }
-float Audio::EffectsVolume() { return State().effectsVolume; }
-const std::string& Audio::CurrentMusic() { return State().music; }
-bool Audio::MusicLooping() { return State().musicLoop; }
+float Audio::MusicVolume() {
+    return State().musicVolume;
+}
+void Audio::SetEffectsVolume(float volume) {
+    State().effectsVolume = Clamp(volume);
+}
+float Audio::EffectsVolume() {
+    return State().effectsVolume;
+}
+const std::string& Audio::CurrentMusic() {
+    return State().music;
+}
+bool Audio::MusicLooping() {
+    return State().musicLoop;
+}
 
-std::string Audio::ClipPath(std::string_view name) { return Resolve(name); }
+std::string Audio::ClipPath(std::string_view name) {
+    return Resolve(name);
+}
 
 void Audio::SetContentDirectory(std::string dir) {
     auto& s = State();
@@ -132,10 +147,16 @@ void Audio::SetOutput(std::unique_ptr<AudioOutput> output) {
     s.output->SetMusicVolume(s.musicVolume);
 }
 
-AudioOutput& Audio::Output() { return *State().output; }
+AudioOutput& Audio::Output() {
+    return *State().output;
+}
 
-const std::vector<Audio::PlayedClip>& Audio::PlayedClips() { return State().history; }
-void Audio::ClearPlayedClips() { State().history.clear(); }
+const std::vector<Audio::PlayedClip>& Audio::PlayedClips() {
+    return State().history;
+}
+void Audio::ClearPlayedClips() {
+    State().history.clear();
+}
 
 void Audio::Reset() {
     auto& s = State();

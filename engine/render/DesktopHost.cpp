@@ -37,14 +37,16 @@ bool DesktopHost::Open() {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError() + " (use --headless without a display)");
+        Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError() +
+                        " (use --headless without a display)");
         return false;
     }
     IMG_Init(IMG_INIT_PNG);
 
     int w = std::max(64, m_options.width), h = std::max(64, m_options.height);
     SDL_Rect usable;
-    if (m_options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (m_options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
         double scale = std::min({1.0, double(usable.w) / w, double(usable.h) / h});
         w = int(std::floor(w * scale));
         h = int(std::floor(h * scale));
@@ -66,7 +68,8 @@ bool DesktopHost::Open() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_renderer, &info);
     m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Debug::Log(std::string("Renderer: ") + (info.name ? info.name : "?") + (m_vsync ? ", vsync" : ", no vsync"));
+    Debug::Log(std::string("Renderer: ") + (info.name ? info.name : "?") +
+               (m_vsync ? ", vsync" : ", no vsync"));
     m_drawer = std::make_unique<SceneDrawer>(m_renderer, m_options.contentDir);
     UpdateScreen();
 
@@ -115,7 +118,8 @@ void DesktopHost::PollEvents(Engine& engine) {
                 m_drawer->OnRenderReset(true);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateScreen();
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -124,7 +128,8 @@ void DesktopHost::PollEvents(Engine& engine) {
                 input.QueuePointer({PointerEvent::Type::Press, mousePixel(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown)
+                    break;
                 m_mouseDown = false;
                 input.QueuePointer({PointerEvent::Type::Release, mousePixel(e.button.x, e.button.y)});
                 break;
@@ -149,14 +154,21 @@ void DesktopHost::PollEvents(Engine& engine) {
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
                 switch (e.key.keysym.sym) {
-                    case SDLK_ESCAPE: input.QueueKey(KeyCode::Escape); break;
+                    case SDLK_ESCAPE:
+                        input.QueueKey(KeyCode::Escape);
+                        break;
                     case SDLK_F12:
                         m_screenshotRequested = true;
                         input.QueueKey(KeyCode::F12);
                         break;
-                    case SDLK_SPACE: input.QueueKey(KeyCode::Space); break;
-                    case SDLK_RETURN: input.QueueKey(KeyCode::Return); break;
-                    default: break;
+                    case SDLK_SPACE:
+                        input.QueueKey(KeyCode::Space);
+                        break;
+                    case SDLK_RETURN:
+                        input.QueueKey(KeyCode::Return);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             default:
@@ -177,7 +189,8 @@ int DesktopHost::Run(Engine& engine) {
         Uint64 start = SDL_GetPerformanceCounter();
         PollEvents(engine);
         if (m_quit) break;
-        float dt = m_options.fixedStep || first ? kStep : std::min(kMaxFrameSeconds, float(seconds(last, start)));
+        float dt =
+            m_options.fixedStep || first ? kStep : std::min(kMaxFrameSeconds, float(seconds(last, start)));
         first = false;
         last = start;
         engine.Tick(dt);
@@ -189,11 +202,13 @@ int DesktopHost::Run(Engine& engine) {
         m_stats.Add(seconds(start, drawn) * 1000.0);
 
         const bool lastFrame = m_options.frames >= 0 && frame + 1 >= m_options.frames;
-        if (lastFrame && !m_options.screenshotPath.empty() && !SaveScreenshot(m_renderer, m_options.screenshotPath))
+        if (lastFrame && !m_options.screenshotPath.empty() &&
+            !SaveScreenshot(m_renderer, m_options.screenshotPath))
             exitCode = 1;
         if (m_screenshotRequested) {
             m_screenshotRequested = false;
-            SaveScreenshot(m_renderer, NextScreenshotPath(m_options.screenshotDir.empty() ? "." : m_options.screenshotDir));
+            SaveScreenshot(m_renderer, NextScreenshotPath(
+                                           m_options.screenshotDir.empty() ? "." : m_options.screenshotDir));
         }
         SDL_RenderPresent(m_renderer);
         // Without vsync (the software renderer) hold the loop near 60 frames a second.

@@ -21,13 +21,13 @@ struct HostOptions {
     int width = 720, height = 1280;  // wanted window size in pixels
     bool fitToDisplay = true;        // shrink (keeping the shape) to fit the display
     std::string contentDir = "content";
-    std::string screenshotDir;       // where F12 saves pictures ("" = current directory)
-    std::string screenshotPath;      // save the picture after `frames` frames, then quit
-    int frames = -1;                 // stop after this many frames (-1: until the window closes)
-    bool fixedStep = false;          // 1/60 s per frame whatever the clock says: same frames, same picture
-    bool frameStats = false;         // print frame CPU times on exit
+    std::string screenshotDir;   // where F12 saves pictures ("" = current directory)
+    std::string screenshotPath;  // save the picture after `frames` frames, then quit
+    int frames = -1;             // stop after this many frames (-1: until the window closes)
+    bool fixedStep = false;      // 1/60 s per frame whatever the clock says: same frames, same picture
+    bool frameStats = false;     // print frame CPU times on exit
     bool audio = true;
-    int safeAreaTopInset = 0;        // pixels at the top outside the safe area (a simulated notch)
+    int safeAreaTopInset = 0;  // pixels at the top outside the safe area (a simulated notch)
 };
 
 class DesktopHost {

@@ -14,17 +14,17 @@ namespace {
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Affine Then(const Affine& local) const {  // this ∘ local
-        return {a * local.a + c * local.b,          b * local.a + d * local.b,
-                a * local.c + c * local.d,          b * local.c + d * local.d,
-                a * local.tx + c * local.ty + tx,   b * local.tx + d * local.ty + ty};
+        return {a * local.a + c * local.b,        b * local.a + d * local.b,
+                a * local.c + c * local.d,        b * local.c + d * local.d,
+                a * local.tx + c * local.ty + tx, b * local.tx + d * local.ty + ty};
     }
 };
 
 Affine LocalAffine(const Transform& t) {
     float r = t.localRotation * Mathf::Deg2Rad;
     float cs = t.localRotation == 0 ? 1.f : std::cos(r), sn = t.localRotation == 0 ? 0.f : std::sin(r);
-    return {cs * t.localScale.x, sn * t.localScale.x, -sn * t.localScale.y, cs * t.localScale.y,
-            t.localPosition.x,   t.localPosition.y};
+    return {cs * t.localScale.x, sn * t.localScale.x, -sn * t.localScale.y,
+            cs * t.localScale.y, t.localPosition.x,   t.localPosition.y};
 }
 
 struct Walker {
@@ -46,15 +46,19 @@ struct Walker {
                     out.sprites.push_back({sr, pose, order++});
             } else if (auto* mask = dynamic_cast<SpriteMask*>(comp)) {
                 if (mask->enabled())
-                    out.masks.push_back({mask, pose.position,
-                                         {std::fabs(mask->size.x * scale.x), std::fabs(mask->size.y * scale.y)}});
+                    out.masks.push_back(
+                        {mask,
+                         pose.position,
+                         {std::fabs(mask->size.x * scale.x), std::fabs(mask->size.y * scale.y)}});
             }
         }
         for (Transform* child : t.children()) Visit(child->gameObject(), world, rotation, scale);
     }
 };
 
-int RoundPixel(float v) { return int(std::floor(v + 0.5f)); }
+int RoundPixel(float v) {
+    return int(std::floor(v + 0.5f));
+}
 
 void Subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& out) {
     PixelRect i = a.Intersect(b);
@@ -65,10 +69,10 @@ void Subtract(const PixelRect& a, const PixelRect& b, std::vector<PixelRect>& ou
     auto add = [&](PixelRect r) {
         if (!r.Empty()) out.push_back(r);
     };
-    add({a.x, a.y, a.w, i.y - a.y});                                // above
-    add({a.x, i.y + i.h, a.w, a.y + a.h - (i.y + i.h)});            // below
-    add({a.x, i.y, i.x - a.x, i.h});                                // left
-    add({i.x + i.w, i.y, a.x + a.w - (i.x + i.w), i.h});            // right
+    add({a.x, a.y, a.w, i.y - a.y});                      // above
+    add({a.x, i.y + i.h, a.w, a.y + a.h - (i.y + i.h)});  // below
+    add({a.x, i.y, i.x - a.x, i.h});                      // left
+    add({i.x + i.w, i.y, a.x + a.w - (i.x + i.w), i.h});  // right
 }
 
 }  // namespace
@@ -104,7 +108,8 @@ Vector2 ViewTransform::PixelToWorld(Vector2 p) const {
 
 PixelRect ViewTransform::ViewportPixels() const {
     int x0 = RoundPixel(viewport.x), y0 = RoundPixel(viewport.y);
-    return {x0, y0, RoundPixel(viewport.x + viewport.width) - x0, RoundPixel(viewport.y + viewport.height) - y0};
+    return {x0, y0, RoundPixel(viewport.x + viewport.width) - x0,
+            RoundPixel(viewport.y + viewport.height) - y0};
 }
 
 SpriteQuad ComputeQuad(const Sprite& sprite, const WorldPose& pose, bool flipX, const ViewTransform& view) {
@@ -166,8 +171,8 @@ PixelRect QuadPixels(const SpriteQuad& q) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void InsideMaskClips(const PixelRect& spriteBounds, const std::vector<PixelRect>& masks, const PixelRect& viewport,
-                     std::vector<PixelRect>& out) {
+void InsideMaskClips(const PixelRect& spriteBounds, const std::vector<PixelRect>& masks,
+                     const PixelRect& viewport, std::vector<PixelRect>& out) {
     out.clear();
     PixelRect visible = spriteBounds.Intersect(viewport);
     if (visible.Empty()) return;
@@ -177,8 +182,8 @@ void InsideMaskClips(const PixelRect& spriteBounds, const std::vector<PixelRect>
     }
 }
 
-void OutsideMaskClips(const PixelRect& spriteBounds, const std::vector<PixelRect>& masks, const PixelRect& viewport,
-                      std::vector<PixelRect>& out) {
+void OutsideMaskClips(const PixelRect& spriteBounds, const std::vector<PixelRect>& masks,
+                      const PixelRect& viewport, std::vector<PixelRect>& out) {
     out.clear();
     PixelRect visible = spriteBounds.Intersect(viewport);
     if (visible.Empty()) return;

@@ -50,7 +50,7 @@ struct SpriteQuad {
     float pivotX = 0, pivotY = 0;      // rotation centre relative to (x, y)
     float angle = 0;                   // degrees clockwise on screen
     bool flipH = false, flipV = false;
-    Rect bounds;                       // axis-aligned bounds after rotation (top-left, y down)
+    Rect bounds;  // axis-aligned bounds after rotation (top-left, y down)
     float LongerSide() const { return w > h ? w : h; }
 };
 
@@ -86,9 +86,9 @@ PixelRect QuadPixels(const SpriteQuad& quad);
 // Clip rectangles through which a masked sprite is drawn, each clipped to `viewport`. Inside:
 // one per mask the sprite overlaps (masks do not overlap each other, so this is exactly their
 // union). Outside: the sprite's bounds minus every mask, as disjoint rectangles.
-void InsideMaskClips(const PixelRect& spriteBounds, const std::vector<PixelRect>& masks, const PixelRect& viewport,
-                     std::vector<PixelRect>& out);
-void OutsideMaskClips(const PixelRect& spriteBounds, const std::vector<PixelRect>& masks, const PixelRect& viewport,
-                      std::vector<PixelRect>& out);
+void InsideMaskClips(const PixelRect& spriteBounds, const std::vector<PixelRect>& masks,
+                     const PixelRect& viewport, std::vector<PixelRect>& out);
+void OutsideMaskClips(const PixelRect& spriteBounds, const std::vector<PixelRect>& masks,
+                      const PixelRect& viewport, std::vector<PixelRect>& out);
 
 }  // namespace engine

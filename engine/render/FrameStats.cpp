@@ -29,10 +29,11 @@ FrameStats::Summary FrameStats::Summarise() const {
 std::string FrameStats::Report() const {
     Summary s = Summarise();
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "frame CPU time over %zu frames (after %d warm-up): median %.3f ms, 99th percentile %.3f ms, "
-                  "max %.3f ms",
-                  s.frames, m_warmUp, s.median, s.p99, s.max);
+    std::snprintf(
+        line, sizeof line,
+        "frame CPU time over %zu frames (after %d warm-up): median %.3f ms, 99th percentile %.3f ms, "
+        "max %.3f ms",
+        s.frames, m_warmUp, s.median, s.p99, s.max);
     return line;
 }
 

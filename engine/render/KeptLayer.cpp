@@ -3,7 +3,9 @@
 namespace engine {
 namespace {
 
-bool Overlaps(const PixelRect& a, const PixelRect& b) { return !a.Intersect(b).Empty(); }
+bool Overlaps(const PixelRect& a, const PixelRect& b) {
+    return !a.Intersect(b).Empty();
+}
 
 bool OverlapsAny(const PixelRect& r, const std::vector<PixelRect>& others) {
     for (const PixelRect& o : others)
@@ -42,8 +44,8 @@ bool KeptLayerPlanner::StillValid(const std::vector<KeptDraw>& draws, std::vecto
     return true;
 }
 
-KeptLayerPlanner::Plan KeptLayerPlanner::Next(uint64_t base, const std::vector<KeptDraw>& draws, float outputArea,
-                                              bool enabled) {
+KeptLayerPlanner::Plan KeptLayerPlanner::Next(uint64_t base, const std::vector<KeptDraw>& draws,
+                                              float outputArea, bool enabled) {
     Plan plan;
     // Index this frame's draws; a signature seen twice in one frame is never kept (it could
     // not be told apart).
@@ -79,8 +81,9 @@ KeptLayerPlanner::Plan KeptLayerPlanner::Next(uint64_t base, const std::vector<K
     const bool worth = steadyArea >= kWorthKeeping * outputArea;
     float keptArea = 0;
     for (uint32_t i : plan.kept) keptArea += draws[i].area;
-    const bool grown = valid && m_framesSinceBuild >= kGrowAfter && steady.size() > plan.kept.size() &&
-                       (steady.size() >= plan.kept.size() + kGrowBy || steadyArea - keptArea >= kGrowByArea * outputArea);
+    const bool grown =
+        valid && m_framesSinceBuild >= kGrowAfter && steady.size() > plan.kept.size() &&
+        (steady.size() >= plan.kept.size() + kGrowBy || steadyArea - keptArea >= kGrowByArea * outputArea);
     if (worth && ((!valid && m_framesSinceBuild >= kRebuildBackOff) || grown)) {
         plan.rebuild = true;
         plan.kept = std::move(steady);

@@ -26,10 +26,10 @@ struct KeptDraw {
 class KeptLayerPlanner {
 public:
     struct Plan {
-        bool copyKept = false;        // start the frame from the kept texture
-        bool rebuild = false;         // first redraw the kept texture: background, then `kept`
-        std::vector<uint32_t> kept;   // draws in the kept texture, in order
-        std::vector<uint32_t> direct; // draws made this frame (after the copy), in order
+        bool copyKept = false;         // start the frame from the kept texture
+        bool rebuild = false;          // first redraw the kept texture: background, then `kept`
+        std::vector<uint32_t> kept;    // draws in the kept texture, in order
+        std::vector<uint32_t> direct;  // draws made this frame (after the copy), in order
     };
 
     // Keeping costs one full copy a frame; it pays when the kept draws cover a good deal more.

@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+Uint8 Channel(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 struct Hash {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -210,8 +212,8 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which) {
                     SDL_RenderFillRectF(m_renderer, &r.dst);
                     break;
                 case DrawRecord::Kind::Geometry:
-                    SDL_RenderGeometry(m_renderer, r.texture, &m_vertices[r.vertexBegin], int(r.vertexCount), nullptr,
-                                       0);
+                    SDL_RenderGeometry(m_renderer, r.texture, &m_vertices[r.vertexBegin], int(r.vertexCount),
+                                       nullptr, 0);
                     break;
                 case DrawRecord::Kind::Copy:
                     if (plain)
@@ -300,7 +302,8 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
     if (!m_clips.empty()) {
         PixelRect hull = m_clips.front();
         for (const PixelRect& piece : m_clips) {
-            int x1 = std::max(hull.x + hull.w, piece.x + piece.w), y1 = std::max(hull.y + hull.h, piece.y + piece.h);
+            int x1 = std::max(hull.x + hull.w, piece.x + piece.w),
+                y1 = std::max(hull.y + hull.h, piece.y + piece.h);
             hull.x = std::min(hull.x, piece.x), hull.y = std::min(hull.y, piece.y);
             hull.w = x1 - hull.x, hull.h = y1 - hull.y;
         }

@@ -49,10 +49,10 @@ public:
     TextCache& texts() { return m_texts; }
 
     struct Stats {
-        int sprites = 0;     // sprite records this frame (after culling)
-        int uiRecords = 0;   // records of UI images and text lines
-        int copies = 0;      // texture copies issued this frame, one per mask piece
-        int keptRecords = 0; // records served from the kept texture
+        int sprites = 0;      // sprite records this frame (after culling)
+        int uiRecords = 0;    // records of UI images and text lines
+        int copies = 0;       // texture copies issued this frame, one per mask piece
+        int keptRecords = 0;  // records served from the kept texture
         bool rebuilt = false;
     };
     const Stats& stats() const { return m_stats; }
@@ -80,18 +80,21 @@ public:
     };
 
 private:
-    void AddSprite(const SpriteDraw& d, const ViewTransform& view, const PixelRect& viewport, bool fullOutput);
+    void AddSprite(const SpriteDraw& d, const ViewTransform& view, const PixelRect& viewport,
+                   bool fullOutput);
     void AddUi(int width, int height);
     void AddUiItem(const ui::DrawItem& item, int width, int height);
-    void AddImage(const ui::DrawItem& item, const SDL_FRect& dst, const SDL_FPoint& pivotAt, const PixelRect* clip);
-    void AddText(const ui::DrawItem& item, const SDL_FRect& dst, const SDL_FPoint& pivotAt, const PixelRect* clip);
+    void AddImage(const ui::DrawItem& item, const SDL_FRect& dst, const SDL_FPoint& pivotAt,
+                  const PixelRect* clip);
+    void AddText(const ui::DrawItem& item, const SDL_FRect& dst, const SDL_FPoint& pivotAt,
+                 const PixelRect* clip);
     // A record placed at `dst`, turned by `angle` about the screen point `pivotAt`.
     DrawRecord& Push(DrawRecord::Kind kind, const SDL_FRect& dst, float angle, const SDL_FPoint& pivotAt,
                      const PixelRect* clip);
     SDL_Texture* WhiteTexture();
     struct Assembled;
-    const Assembled* AssembleSliced(uint64_t textureId, SDL_Texture* texture, const std::vector<PiecePlacement>& pieces,
-                                    int w, int h, uint64_t key);
+    const Assembled* AssembleSliced(uint64_t textureId, SDL_Texture* texture,
+                                    const std::vector<PiecePlacement>& pieces, int w, int h, uint64_t key);
     void DropStaleAssembled();
     void Seal(DrawRecord& r);
     void DrawBase(int width, int height);

@@ -20,7 +20,8 @@ std::string FindFont(const std::vector<std::string>& names) {
         std::error_code ec;
         if (!fs::is_directory(root, ec)) continue;
         for (const std::string& name : names)
-            for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+            for (auto it = fs::recursive_directory_iterator(
+                     root, fs::directory_options::skip_permission_denied, ec);
                  !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
                 if (it->path().filename() == name) return it->path().string();
     }
@@ -36,8 +37,10 @@ void Append(std::string& key, std::string_view part) {
 
 const std::string& TextCache::DefaultFontPath(bool bold) {
     // Quicksand's rounded letters suit the game; DejaVu Sans is on nearly every Debian system.
-    static const std::string regular = FindFont({"Quicksand-Medium.ttf", "Quicksand-Regular.ttf", "DejaVuSans.ttf"});
-    static const std::string heavy = FindFont({"Quicksand-Bold.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"});
+    static const std::string regular =
+        FindFont({"Quicksand-Medium.ttf", "Quicksand-Regular.ttf", "DejaVuSans.ttf"});
+    static const std::string heavy =
+        FindFont({"Quicksand-Bold.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"});
     return bold ? heavy : regular;
 }
 
@@ -65,7 +68,8 @@ const std::string& TextCache::ResolveFile(const FontChoice& choice) {
         if (std::filesystem::is_regular_file(p, ec))
             found = p.string();
         else
-            Debug::LogError("Font '" + choice.file + "' not found under " + m_contentDir + "; using the default font");
+            Debug::LogError("Font '" + choice.file + "' not found under " + m_contentDir +
+                            "; using the default font");
         it = m_fontPaths.emplace(choice.file, std::move(found)).first;
     }
     return it->second.empty() ? DefaultFontPath(choice.bold) : it->second;
@@ -77,7 +81,8 @@ TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize) {
     if (path.empty()) {
         if (!m_reported["no font"]) {
             m_reported["no font"] = true;
-            Debug::LogError("No font found (install fonts-quicksand or fonts-dejavu-core); texts are not drawn");
+            Debug::LogError(
+                "No font found (install fonts-quicksand or fonts-dejavu-core); texts are not drawn");
         }
         return nullptr;
     }
@@ -88,8 +93,9 @@ TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize) {
         return it->second.font;
     }
     if (m_fonts.size() >= kMaxFonts) {
-        auto oldest = std::min_element(m_fonts.begin(), m_fonts.end(),
-                                       [](auto& a, auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+        auto oldest = std::min_element(m_fonts.begin(), m_fonts.end(), [](auto& a, auto& b) {
+            return a.second.lastUsed < b.second.lastUsed;
+        });
         if (oldest->second.font) TTF_CloseFont(oldest->second.font);
         m_fonts.erase(oldest);
     }
@@ -103,13 +109,14 @@ TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize) {
     return font;
 }
 
-const TextLayout& TextCache::Layout(const FontChoice& font, std::string_view text, const TextLayoutParams& p) {
+const TextLayout& TextCache::Layout(const FontChoice& font, std::string_view text,
+                                    const TextLayoutParams& p) {
     std::string key;
     Append(key, font.file);
     Append(key, font.bold ? "b" : "");
     char nums[160];
-    std::snprintf(nums, sizeof nums, "%.2f %.2f %d %.3f %d%d%d %d %d", p.width, p.height, p.pixelSize, p.lineSpacing,
-                  p.wrap, p.truncate, p.bestFit, p.minSize, p.maxSize);
+    std::snprintf(nums, sizeof nums, "%.2f %.2f %d %.3f %d%d%d %d %d", p.width, p.height, p.pixelSize,
+                  p.lineSpacing, p.wrap, p.truncate, p.bestFit, p.minSize, p.maxSize);
     Append(key, nums);
     key += text;
     auto it = m_layouts.find(key);
@@ -135,8 +142,8 @@ const TextCache::Line* TextCache::RenderLine(const FontChoice& font, int pixelSi
     std::string key;
     Append(key, font.file);
     char nums[96];
-    std::snprintf(nums, sizeof nums, "%d %d %02x%02x%02x %d %02x%02x%02x", int(font.bold), pixelSize, color.r, color.g,
-                  color.b, outline, outlineColor.r, outlineColor.g, outlineColor.b);
+    std::snprintf(nums, sizeof nums, "%d %d %02x%02x%02x %d %02x%02x%02x", int(font.bold), pixelSize, color.r,
+                  color.g, color.b, outline, outlineColor.r, outlineColor.g, outlineColor.b);
     Append(key, nums);
     key += text;
     auto it = m_lines.find(key);

@@ -67,7 +67,7 @@ private:
     std::string m_contentDir;
     bool m_ttfReady = false;
     std::unordered_map<std::string, std::string> m_fontPaths;  // content name -> file ("" missing)
-    std::unordered_map<std::string, FontEntry> m_fonts;  // file + size
+    std::unordered_map<std::string, FontEntry> m_fonts;        // file + size
     std::unordered_map<std::string, LayoutEntry> m_layouts;
     std::unordered_map<std::string, LineEntry> m_lines;
     std::unordered_map<std::string, bool> m_reported;

@@ -64,7 +64,8 @@ TextLayout LayoutAt(std::string_view text, int size, const TextLayoutParams& p, 
     size_t start = 0;
     while (true) {
         size_t nl = text.find('\n', start);
-        std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view para =
+            text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         WrapParagraph(para, size, p.width, p.wrap, measure, layout.lines);
         if (nl == std::string_view::npos) break;

@@ -13,9 +13,9 @@ struct TextLayoutParams {
     float width = 0, height = 0;  // the rect, pixels
     int pixelSize = 28;
     float lineSpacing = 1;
-    bool wrap = true;       // break lines at spaces (and inside words too long for a line)
-    bool truncate = true;   // drop lines that do not fit the height
-    bool bestFit = false;   // the largest size in [minSize, maxSize] that fits; pixelSize ignored
+    bool wrap = true;      // break lines at spaces (and inside words too long for a line)
+    bool truncate = true;  // drop lines that do not fit the height
+    bool bestFit = false;  // the largest size in [minSize, maxSize] that fits; pixelSize ignored
     int minSize = 10, maxSize = 40;
 };
 

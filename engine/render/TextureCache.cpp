@@ -201,8 +201,8 @@ TextureCache::Picture& TextureCache::Load(const std::string& path) {
     return pic;
 }
 
-TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& path, int longer, float w, float h,
-                                            uint32_t tint) {
+TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& path, int longer, float w,
+                                            float h, uint32_t tint) {
     if (!pic.vector) {
         SDL_Surface* s = IMG_Load(pic.file.c_str());
         if (!s) {

@@ -49,7 +49,7 @@ public:
 
 private:
     struct Made {
-        int requested = 0;  // the longer side asked for (0 for bitmaps at their own size)
+        int requested = 0;           // the longer side asked for (0 for bitmaps at their own size)
         uint32_t tint = 0xffffffff;  // RGBA, 8 bits each
         Texture tex;
         int64_t lastUsed = 0;

@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) { return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+Uint8 Channel(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 SDL_Rect WholePixels(const Rect& r) {
     int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
@@ -60,7 +62,8 @@ SceneDrawer::DrawRecord& SceneDrawer::Push(DrawRecord::Kind kind, const SDL_FRec
     }
     // A pixel of margin: rotated copies may round outwards by one.
     int x0 = int(std::floor(box.x)) - 1, y0 = int(std::floor(box.y)) - 1;
-    r.bounds = {x0, y0, int(std::ceil(box.x + box.width)) + 1 - x0, int(std::ceil(box.y + box.height)) + 1 - y0};
+    r.bounds = {x0, y0, int(std::ceil(box.x + box.width)) + 1 - x0,
+                int(std::ceil(box.y + box.height)) + 1 - y0};
     if (clip) r.bounds = r.bounds.Intersect(*clip);
     r.area = float(r.bounds.w) * float(r.bounds.h);
     if (clip) {
@@ -79,7 +82,8 @@ void SceneDrawer::AddUiItem(const ui::DrawItem& item, int width, int height) {
     SDL_FPoint pivotAt{item.pivot.x, h - item.pivot.y};
     PixelRect clip{0, 0, width, height};
     if (item.clipped) {
-        SDL_Rect c = WholePixels({item.clip.x, h - item.clip.y - item.clip.height, item.clip.width, item.clip.height});
+        SDL_Rect c =
+            WholePixels({item.clip.x, h - item.clip.y - item.clip.height, item.clip.width, item.clip.height});
         clip = clip.Intersect({c.x, c.y, c.w, c.h});
         if (clip.Empty()) return;
     }
@@ -101,7 +105,8 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     const Sprite* sprite = img.sprite.get();
     const bool solid = !sprite || sprite->path.empty();
     Color c = item.color;
-    if (solid && sprite) c = {c.r * sprite->tint.r, c.g * sprite->tint.g, c.b * sprite->tint.b, c.a * sprite->tint.a};
+    if (solid && sprite)
+        c = {c.r * sprite->tint.r, c.g * sprite->tint.g, c.b * sprite->tint.b, c.a * sprite->tint.a};
     const Uint8 alpha = Channel(c.a);
     if (alpha == 0) return;
     const float angle = -item.rotation;
@@ -117,7 +122,8 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
                    item.rect.height > 0 ? (item.pivot.y - item.rect.y) / item.rect.height : 0.5f};
         Rect fit = ui::Image::FitAspect(item.rect, sprite->size.x / sprite->size.y,
                                         {std::clamp(pn.x, 0.f, 1.f), std::clamp(pn.y, 0.f, 1.f)});
-        dst = {fit.x, rectDst.y + (item.rect.y + item.rect.height - (fit.y + fit.height)), fit.width, fit.height};
+        dst = {fit.x, rectDst.y + (item.rect.y + item.rect.height - (fit.y + fit.height)), fit.width,
+               fit.height};
     }
 
     // A plain rectangle: filled directly, the cheapest way on every renderer.
@@ -125,8 +131,8 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         SDL_FRect area = dst;
         if (filled) {
             Rect crop = FillCrop({dst.x, dst.y, dst.w, dst.h}, 1, 1,
-                                 img.fillMethod == ui::Image::FillMethod::Vertical, img.fillOrigin, img.fillAmount,
-                                 false, false)
+                                 img.fillMethod == ui::Image::FillMethod::Vertical, img.fillOrigin,
+                                 img.fillAmount, false, false)
                             .dst;
             area = {crop.x, crop.y, crop.width, crop.height};
         }
@@ -155,10 +161,10 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
                 if (cutB > 0) n = std::max(n, edgeB / cutB);
                 return n > 0 ? std::max(8.f, n) : fallback;
             };
-            needW = need(img.sliceSize.left * item.scale.x, img.sliceBorder.left, img.sliceSize.right * item.scale.x,
-                         img.sliceBorder.right, dst.w);
-            needH = need(img.sliceSize.top * item.scale.y, img.sliceBorder.top, img.sliceSize.bottom * item.scale.y,
-                         img.sliceBorder.bottom, dst.h);
+            needW = need(img.sliceSize.left * item.scale.x, img.sliceBorder.left,
+                         img.sliceSize.right * item.scale.x, img.sliceBorder.right, dst.w);
+            needH = need(img.sliceSize.top * item.scale.y, img.sliceBorder.top,
+                         img.sliceSize.bottom * item.scale.y, img.sliceBorder.bottom, dst.h);
         }
         const TextureCache::Texture& tex = m_textures.Get(sprite->path, needW, needH, sprite->tint);
         texture = tex.texture;
@@ -177,20 +183,23 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     };
 
     if (img.type == ui::Image::Type::Sliced && !solid) {
-        SliceEdges border{img.sliceBorder.left, img.sliceBorder.bottom, img.sliceBorder.right, img.sliceBorder.top};
+        SliceEdges border{img.sliceBorder.left, img.sliceBorder.bottom, img.sliceBorder.right,
+                          img.sliceBorder.top};
         SliceEdges edge{img.sliceSize.left * item.scale.x, img.sliceSize.bottom * item.scale.y,
                         img.sliceSize.right * item.scale.x, img.sliceSize.top * item.scale.y};
         const SDL_Rect whole = WholePixels({dst.x, dst.y, dst.w, dst.h});
         std::vector<PiecePlacement> pieces =
             NineSlice({0, 0, float(whole.w), float(whole.h)}, texW, texH, border, edge);
         // At a steady size the nine pieces are put together once and drawn as one picture.
-        uint64_t key = textureId * 0x9e3779b97f4a7c15ull ^ (uint64_t(uint32_t(whole.w)) << 32 | uint32_t(whole.h));
-        for (float e : {edge.left, edge.bottom, edge.right, edge.top, border.left, border.bottom, border.right,
-                        border.top})
+        uint64_t key =
+            textureId * 0x9e3779b97f4a7c15ull ^ (uint64_t(uint32_t(whole.w)) << 32 | uint32_t(whole.h));
+        for (float e : {edge.left, edge.bottom, edge.right, edge.top, border.left, border.bottom,
+                        border.right, border.top})
             key = key * 31 + uint64_t(std::lround(e * 64));
         if (const Assembled* a = AssembleSliced(textureId, texture, pieces, whole.w, whole.h, key)) {
-            DrawRecord& r = Push(DrawRecord::Kind::Copy, {float(whole.x), float(whole.y), float(a->w), float(a->h)},
-                                 angle, pivotAt, clip);
+            DrawRecord& r =
+                Push(DrawRecord::Kind::Copy, {float(whole.x), float(whole.y), float(a->w), float(a->h)},
+                     angle, pivotAt, clip);
             r.flip = flip;
             texture = a->texture;
             textureId = a->id;
@@ -213,8 +222,8 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         return;
     }
     if (filled && img.fillMethod == ui::Image::FillMethod::Radial360) {
-        std::vector<FanPoint> fan = RadialFan({dst.x, dst.y, dst.w, dst.h}, img.fillAmount, img.fillOrigin,
-                                              img.fillClockwise);
+        std::vector<FanPoint> fan =
+            RadialFan({dst.x, dst.y, dst.w, dst.h}, img.fillAmount, img.fillOrigin, img.fillClockwise);
         if (fan.size() < 3) return;
         DrawRecord& r = Push(DrawRecord::Kind::Geometry, dst, 0, pivotAt, clip);
         r.vertexBegin = uint32_t(m_vertices.size());
@@ -258,12 +267,14 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
 }
 
 const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(uint64_t textureId, SDL_Texture* texture,
-                                                          const std::vector<PiecePlacement>& pieces, int w, int h,
-                                                          uint64_t key) {
+                                                          const std::vector<PiecePlacement>& pieces, int w,
+                                                          int h, uint64_t key) {
     (void)textureId;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     Assembled& a = m_assembled[key];
-    a.steadyFrames = a.lastWanted == m_frame - 1 ? a.steadyFrames + 1 : a.lastWanted == m_frame ? a.steadyFrames : 1;
+    a.steadyFrames = a.lastWanted == m_frame - 1 ? a.steadyFrames + 1
+                     : a.lastWanted == m_frame   ? a.steadyFrames
+                                                 : 1;
     a.lastWanted = m_frame;
     if (a.texture) {
         a.lastUsed = m_frame;
@@ -343,18 +354,24 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
     const int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const int outline = t.outlineWidth > 0 ? std::max(1, int(std::lround(t.outlineWidth * scale))) : 0;
     const SDL_Color colour{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), 255};
-    const SDL_Color outlineColour{Channel(t.outlineColor.r), Channel(t.outlineColor.g), Channel(t.outlineColor.b), 255};
+    const SDL_Color outlineColour{Channel(t.outlineColor.r), Channel(t.outlineColor.g),
+                                  Channel(t.outlineColor.b), 255};
     const float block = float(layout.BlockHeight());
     float top = dst.y + (row == 0 ? 0 : row == 1 ? (dst.h - block) / 2 : dst.h - block);
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const TextLine& line = layout.lines[i];
-        const TextCache::Line* tex = m_texts.RenderLine(font, layout.pixelSize, line.text, colour, outline,
-                                                        outlineColour);
+        const TextCache::Line* tex =
+            m_texts.RenderLine(font, layout.pixelSize, line.text, colour, outline, outlineColour);
         if (!tex) continue;
         float textW = float(tex->w - 2 * outline), textH = float(tex->h - 2 * outline);
-        float x = dst.x + (column == 0 ? 0 : column == 1 ? (dst.w - textW) / 2 : dst.w - textW) - float(outline);
+        float x = dst.x +
+                  (column == 0   ? 0
+                   : column == 1 ? (dst.w - textW) / 2
+                                 : dst.w - textW) -
+                  float(outline);
         // The glyph box is taller than the line; centre it on the line.
-        float y = top + float(i) * float(layout.lineHeight) + (float(layout.lineHeight) - textH) / 2 - float(outline);
+        float y = top + float(i) * float(layout.lineHeight) + (float(layout.lineHeight) - textH) / 2 -
+                  float(outline);
         SDL_FRect to{std::round(x), std::round(y), float(tex->w), float(tex->h)};
         DrawRecord& r = Push(DrawRecord::Kind::Copy, to, -item.rotation, pivotAt, clip);
         r.texture = tex->texture;

@@ -79,7 +79,8 @@ std::vector<FanPoint> RadialFan(Rect dst, float amount, int origin, bool clockwi
     // Corners lie at 45 + 90k degrees; add those the sweep passes, in sweep order.
     const float dir = sweep < 0 ? -1.f : 1.f;
     const float total = std::fabs(sweep);
-    float first = dir > 0 ? std::floor((start - 45) / 90 + 1) * 90 + 45 : std::ceil((start - 45) / 90 - 1) * 90 + 45;
+    float first =
+        dir > 0 ? std::floor((start - 45) / 90 + 1) * 90 + 45 : std::ceil((start - 45) / 90 - 1) * 90 + 45;
     for (float corner = first; std::fabs(corner - start) < total - 1e-3f; corner += 90 * dir) {
         float r = corner * Mathf::Deg2Rad;
         out.push_back(place({std::cos(r) > 0 ? 1.f : -1.f, std::sin(r) > 0 ? 1.f : -1.f}));

@@ -22,8 +22,12 @@ struct Call {
 class FakeOutput final : public AudioOutput {
 public:
     explicit FakeOutput(std::vector<Call>* log) : m_log(log) {}
-    void PlayClip(const std::string& file, float volume) override { m_log->push_back({"clip", file, volume}); }
-    void PlayMusic(const std::string& file, bool loop) override { m_log->push_back({"music", file, loop ? 1.f : 0.f}); }
+    void PlayClip(const std::string& file, float volume) override {
+        m_log->push_back({"clip", file, volume});
+    }
+    void PlayMusic(const std::string& file, bool loop) override {
+        m_log->push_back({"music", file, loop ? 1.f : 0.f});
+    }
     void StopMusic() override { m_log->push_back({"stop", "", 0}); }
     void SetMusicVolume(float v) override { m_log->push_back({"musicVolume", "", v}); }
 
@@ -61,11 +65,12 @@ TEST_F(AudioTest, ClipNamesResolveToWavThenOggAndRefusePathsOutsideTheSoundFolde
         const char* name;
         const char* file;  // nullptr: not found
     } cases[] = {
-        {"swap", "swap.wav"}, {"coinAdd", "coinAdd.ogg"}, {"both", "both.wav"}, {"missing", nullptr},
+        {"swap", "swap.wav"}, {"coinAdd", "coinAdd.ogg"},  {"both", "both.wav"}, {"missing", nullptr},
         {"", nullptr},        {"../Sounds/swap", nullptr}, {"..", nullptr},      {"Sounds\\swap", nullptr},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Audio::ClipPath(c.name), c.file ? Sound(c.file) : std::string()) << "name '" << c.name << "'";
+        EXPECT_EQ(Audio::ClipPath(c.name), c.file ? Sound(c.file) : std::string())
+            << "name '" << c.name << "'";
 }
 
 TEST_F(AudioTest, MissingClipIsLoggedOnceAndPlaysNothingButIsStillRecorded) {
@@ -87,11 +92,13 @@ TEST_F(AudioTest, EffectsVolumeScalesClipsButNotMusic) {
     Audio::SetEffectsVolume(0.5f);
     Audio::PlayClip("swap", 0.8f);
     Audio::SetEffectsVolume(0);
-    Audio::PlayClip("swap");  // muted: recorded, not sent
-    Audio::SetEffectsVolume(7);  // clamped
+    Audio::PlayClip("swap");         // muted: recorded, not sent
+    Audio::SetEffectsVolume(7);      // clamped
     Audio::PlayClip("coinAdd", -1);  // clamped to silence
-    std::vector<Call> expected{{"musicVolume", "", 1},           {"musicVolume", "", 0.3f},
-                               {"musicVolume", "", 0.3f},        {"music", Sound("music.ogg"), 1},
+    std::vector<Call> expected{{"musicVolume", "", 1},
+                               {"musicVolume", "", 0.3f},
+                               {"musicVolume", "", 0.3f},
+                               {"music", Sound("music.ogg"), 1},
                                {"clip", Sound("swap.wav"), 0.4f}};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(Audio::EffectsVolume(), 1.f);

@@ -70,15 +70,20 @@ TEST(DrawOrder, LayerThenOrderThenTreeOrderAndOnlyWhatIsVisible) {
     DontDestroyOnLoad(kept);
     AddSprite("second root", nullptr, 1, 0);
 
-    std::vector<std::string> expected{"layer 0",        "order -5",           "tree first, order 0",
-                                      "nested, order 0", "tree last, order 0", "second root",
-                                      "persistent",      "layer 2"};
+    std::vector<std::string> expected{"layer 0",
+                                      "order -5",
+                                      "tree first, order 0",
+                                      "nested, order 0",
+                                      "tree last, order 0",
+                                      "second root",
+                                      "persistent",
+                                      "layer 2"};
     EXPECT_EQ(DrawnNames(h.engine()), expected);
 
     // Moving an object in the tree moves it in the drawing order.
     group->transform()->SetAsLastSibling();
-    expected = {"layer 0", "order -5", "tree first, order 0", "tree last, order 0", "nested, order 0",
-                "second root", "persistent", "layer 2"};
+    expected = {"layer 0",         "order -5",    "tree first, order 0", "tree last, order 0",
+                "nested, order 0", "second root", "persistent",          "layer 2"};
     EXPECT_EQ(DrawnNames(h.engine()), expected);
 }
 
@@ -125,8 +130,8 @@ TEST(ViewTransform, AgreesWithTheCameraForFullAndCutRectangles) {
             EXPECT_NEAR(back.x, w.x, 1e-4);
             EXPECT_NEAR(back.y, w.y, 1e-4);
         }
-        EXPECT_EQ(v.ViewportPixels(), (PixelRect{int(cut.x), int(1280 - cut.y - cut.height), int(cut.width),
-                                                 int(cut.height)}));
+        EXPECT_EQ(v.ViewportPixels(),
+                  (PixelRect{int(cut.x), int(1280 - cut.y - cut.height), int(cut.width), int(cut.height)}));
     }
 }
 
@@ -144,15 +149,36 @@ TEST(SpriteQuad, PivotScaleFlipAndRotation) {
         SpriteQuad expect;  // x, y, w, h, pivotX, pivotY, angle, flipH, flipV
     } cases[] = {
         {"centred", {0.5f, 0.5f}, {{0, 0}, 0, {1, 1}}, false, {80, 90, 40, 20, 20, 10, 0, false, false, {}}},
-        {"bottom-left pivot, moved", {0, 0}, {{1, 2}, 0, {1, 1}}, false, {110, 60, 40, 20, 0, 20, 0, false, false, {}}},
+        {"bottom-left pivot, moved",
+         {0, 0},
+         {{1, 2}, 0, {1, 1}},
+         false,
+         {110, 60, 40, 20, 0, 20, 0, false, false, {}}},
         {"scaled", {0.5f, 0.5f}, {{0, 0}, 0, {2, 0.5f}}, false, {60, 95, 80, 10, 40, 5, 0, false, false, {}}},
-        {"negative x scale mirrors about the pivot", {0, 0}, {{0, 0}, 0, {-1, 1}}, false,
+        {"negative x scale mirrors about the pivot",
+         {0, 0},
+         {{0, 0}, 0, {-1, 1}},
+         false,
          {60, 80, 40, 20, 40, 20, 0, true, false, {}}},
-        {"flipX mirrors about the pivot", {0, 0}, {{0, 0}, 0, {1, 1}}, true, {60, 80, 40, 20, 40, 20, 0, true, false, {}}},
-        {"flipX and negative scale cancel", {0, 0}, {{0, 0}, 0, {-1, 1}}, true,
+        {"flipX mirrors about the pivot",
+         {0, 0},
+         {{0, 0}, 0, {1, 1}},
+         true,
+         {60, 80, 40, 20, 40, 20, 0, true, false, {}}},
+        {"flipX and negative scale cancel",
+         {0, 0},
+         {{0, 0}, 0, {-1, 1}},
+         true,
          {100, 80, 40, 20, 0, 20, 0, false, false, {}}},
-        {"negative y scale", {0.5f, 0}, {{0, 0}, 0, {1, -1}}, false, {80, 100, 40, 20, 20, 0, 0, false, true, {}}},
-        {"counter-clockwise turns clockwise-negative", {0.5f, 0.5f}, {{0, 0}, 90, {1, 1}}, false,
+        {"negative y scale",
+         {0.5f, 0},
+         {{0, 0}, 0, {1, -1}},
+         false,
+         {80, 100, 40, 20, 20, 0, 0, false, true, {}}},
+        {"counter-clockwise turns clockwise-negative",
+         {0.5f, 0.5f},
+         {{0, 0}, 90, {1, 1}},
+         false,
          {80, 90, 40, 20, 20, 10, -90, false, false, {}}},
     };
     Sprite sprite;

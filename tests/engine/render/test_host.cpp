@@ -74,7 +74,8 @@ TEST(DesktopHost, RunsFramesTakesInputAndSavesScreenshots) {
     EXPECT_EQ(shot->w, 180);
     EXPECT_EQ(shot->h, 320);
     Uint8 r, g, b;
-    const uint8_t* centre = static_cast<const uint8_t*>(shot->pixels) + 160 * shot->pitch + 90 * shot->format->BytesPerPixel;
+    const uint8_t* centre =
+        static_cast<const uint8_t*>(shot->pixels) + 160 * shot->pitch + 90 * shot->format->BytesPerPixel;
     uint32_t px = 0;
     std::memcpy(&px, centre, shot->format->BytesPerPixel);
     SDL_GetRGB(px, shot->format, &r, &g, &b);

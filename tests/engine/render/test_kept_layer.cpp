@@ -7,10 +7,13 @@ using namespace engine;
 namespace {
 
 // Draws on a 100 x 100 output: a big background and small tiles.
-KeptDraw Tile(uint64_t sig, int x, int y, int size = 10) { return {sig, {x, y, size, size}, float(size * size)}; }
+KeptDraw Tile(uint64_t sig, int x, int y, int size = 10) {
+    return {sig, {x, y, size, size}, float(size * size)};
+}
 const KeptDraw kBackground{1, {0, 0, 100, 100}, 10000};
 
-std::vector<uint32_t> Plan(KeptLayerPlanner& p, const std::vector<KeptDraw>& draws, KeptLayerPlanner::Plan* out = nullptr) {
+std::vector<uint32_t> Plan(KeptLayerPlanner& p, const std::vector<KeptDraw>& draws,
+                           KeptLayerPlanner::Plan* out = nullptr) {
     auto plan = p.Next(7, draws, 10000, true);
     if (out) *out = plan;
     return plan.copyKept ? plan.kept : std::vector<uint32_t>{};
@@ -23,8 +26,8 @@ TEST(KeptLayer, KeepsWhatRepeatsUnlessSomethingChangingLiesUnderIt) {
     // 0 background, 1 a tile under the mover's path, 2 the mover, 3 a tile over the mover,
     // 4 a tile far away.
     auto frame = [&](uint64_t moverSig, int moverX, int moverY = 22) {
-        return std::vector<KeptDraw>{kBackground, Tile(10, 20, 20), Tile(moverSig, moverX, moverY), Tile(30, 22, 24),
-                                     Tile(40, 80, 80)};
+        return std::vector<KeptDraw>{kBackground, Tile(10, 20, 20), Tile(moverSig, moverX, moverY),
+                                     Tile(30, 22, 24), Tile(40, 80, 80)};
     };
     EXPECT_TRUE(Plan(p, frame(100, 20)).empty());  // first frame: nothing repeats yet
     KeptLayerPlanner::Plan plan;

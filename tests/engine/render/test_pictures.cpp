@@ -26,7 +26,9 @@ struct Rgb {
     int r, g, b;
     bool operator==(const Rgb&) const = default;
 };
-std::ostream& operator<<(std::ostream& o, const Rgb& c) { return o << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& o, const Rgb& c) {
+    return o << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kWhite{255, 255, 255}, kBlack{0, 0, 0},
     kMagenta{255, 0, 255}, kBackground{16, 32, 48};
@@ -52,7 +54,8 @@ protected:
         if (m_surface) SDL_FreeSurface(m_surface);
     }
 
-    SpriteRenderer* Add(const char* picture, Vector2 at, Vector2 size, int order = 0, Transform* parent = nullptr) {
+    SpriteRenderer* Add(const char* picture, Vector2 at, Vector2 size, int order = 0,
+                        Transform* parent = nullptr) {
         auto* go = GameObject::Create(picture, parent);
         go->transform()->localPosition = at;
         auto* sr = go->AddComponent<SpriteRenderer>();
@@ -95,7 +98,9 @@ protected:
     Camera* m_camera = nullptr;
 };
 
-Rgb Near(Rgb c) { return {(c.r + 8) / 16 * 16, (c.g + 8) / 16 * 16, (c.b + 8) / 16 * 16}; }
+Rgb Near(Rgb c) {
+    return {(c.r + 8) / 16 * 16, (c.g + 8) / 16 * 16, (c.b + 8) / 16 * 16};
+}
 
 }  // namespace
 
@@ -129,8 +134,8 @@ TEST_F(Pictures, MasksShowInsideOnlyOrOutsideOnly) {
     auto* outside = Add("square.svg", {2.5f, 0}, {3, 3});
     outside->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
     Draw();
-    EXPECT_EQ(At(-2.3f, 0), kWhite);  // first mask
-    EXPECT_EQ(At(-0.7f, 0), kWhite);  // second mask, so the union shows
+    EXPECT_EQ(At(-2.3f, 0), kWhite);          // first mask
+    EXPECT_EQ(At(-0.7f, 0), kWhite);          // second mask, so the union shows
     EXPECT_EQ(At(-1.5f, 0.8f), kBackground);  // on the sprite, above both masks
     EXPECT_EQ(At(2.5f, 0), kBackground);      // in the hole
     EXPECT_EQ(At(2.5f, 1.2f), kWhite);
@@ -197,7 +202,7 @@ TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
             s->color = {0.2f * float(i + 1), 1, 0.2f * float(j + 1), 1};
             sprites.push_back(s);
         }
-    auto* moving = Add("square.svg", {0, 0}, {1, 1}, 100);  // drawn over the grid
+    auto* moving = Add("square.svg", {0, 0}, {1, 1}, 100);      // drawn over the grid
     auto* under = Add("square.svg", {0, 0}, {2.5f, 2.5f}, -1);  // drawn under it
     under->color = {0, 0, 0, 1};
     under->transform()->localRotation = 10;
@@ -220,8 +225,9 @@ TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
     bool sawKept = false;
     for (int frame = 0; frame < 12; ++frame) {
         moving->transform()->localPosition = {-4 + 0.7f * float(frame), 0.3f * float(frame), 0};
-        if (frame >= 3) under->transform()->localPosition = {5 - 1.3f * float(frame - 3), -1 + 0.4f * float(frame), 0};
-        if (frame == 6) sprites[3]->color = {1, 0, 0, 1};             // a change deep in the kept part
+        if (frame >= 3)
+            under->transform()->localPosition = {5 - 1.3f * float(frame - 3), -1 + 0.4f * float(frame), 0};
+        if (frame == 6) sprites[3]->color = {1, 0, 0, 1};            // a change deep in the kept part
         if (frame == 9) sprites[0]->gameObject()->SetActive(false);  // the first record goes
         Draw();
         sawKept |= m_drawer->stats().keptRecords > 0;

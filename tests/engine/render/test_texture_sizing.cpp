@@ -8,9 +8,8 @@ TEST(TextureSizing, BucketsAreSqrtTwoStepsAtOrAboveTheNeed) {
     struct Case {
         float need;
         int bucket;
-    } cases[] = {{0, 8},      {-3, 8},     {7.9f, 8},  {8, 8},       {8.1f, 12},   {12, 12},
-                 {16, 16},    {17, 23},    {64, 64},   {65, 91},     {90.6f, 91},  {1280, 1449},
-                 {1449, 1449}, {5000, 4096}};
+    } cases[] = {{0, 8},   {-3, 8},  {7.9f, 8}, {8, 8},      {8.1f, 12},   {12, 12},     {16, 16},
+                 {17, 23}, {64, 64}, {65, 91},  {90.6f, 91}, {1280, 1449}, {1449, 1449}, {5000, 4096}};
     for (const auto& c : cases) EXPECT_EQ(SizeBucket(c.need), c.bucket) << c.need;
     for (float need = 1; need < 4000; need *= 1.07f) {
         int b = SizeBucket(need);

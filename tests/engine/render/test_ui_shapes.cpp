@@ -95,7 +95,9 @@ TEST(UiShapes, RadialFanSweepsFromItsOriginInEitherDirection) {
 
 namespace {
 // Every character (byte) is half the size wide.
-int FakeWidth(std::string_view s, int size) { return int(s.size()) * size / 2; }
+int FakeWidth(std::string_view s, int size) {
+    return int(s.size()) * size / 2;
+}
 std::vector<std::string> Lines(const TextLayout& l) {
     std::vector<std::string> out;
     for (auto& line : l.lines) out.push_back(line.text);
@@ -125,7 +127,7 @@ TEST(TextLayoutRules, WrapsAtSpacesSplitsLongWordsAndTruncates) {
 
     // A multi-byte character is never cut in half.
     p.wrap = true;
-    p.width = 30;  // 3 bytes
+    p.width = 30;                                              // 3 bytes
     l = LayoutText("\xc3\xa9\xc3\xa9\xc3\xa9", p, FakeWidth);  // "ééé", two bytes each
     for (auto& line : l.lines) EXPECT_EQ(line.text.size() % 2, 0u) << line.text;
 }
