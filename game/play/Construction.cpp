@@ -43,6 +43,11 @@ void Board::Awake() {
         return Board::Instance && Board::Instance->state == GAME_STATE::PRE_WIN_AUTO_PLAYING;
     };
     if (LevelLoader::instance && LevelLoader::instance->level == 0) LevelLoader::instance->LoadLevel(true);
+    // The size is fixed from here on, so positions asked for before the board is built agree.
+    if (LevelLoader::instance) {
+        m_row = LevelLoader::instance->row;
+        m_column = LevelLoader::instance->column;
+    }
 }
 
 void Board::OnDestroy() {
@@ -59,9 +64,6 @@ void Board::Start() {
         Debug::LogError("Board needs Configure and LevelLoader in the scene");
         return;
     }
-    m_row = level->row;
-    m_column = level->column;
-
     state = GAME_STATE::PREPARING_LEVEL;
     LevelName = level->level;
     config->autoPopup = 0;
