@@ -2,11 +2,16 @@
 
 #include "game/play/PlayTemplates.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <map>
+#include <numbers>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Physics2D.h"
 #include "engine/core/Templates.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
@@ -27,19 +32,6 @@ std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// A short burst: grows a little and fades out over its lifetime, then the pool takes it back.
-class BurstEffect : public Behaviour {
-protected:
-    void OnEnable() override {
-        float life = 0.5f;
-        if (auto* p = gameObject()->GetComponent<PooledEffect>()) life = p->lifetime * 0.8f;
-        transform()->localScale = {0.6f, 0.6f, 1};
-        if (auto* sr = gameObject()->GetComponent<SpriteRenderer>()) sr->color.a = 1;
-        Tween::ScaleTo(gameObject(), {1.4f, 1.4f, 1}, life, Ease::OutQuad);
-        Tween::FadeTo(gameObject(), 0, life, Ease::InQuad);
-    }
-};
 
 GameObject* MakeSprite(Transform* parent, const std::string& path, const std::string& layer, int order = 0) {
     GameObject* go = GameObject::Create(BaseName(path), parent);
@@ -63,13 +55,251 @@ void RegisterItem(const std::string& path) {
     });
 }
 
+// --- Art: picture sizes and the look of the effects (tools/art/make_art.py draws them) -----
+
+// The size of a template's picture in board units, by its path without "Prefabs/". Each
+// picture's viewBox has the same shape.
+Vector2 PictureSize(const std::string& rel) {
+    auto starts = [&rel](const char* prefix) { return rel.rfind(prefix, 0) == 0; };
+    if (starts("PlayScene/TileLayer/Top/") || starts("PlayScene/TileLayer/Bottom/")) return {1.28f, 0.2f};
+    if (starts("PlayScene/TileLayer/Left/") || starts("PlayScene/TileLayer/Right/")) return {0.2f, 1.28f};
+    if (rel == "Items/collectible_box") return {0.72f, 0.36f};
+    // Tiles overlap their neighbours a little, so no seam shows between them.
+    if (rel == "PlayScene/TileLayer/LightTile" || rel == "PlayScene/TileLayer/DarkTile")
+        return {0.98f, 0.98f};
+    if (starts("Effects/Cookie Explosion")) return {1.2f, 1.2f};
+    if (starts("Effects/Explosion")) return {3.f, 3.f};  // the bomb's 3 x 3 cells
+    if (starts("Effects/Striped")) return {1.6f, 1.6f};
+    if (rel == "Effects/Moves Ring") return {1.8f, 1.8f};
+    if (rel == "Effects/Booster Active") return {1.3f, 1.3f};
+    if (starts("Effects/")) return {1.4f, 1.4f};
+    // Beams reach past the edges of the largest board.
+    if (starts("StripeAnim/BigStripeAnim")) return {2.88f, 19.2f};
+    if (starts("StripeAnim/StripeAnim")) return {0.72f, 19.2f};
+    if (starts("StripeAnim/XStripeAnim")) return {0.72f, 27.2f};
+    if (rel == "StripeAnim/RowStripeAnim") return {19.2f, 0.72f};
+    return {Board::NodeSize(), Board::NodeSize()};
+}
+
+// A piece of an effect that only exists inside effects: Art/Effects/Parts/<name>.svg.
+SpriteRef PartSprite(const std::string& name, Vector2 size) {
+    static std::map<std::string, SpriteRef> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->path = "Art/Effects/Parts/" + name + ".svg";
+    sprite->size = size;
+    return cache.emplace(name, sprite).first->second;
+}
+
+void AddPart(GameObject* effect, const SpriteRef& sprite, int order) {
+    GameObject* part = GameObject::Create("Part", effect->transform());
+    auto* sr = part->AddComponent<SpriteRenderer>();
+    sr->sprite = sprite;
+    auto* own = effect->GetComponent<SpriteRenderer>();
+    sr->sortingLayer = own ? own->sortingLayer : SortingLayers::IndexOf("Effect");
+    sr->sortingOrder = (own ? own->sortingOrder : 0) + order;
+}
+
+void SetAlpha(GameObject* go, float a) {
+    if (auto* sr = go->GetComponent<SpriteRenderer>()) sr->color.a = std::clamp(a, 0.f, 1.f);
+}
+
+// Fades out from `from` (normalised time) to the end.
+float FadeOut(float t, float from) {
+    return t <= from ? 1.f : 1.f - (t - from) / (1.f - from);
+}
+
+// Effects are posed from their age every frame rather than by tweens: one update per effect,
+// nothing for a fast-forwarding clock to stop for, and a pooled effect restarts cleanly each
+// time it is shown again.
+class EffectMotion : public Behaviour {
+public:
+    float duration = 0.5f;
+
+protected:
+    void OnEnable() override {
+        m_age = 0;
+        m_length = duration;
+        // A pooled effect shown for less time than its animation plays it faster.
+        if (auto* p = gameObject()->GetComponent<PooledEffect>())
+            m_length = std::min(duration, p->lifetime * 0.9f);
+        Pose(0);
+    }
+    void Update() override {
+        if (m_age > m_length) return;
+        m_age += Time::deltaTime;
+        Pose(std::clamp(m_age / std::max(m_length, 0.01f), 0.f, 1.f));
+    }
+    virtual void Pose(float t) = 0;
+
+private:
+    float m_age = 0, m_length = 0.5f;
+};
+
+// One flying part of a burst: out from the centre along `angle` (degrees), turning as it goes.
+struct Fly {
+    float angle, distance, spin, scaleFrom, scaleTo;
+};
+
+// A flash that grows and fades, with parts (crumbs, sparks, stars, coins) flying out of it.
+// The flash is the template's own picture; the parts are its children, in the order of `parts`.
+class BurstEffect : public EffectMotion {
+public:
+    float growFrom = 0.6f, growTo = 1.4f;
+    float spin = 0;         // degrees the flash turns over the effect
+    float fadeFrom = 0.3f;  // when the flash starts to fade (normalised time)
+    float spiral = 0;       // degrees the parts' paths bend while they fly
+    bool flip = false;      // parts spin about their upright axis, like tossed coins
+    std::vector<Fly> parts;
+
+protected:
+    void Pose(float t) override {
+        float grow = Easing::Evaluate(Ease::OutQuad, t);
+        float s = growFrom + (growTo - growFrom) * grow;
+        float turn = spin * Easing::Evaluate(Ease::OutCubic, t);
+        transform()->localScale = {s, s, 1};
+        transform()->localRotation = turn;
+        SetAlpha(gameObject(), FadeOut(t, fadeFrom));
+        // Parts move in the effect's frame: undo the flash's scale and turn.
+        const auto& children = transform()->children();
+        float out = Easing::Evaluate(Ease::OutCubic, t);
+        for (size_t k = 0; k < parts.size() && k < children.size(); ++k) {
+            const Fly& f = parts[k];
+            float a = (f.angle + spiral * t - turn) * std::numbers::pi_v<float> / 180.f;
+            float d = f.distance * out / s;
+            Transform* c = children[k];
+            c->localPosition = {std::cos(a) * d, std::sin(a) * d, 0};
+            c->localRotation = f.spin * t - turn;
+            float ps = (f.scaleFrom + (f.scaleTo - f.scaleFrom) * t) / s;
+            c->localScale = {flip ? ps * std::cos(t * 12.f + float(k)) : ps, ps, 1};
+            SetAlpha(c->gameObject(), FadeOut(t, 0.55f));
+        }
+    }
+};
+
+// A beam sweeping its line both ways from the breaker: the template's own picture is the beam
+// (along the longer side of its picture, turned by whoever places it), growing from the middle
+// with a bright head at each end.
+class BeamEffect : public EffectMotion {
+protected:
+    void Pose(float t) override {
+        float reach = std::max(0.02f, Easing::Evaluate(Ease::OutCubic, std::min(1.f, t / 0.5f)));
+        auto* sr = gameObject()->GetComponent<SpriteRenderer>();
+        Vector2 size = sr && sr->sprite ? sr->sprite->size : Vector2{0.72f, 19.2f};
+        bool across = size.x > size.y;  // a beam drawn lying down
+        float half = std::max(size.x, size.y) * 0.5f;
+        transform()->localScale = across ? Vector3{reach, 1, 1} : Vector3{1, reach, 1};
+        SetAlpha(gameObject(), FadeOut(t, 0.45f));
+        const auto& children = transform()->children();
+        for (size_t k = 0; k < children.size() && k < 2; ++k) {
+            Transform* head = children[k];
+            float along = (k == 0 ? 1.f : -1.f) * (half - 0.4f / reach);
+            head->localPosition = across ? Vector3{along, 0, 0} : Vector3{0, along, 0};
+            head->localRotation = (k == 0 ? 0.f : 180.f) + (across ? -90.f : 0.f);
+            // Undo the beam's stretch (scales combine axis by axis, whatever the head's turn).
+            head->localScale = across ? Vector3{1 / reach, 1, 1} : Vector3{1, 1 / reach, 1};
+            SetAlpha(head->gameObject(), FadeOut(t, 0.5f) * 1.5f);
+        }
+    }
+};
+
+const char* const kColourNames[] = {"blue", "green", "orange", "purple", "red", "yellow"};
+
+// The colour an effect of "<name> (<Colour>)" belongs to (1..6), or 0.
+int EffectColour(const std::string& path) {
+    const char* titles[] = {"(Blue)", "(Green)", "(Orange)", "(Purple)", "(Red)", "(Yellow)"};
+    for (int c = 0; c < 6; ++c)
+        if (path.size() >= std::strlen(titles[c]) && path.ends_with(titles[c])) return c + 1;
+    return 0;
+}
+
+// `count` parts evenly round the centre, every other one a little nearer.
+std::vector<Fly> Ring(int count, float distance, float spin, float scaleFrom, float scaleTo,
+                      float offset = 15) {
+    std::vector<Fly> out;
+    for (int k = 0; k < count; ++k)
+        out.push_back({offset + 360.f * float(k) / float(count), distance * (k % 2 ? 0.78f : 1.f),
+                       k % 2 ? -spin : spin, scaleFrom, scaleTo});
+    return out;
+}
+
+// Gives the effect object of `path` its motion and its parts.
+void BuildEffect(GameObject* go, const std::string& path) {
+    auto* b = go->AddComponent<BurstEffect>();
+    int colour = EffectColour(path);
+    std::string crumb = colour ? std::string("crumb_") + kColourNames[colour - 1] : "crumb_blue";
+    auto parts = [&](const std::vector<Fly>& flies, const std::vector<SpriteRef>& sprites) {
+        b->parts = flies;
+        for (size_t k = 0; k < flies.size(); ++k) AddPart(go, sprites[k % sprites.size()], 1);
+    };
+    const SpriteRef crumbs = PartSprite(crumb, {0.3f, 0.3f}), spark = PartSprite("spark", {0.4f, 0.4f});
+    if (path.starts_with("Effects/Cookie Explosion")) {
+        b->duration = 0.45f, b->growFrom = 0.4f, b->growTo = 1.15f, b->fadeFrom = 0.15f;
+        parts(Ring(6, 0.75f, 260, 1.f, 0.45f), {crumbs});
+    } else if (path.starts_with("Effects/Explosion")) {  // the bomb's blast ring
+        b->duration = 0.55f, b->growFrom = 0.2f, b->growTo = 1.f, b->fadeFrom = 0.35f;
+        parts(Ring(8, 1.35f, 300, 1.2f, 0.5f, 0), {crumbs, spark});
+    } else if (path.starts_with("Effects/Striped")) {
+        b->duration = 0.4f, b->growFrom = 0.3f, b->growTo = 1.2f, b->spin = 45, b->fadeFrom = 0.3f;
+    } else if (path == Configure::RingExplosion()) {
+        b->duration = 0.6f, b->growFrom = 0.3f, b->growTo = 1.1f;
+        parts(Ring(6, 0.8f, 180, 1.f, 0.5f), {PartSprite("star", {0.36f, 0.36f})});
+    } else if (path == Configure::MarshmallowExplosion()) {
+        b->duration = 0.5f, b->growFrom = 0.4f, b->growTo = 1.1f;
+        parts(Ring(5, 0.6f, 40, 0.6f, 1.3f), {PartSprite("puff", {0.5f, 0.5f})});
+    } else if (path == Configure::ChocolateExplosion()) {
+        b->duration = 0.5f, b->growFrom = 0.4f, b->growTo = 1.1f;
+        parts(Ring(6, 0.7f, 320, 1.f, 0.5f), {PartSprite("chunk", {0.3f, 0.3f})});
+    } else if (path == Configure::RainbowExplosion()) {  // a swirl of the six colours
+        b->duration = 0.6f, b->growFrom = 0.4f, b->growTo = 1.2f, b->spin = 300, b->fadeFrom = 0.5f,
+        b->spiral = 120;
+        std::vector<SpriteRef> all;
+        for (const char* name : kColourNames)
+            all.push_back(PartSprite(std::string("crumb_") + name, {0.3f, 0.3f}));
+        parts(Ring(6, 0.9f, 200, 1.f, 0.4f, 0), all);
+    } else if (path == Configure::StarExplode()) {
+        b->duration = 0.55f, b->growFrom = 0.3f, b->growTo = 1.1f, b->spin = 30;
+        parts(Ring(6, 1.f, 180, 1.f, 0.5f), {PartSprite("star", {0.36f, 0.36f})});
+    } else if (path == Configure::CoinExplode()) {
+        b->duration = 0.6f, b->growFrom = 0.3f, b->growTo = 1.1f, b->flip = true;
+        parts(Ring(6, 1.f, 0, 1.f, 0.7f), {PartSprite("coin", {0.36f, 0.36f})});
+    }
+}
+
 void RegisterEffect(const std::string& path, const std::string& layer = "Effect") {
     Templates::Register(path, [path, layer](Transform* parent) {
         GameObject* go = MakeSprite(parent, path, layer);
-        go->AddComponent<BurstEffect>();
+        BuildEffect(go, path);
         return go;
     });
 }
+
+// The line animations of the breakers: a beam and its two heads, in the colour of the beam.
+void RegisterBeam(const std::string& path, const std::string& head) {
+    Templates::Register(path, [path, head](Transform* parent) {
+        GameObject* go = MakeSprite(parent, path, "Effect");
+        auto* beam = go->AddComponent<BeamEffect>();
+        beam->duration = 0.8f;
+        bool wide = path.find("BigStripeAnim") != std::string::npos;
+        SpriteRef sprite = PartSprite(head, wide ? Vector2{1.44f, 2.88f} : Vector2{0.72f, 1.44f});
+        AddPart(go, sprite, 1);
+        AddPart(go, sprite, 1);
+        return go;
+    });
+}
+
+// The way out of the board under a collectible column: below the bottom edge of its tile.
+void RegisterCollectibleBox() {
+    const std::string path = Configure::CollectibleBox();
+    Templates::Register(path, [path](Transform* parent) {
+        GameObject* go = MakeSprite(parent, path, "Waffle");
+        go->transform()->localPosition = {0, -0.62f, 0};
+        return go;
+    });
+}
+
+// --- end of art ----------------------------------------------------------------------------
 
 }  // namespace
 
@@ -82,7 +312,7 @@ SpriteRef SpriteFor(const std::string& templatePath) {
     std::string rel = templatePath.rfind("Prefabs/", 0) == 0 ? templatePath.substr(8) : templatePath;
     auto sprite = std::make_shared<Sprite>();
     sprite->path = "Art/" + rel + ".svg";
-    sprite->size = {Board::NodeSize(), Board::NodeSize()};
+    sprite->size = PictureSize(rel);  // art
     cache.emplace(templatePath, sprite);
     return sprite;
 }
@@ -161,7 +391,7 @@ void Register() {
     for (const auto& p : {Configure::GingerbreadGeneric(), Configure::RockCandyGeneric(), Configure::ColumnRowBreaker(),
                           Configure::GenericBombBreaker(), Configure::GenericXBreaker()})
         RegisterSprite(p, "Item");
-    RegisterSprite(Configure::CollectibleBox(), "Waffle");
+    RegisterCollectibleBox();  // art
 
     auto waffle = [](const std::string& path) {
         Templates::Register(path, [path](Transform* parent) {
@@ -183,15 +413,16 @@ void Register() {
         RegisterEffect(Configure::EffectByColor("Cookie Explosion", c));
         RegisterEffect(Configure::EffectByColor("Explosion", c));
         RegisterEffect(Configure::EffectByColor("Striped", c));
-        RegisterSprite(Configure::StripeAnim("StripeAnim", c), "Effect");
-        RegisterSprite(Configure::StripeAnim("BigStripeAnim", c), "Effect");
+        // art: the beams of the line breakers, in their colour
+        RegisterBeam(Configure::StripeAnim("StripeAnim", c), std::string("head_") + kColourNames[c - 1]);
+        RegisterBeam(Configure::StripeAnim("BigStripeAnim", c), std::string("head_") + kColourNames[c - 1]);
     }
     for (const auto& p : {Configure::RingExplosion(), Configure::MarshmallowExplosion(), Configure::ChocolateExplosion(),
                           Configure::RainbowExplosion(), Configure::BoosterActive(), Configure::StarExplode(),
                           Configure::CoinExplode()})
         RegisterEffect(p);
     for (const auto& p : {Configure::XBreakerAnimation1(), Configure::XBreakerAnimation2(), Configure::RowBreakerAnimation()})
-        RegisterSprite(p, "Effect");
+        RegisterBeam(p, "head_white");  // art
 }
 
 }  // namespace PlayTemplates

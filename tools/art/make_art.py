@@ -1,0 +1,1340 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the play scene: every piece, obstacle, tile, border, effect and HUD
+icon, written as small SVG files under content/Art/ (content/Art/Demo is not ours).
+
+One palette and a few shape builders make the whole style, so a restyle is an edit here and a
+rerun. Standard library only; deterministic (the same script writes the same bytes).
+
+The pictures are rasterised by SDL2_image's SVG loader, which understands only part of SVG.
+We use: path, circle, ellipse, rect, linear and radial gradients (offsets and positions in
+percent, or userSpaceOnUse), fill/stroke/opacity attributes and transforms. Not understood, so
+never used: text, <use>, filters, masks, clip paths, CSS, gradients defined after their use and
+object-bounding-box gradients given as plain fractions. Where a shape must stay inside another
+(stripes on a piece, a highlight on a heart) the generator clips the polygons itself.
+
+    python3 tools/art/make_art.py [content-folder]
+
+Sizes: a picture's viewBox is its sprite size in hundredths of a board unit (a cell is 96);
+game/play/PlayTemplates.cpp gives the same sizes to the sprites.
+"""
+
+import math
+import os
+import sys
+
+# --- palette ---------------------------------------------------------------------------------
+
+# The six piece colours, in colour-number order. Each also has a shape of its own, so the
+# board reads without telling colours apart.
+COLOURS = [
+    # name,   light,     base,      dark,      line
+    ("blue", "#a6d4ff", "#2f86f6", "#1a4fb5", "#0f2f6e"),
+    ("green", "#bdf5a0", "#3fbf3f", "#1f7f2a", "#0f4d18"),
+    ("orange", "#ffd48c", "#ff8c1a", "#d3580a", "#7a3000"),
+    ("purple", "#e6bdff", "#a552e6", "#6427a3", "#3b1166"),
+    ("red", "#ffa3b0", "#ee2f4a", "#a8132d", "#630515"),
+    ("yellow", "#fff7b0", "#ffd21f", "#d69a00", "#7a5200"),
+]
+SHAPES = ["drop", "hexagon", "circle", "diamond", "heart", "star"]
+TITLES = ["Blue", "Green", "Orange", "Purple", "Red", "Yellow"]
+
+WHITE = "#ffffff"
+SHADOW = "#2a0f3a"
+GINGER = ("#f0b070", "#c97b3d", "#8c4b1d", "#4f260b")
+CHOCOLATE = ("#a0643a", "#6e3d20", "#42220f", "#24110a")
+MALLOW = ("#ffffff", "#ffe6f0", "#f3b6cf", "#c77a9e")
+STEEL = ("#f2f5ff", "#a9b5d6", "#5d6a90", "#343d5c")
+GOLD = ("#fff6b0", "#ffc928", "#d98a00", "#8a5200")
+NEUTRAL = ("#ffd6ec", "#ff6fb5", "#c23c84", "#6e1747")  # generic HUD icons
+TILE_LIGHT, TILE_DARK = "#f6effc", "#e3d4f4"
+FRAME_LIGHT, FRAME_LINE = "#fff5fa", "#c4487f"
+WAFFLES = [  # layers 1..3, lighter to darker
+    ("#fff0c4", "#f5d38a", "#d9a451", "#a06a24"),
+    ("#f6cf80", "#e3a64c", "#b9772b", "#7f4b14"),
+    ("#d99a52", "#b06c2c", "#7d4416", "#4c260a"),
+]
+
+CELL = 96  # hundredths of a unit
+C = CELL / 2
+
+
+# --- numbers and paths -------------------------------------------------------------------------
+
+
+def num(v):
+    s = f"{v:.1f}"
+    if s.endswith(".0"):
+        s = s[:-2]
+    if s == "-0":
+        s = "0"
+    return s
+
+
+def poly_d(pts):
+    """A closed polygon as path data; coordinates after M are implicit line-tos."""
+    out = "M" + " ".join(f"{num(x)} {num(y)}" for x, y in pts) + "Z"
+    return out.replace(" -", "-")
+
+
+def polys_d(polys):
+    return "".join(poly_d(p) for p in polys if len(p) >= 3)
+
+
+# --- geometry --------------------------------------------------------------------------------
+
+
+def circle_pts(cx, cy, r, n=48, start=0.0):
+    return [(cx + r * math.cos(start + 2 * math.pi * k / n), cy + r * math.sin(start + 2 * math.pi * k / n)) for k in range(n)]
+
+
+def ellipse_pts(cx, cy, rx, ry, rot=0.0, n=40):
+    c, s = math.cos(math.radians(rot)), math.sin(math.radians(rot))
+    out = []
+    for k in range(n):
+        a = 2 * math.pi * k / n
+        x, y = rx * math.cos(a), ry * math.sin(a)
+        out.append((cx + x * c - y * s, cy + x * s + y * c))
+    return out
+
+
+def rect_pts(x0, y0, x1, y1):
+    return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
+
+
+def arc_pts(cx, cy, r, a0, a1, n=8):
+    return [(cx + r * math.cos(a0 + (a1 - a0) * k / n), cy + r * math.sin(a0 + (a1 - a0) * k / n)) for k in range(n + 1)]
+
+
+def rounded(verts, radius, seg=6):
+    """A polygon with every corner replaced by a circular arc of `radius` (where it fits)."""
+    out = []
+    n = len(verts)
+    for k in range(n):
+        p0, p1, p2 = verts[k - 1], verts[k], verts[(k + 1) % n]
+        a = (p0[0] - p1[0], p0[1] - p1[1])
+        b = (p2[0] - p1[0], p2[1] - p1[1])
+        la, lb = math.hypot(*a), math.hypot(*b)
+        if la < 1e-9 or lb < 1e-9:
+            continue
+        a = (a[0] / la, a[1] / la)
+        b = (b[0] / lb, b[1] / lb)
+        cosang = max(-1.0, min(1.0, a[0] * b[0] + a[1] * b[1]))
+        ang = math.acos(cosang)
+        if ang > math.pi - 1e-3 or ang < 1e-3:
+            out.append(p1)
+            continue
+        t = radius / math.tan(ang / 2)
+        t = min(t, la * 0.5, lb * 0.5)
+        r = t * math.tan(ang / 2)
+        s0 = (p1[0] + a[0] * t, p1[1] + a[1] * t)
+        s1 = (p1[0] + b[0] * t, p1[1] + b[1] * t)
+        bis = (a[0] + b[0], a[1] + b[1])
+        lbis = math.hypot(*bis)
+        d = r / math.sin(ang / 2)
+        cc = (p1[0] + bis[0] / lbis * d, p1[1] + bis[1] / lbis * d)
+        a0 = math.atan2(s0[1] - cc[1], s0[0] - cc[0])
+        a1 = math.atan2(s1[1] - cc[1], s1[0] - cc[0])
+        da = a1 - a0
+        while da > math.pi:
+            da -= 2 * math.pi
+        while da < -math.pi:
+            da += 2 * math.pi
+        for i in range(seg + 1):
+            aa = a0 + da * i / seg
+            out.append((cc[0] + r * math.cos(aa), cc[1] + r * math.sin(aa)))
+    return out
+
+
+def area(pts):
+    s = 0.0
+    for k in range(len(pts)):
+        x0, y0 = pts[k - 1]
+        x1, y1 = pts[k]
+        s += x0 * y1 - x1 * y0
+    return s / 2
+
+
+def clip(subject, window):
+    """Sutherland-Hodgman: the part of `subject` (any simple polygon) inside the convex `window`."""
+    if area(window) < 0:
+        window = list(reversed(window))
+    out = list(subject)
+    for k in range(len(window)):
+        a, b = window[k - 1], window[k]
+        inp, out = out, []
+        if not inp:
+            break
+
+        def inside(p):
+            return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]) >= 0
+
+        def cross(p, q):
+            dx, dy = q[0] - p[0], q[1] - p[1]
+            ex, ey = b[0] - a[0], b[1] - a[1]
+            den = dx * ey - dy * ex
+            if abs(den) < 1e-12:
+                return q
+            t = ((a[0] - p[0]) * ey - (a[1] - p[1]) * ex) / den
+            return (p[0] + dx * t, p[1] + dy * t)
+
+        for i in range(len(inp)):
+            p, q = inp[i - 1], inp[i]
+            if inside(q):
+                if not inside(p):
+                    out.append(cross(p, q))
+                out.append(q)
+            elif inside(p):
+                out.append(cross(p, q))
+    return out
+
+
+def place(pts, cx, cy, s, rot=0.0):
+    c, sn = math.cos(math.radians(rot)), math.sin(math.radians(rot))
+    return [(cx + (x * c - y * sn) * s, cy + (x * sn + y * c) * s) for x, y in pts]
+
+
+def scale_about(pts, cx, cy, f):
+    return [(cx + (x - cx) * f, cy + (y - cy) * f) for x, y in pts]
+
+
+def translate(pts, dx, dy):
+    return [(x + dx, y + dy) for x, y in pts]
+
+
+# --- the six shapes, centred on 0 and about 2 wide (y down) --------------------------------
+
+
+def shape_drop():
+    cy, r, tip = 0.3, 0.7, -1.02
+    d = cy - tip
+    a = math.asin(r / d)  # half angle at the tip
+    # Tangent points of the lines from the tip to the circle.
+    ang = math.pi / 2 - a  # from the centre, measured from the upward axis
+    left = math.pi + (math.pi / 2 - ang)
+    right = -(math.pi / 2 - ang)
+    pts = [(0, tip)]
+    # Sides bulge a little: a quadratic curve from the tip to each tangent point.
+    tr = (r * math.cos(right), cy + r * math.sin(right))
+    tl = (r * math.cos(left), cy + r * math.sin(left))
+    for k in range(1, 8):
+        t = k / 8
+        ctrl = (tr[0] * 0.55 + 0.12, (tip + tr[1]) / 2)
+        x = (1 - t) ** 2 * 0 + 2 * (1 - t) * t * ctrl[0] + t * t * tr[0]
+        y = (1 - t) ** 2 * tip + 2 * (1 - t) * t * ctrl[1] + t * t * tr[1]
+        pts.append((x, y))
+    for k in range(0, 25):
+        aa = right + (left - right) * k / 24 if left > right else right + (left + 2 * math.pi - right) * k / 24
+        pts.append((r * math.cos(aa), cy + r * math.sin(aa)))
+    for k in range(1, 8):
+        t = k / 8
+        ctrl = (-(tr[0] * 0.55 + 0.12), (tip + tl[1]) / 2)
+        x = (1 - t) ** 2 * tl[0] + 2 * (1 - t) * t * ctrl[0]
+        y = (1 - t) ** 2 * tl[1] + 2 * (1 - t) * t * ctrl[1] + t * t * tip
+        pts.append((x, y))
+    return rounded(pts, 0.06, 4)
+
+
+def shape_hexagon():
+    verts = [(0.98 * math.cos(math.radians(60 * k)), 0.98 * math.sin(math.radians(60 * k)) * 1.0) for k in range(6)]
+    return rounded(verts, 0.2, 6)
+
+
+def shape_circle():
+    return circle_pts(0, 0, 0.92, 56)
+
+
+def shape_diamond():
+    return rounded([(0, -1.02), (0.86, 0), (0, 1.02), (-0.86, 0)], 0.16, 6)
+
+
+def shape_heart():
+    pts = []
+    for k in range(72):
+        t = 2 * math.pi * k / 72
+        x = 16 * math.sin(t) ** 3
+        y = -(13 * math.cos(t) - 5 * math.cos(2 * t) - 2 * math.cos(3 * t) - math.cos(4 * t))
+        pts.append((x, y))
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    cx, cy = (max(xs) + min(xs)) / 2, (max(ys) + min(ys)) / 2
+    s = 2.0 / (max(xs) - min(xs)) * 0.98
+    return [((x - cx) * s, (y - cy) * s + 0.02) for x, y in pts]
+
+
+def shape_star():
+    verts = []
+    for k in range(10):
+        r = 1.12 if k % 2 == 0 else 0.6
+        a = -math.pi / 2 + math.pi * k / 5
+        verts.append((r * math.cos(a), r * math.sin(a) + 0.08))
+    return rounded(verts, 0.13, 5)
+
+
+SHAPE_PTS = {
+    "drop": shape_drop(),
+    "hexagon": shape_hexagon(),
+    "circle": shape_circle(),
+    "diamond": shape_diamond(),
+    "heart": shape_heart(),
+    "star": shape_star(),
+}
+
+# Where the glossy highlight sits on each shape: centre, radii, rotation (shape units).
+HIGHLIGHTS = {
+    "drop": (-0.24, 0.12, 0.2, 0.34, 25),
+    "hexagon": (-0.3, -0.4, 0.42, 0.22, -25),
+    "circle": (-0.3, -0.38, 0.42, 0.24, -35),
+    "diamond": (-0.26, -0.3, 0.34, 0.16, -50),
+    "heart": (-0.42, -0.36, 0.3, 0.2, -40),
+    "star": (-0.1, -0.25, 0.24, 0.14, -30),
+}
+
+
+# --- documents -------------------------------------------------------------------------------
+
+
+class Doc:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.defs = []
+        self.body = []
+        self.ids = 0
+
+    def _id(self, prefix):
+        self.ids += 1
+        return f"{prefix}{self.ids}"
+
+    @staticmethod
+    def _stops(stops):
+        out = []
+        for st in stops:
+            off, col = st[0], st[1]
+            op = st[2] if len(st) > 2 else 1
+            s = f'<stop offset="{num(off)}%" stop-color="{col}"'
+            if op != 1:
+                s += f' stop-opacity="{num(op)}"'
+            out.append(s + "/>")
+        return "".join(out)
+
+    def linear(self, stops, x1=0, y1=0, x2=0, y2=100):
+        gid = self._id("l")
+        self.defs.append(
+            f'<linearGradient id="{gid}" x1="{num(x1)}%" y1="{num(y1)}%" x2="{num(x2)}%" y2="{num(y2)}%">'
+            + self._stops(stops) + "</linearGradient>")
+        return f"url(#{gid})"
+
+    def linear_user(self, stops, x1, y1, x2, y2):
+        gid = self._id("l")
+        self.defs.append(
+            f'<linearGradient id="{gid}" gradientUnits="userSpaceOnUse" x1="{num(x1)}" y1="{num(y1)}" x2="{num(x2)}" y2="{num(y2)}">'
+            + self._stops(stops) + "</linearGradient>")
+        return f"url(#{gid})"
+
+    def radial(self, stops, cx=50, cy=50, r=50, fx=None, fy=None):
+        gid = self._id("r")
+        f = ""
+        if fx is not None:
+            f = f' fx="{num(fx)}%" fy="{num(fy)}%"'
+        self.defs.append(
+            f'<radialGradient id="{gid}" cx="{num(cx)}%" cy="{num(cy)}%" r="{num(r)}%"{f}>'
+            + self._stops(stops) + "</radialGradient>")
+        return f"url(#{gid})"
+
+    def radial_user(self, stops, cx, cy, r):
+        gid = self._id("r")
+        self.defs.append(
+            f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" cx="{num(cx)}" cy="{num(cy)}" r="{num(r)}">'
+            + self._stops(stops) + "</radialGradient>")
+        return f"url(#{gid})"
+
+    def add(self, tag, **attrs):
+        parts = [tag]
+        for k, v in attrs.items():
+            if v is None:
+                continue
+            k = k.rstrip("_").replace("_", "-")
+            if isinstance(v, float):
+                v = num(v)
+            parts.append(f'{k}="{v}"')
+        self.body.append("<" + " ".join(parts) + "/>")
+
+    def path(self, d, fill="none", **attrs):
+        self.add("path", d=d, fill=fill, **attrs)
+
+    def poly(self, pts, fill, **attrs):
+        if isinstance(pts[0], tuple):
+            self.path(poly_d(pts), fill, **attrs)
+        else:
+            self.path(polys_d(pts), fill, **attrs)
+
+    def circle(self, cx, cy, r, fill, **attrs):
+        self.add("circle", cx=float(cx), cy=float(cy), r=float(r), fill=fill, **attrs)
+
+    def ellipse(self, cx, cy, rx, ry, fill, **attrs):
+        self.add("ellipse", cx=float(cx), cy=float(cy), rx=float(rx), ry=float(ry), fill=fill, **attrs)
+
+    def rect(self, x, y, w, h, fill, rx=None, **attrs):
+        self.add("rect", x=float(x), y=float(y), width=float(w), height=float(h), rx=None if rx is None else float(rx),
+                 fill=fill, **attrs)
+
+    def group(self, transform, build):
+        self.body.append(f'<g transform="{transform}">')
+        build()
+        self.body.append("</g>")
+
+    def text(self):
+        head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{num(self.w)}" height="{num(self.h)}" '
+                f'viewBox="0 0 {num(self.w)} {num(self.h)}">')
+        defs = "<defs>" + "".join(self.defs) + "</defs>" if self.defs else ""
+        return head + defs + "".join(self.body) + "</svg>\n"
+
+
+# --- drawing helpers -------------------------------------------------------------------------
+
+
+def body(doc, pts, pal, line_w=3.0, shadow=True, light_at=(36, 28)):
+    light, base, dark, line = pal
+    if shadow:
+        doc.poly(translate(pts, 0, 2.6), SHADOW, opacity=0.22)
+    g = doc.radial([(0, light), (42, base), (100, dark)], cx=light_at[0], cy=light_at[1], r=78)
+    doc.poly(pts, g, stroke=line, stroke_width=line_w, stroke_linejoin="round")
+
+
+def gloss(doc, pts, cx, cy, hl, s, strength=0.9):
+    """A white highlight: the highlight ellipse cut to the inside of the shape."""
+    hx, hy, rx, ry, rot = hl
+    window = ellipse_pts(cx + hx * s, cy + hy * s, rx * s, ry * s, rot, 32)
+    inner = scale_about(pts, cx, cy, 0.86)
+    part = clip(inner, window)
+    if len(part) >= 3:
+        doc.poly(part, doc.linear([(0, WHITE, strength), (100, WHITE, 0.15)]))
+
+
+def sparkle(doc, x, y, r, opacity=0.95):
+    pts = []
+    for k in range(8):
+        rr = r if k % 2 == 0 else r * 0.3
+        a = math.pi / 4 * k - math.pi / 2
+        pts.append((x + rr * math.cos(a), y + rr * math.sin(a)))
+    doc.poly(pts, WHITE, opacity=opacity)
+
+
+def shape_of(index, cx=C, cy=C, s=40.0, rot=0.0):
+    return place(SHAPE_PTS[SHAPES[index]], cx, cy, s, rot)
+
+
+def piece(doc, index, cx=C, cy=C, s=40.0, shadow=True, shine=True):
+    name, light, base, dark, line = COLOURS[index]
+    pts = shape_of(index, cx, cy, s)
+    body(doc, pts, (light, base, dark, line), line_w=max(1.5, s * 0.075), shadow=shadow)
+    if SHAPES[index] == "diamond":  # a cut gem: a lighter table facet
+        table = scale_about(pts, cx, cy - s * 0.05, 0.5)
+        doc.poly(table, WHITE, opacity=0.22)
+    if shine:
+        gloss(doc, pts, cx, cy, HIGHLIGHTS[SHAPES[index]], s)
+    return pts
+
+
+def stripes(doc, pts, index, direction, cx=C, cy=C, width=8.5, gap=17.0):
+    """White stripes across a piece (vertical for a column, horizontal for a row, diagonal
+    for the X), cut to the inside of its shape."""
+    line = COLOURS[index][4]
+    inner = scale_about(pts, cx, cy, 0.9)
+    bands = []
+    if direction in ("column", "row"):
+        for k in (-1, 0, 1):
+            o = k * gap
+            if direction == "column":
+                w = rect_pts(cx + o - width / 2, -10, cx + o + width / 2, CELL + 10)
+            else:
+                w = rect_pts(-10, cy + o - width / 2, CELL + 10, cy + o + width / 2)
+            bands.append(clip(inner, w))
+    else:
+        for ang in (45, -45):
+            w = place(rect_pts(-70, -width * 0.65, 70, width * 0.65), cx, cy, 1, ang)
+            bands.append(clip(inner, w))
+    for b in bands:
+        if len(b) >= 3:
+            doc.poly(b, WHITE, opacity=0.93, stroke=line, stroke_width=1.4, stroke_opacity=0.8,
+                     stroke_linejoin="round")
+
+
+# --- digits (for collectibles), drawn as strokes in a 6 x 10 box --------------------------------
+
+DIGITS = {
+    "0": "M3 0C6.2 0 6.2 10 3 10C-0.2 10-0.2 0 3 0Z",
+    "1": "M1.2 2.2L3.6 0V10M1.4 10H5.8",
+    "2": "M0.6 2.6C0.6-0.6 5.6-0.6 5.6 2.6C5.6 5.2 0.4 7 0.4 10H5.8",
+    "3": "M0.6 1.2C1.8-0.4 5.6-0.4 5.6 2.6C5.6 4.4 4.2 5 2.6 5C4.4 5 6 5.8 6 7.6C6 10.6 1.4 10.6 0.2 8.8",
+    "4": "M4.4 10V0L0 7H6",
+    "5": "M5.6 0H1.2L0.6 4.6C2.4 3.6 6 3.8 6 7C6 10.6 1.4 10.6 0.2 8.8",
+    "6": "M5 0.4C2 -0.2 0 2.4 0 6.4C0 9 1.4 10 3 10C4.8 10 6 8.8 6 7C6 5 4.6 4 3 4C1.6 4 0.4 5 0.1 6.4",
+    "7": "M0 0H6L2 10",
+    "8": "M3 4.8C0.6 4.8 0.6 0 3 0C5.4 0 5.4 4.8 3 4.8C0 4.8 0 10 3 10C6 10 6 4.8 3 4.8Z",
+    "9": "M1 9.6C4 10.2 6 7.6 6 3.6C6 1 4.6 0 3 0C1.2 0 0 1.2 0 3C0 5 1.4 6 3 6C4.4 6 5.6 5 5.9 3.6",
+}
+
+
+def number_badge(doc, n, cx, cy, r, fill=WHITE, ink="#3a1f0a", ring="#3a1f0a"):
+    doc.circle(cx, cy, r, fill, stroke=ring, stroke_width=r * 0.14)
+    text = str(n)
+    h = r * 1.05
+    sc = h / 10
+    w = 6 * sc
+    gapw = 1.8 * sc
+    total = len(text) * w + (len(text) - 1) * gapw
+    if total > r * 1.5:
+        sc *= r * 1.5 / total
+        w, gapw, h = 6 * sc, 1.8 * sc, 10 * sc
+        total = len(text) * w + (len(text) - 1) * gapw
+    x = cx - total / 2
+    for ch in text:
+        tr = f"translate({num(x)} {num(cy - h / 2)}) scale({sc:.3f})"
+        doc.path(DIGITS[ch], "none", stroke=ink, stroke_width=1.7, stroke_linecap="round", stroke_linejoin="round",
+                 transform=tr)
+        x += w + gapw
+
+
+# --- writing ---------------------------------------------------------------------------------
+
+WRITTEN = []
+
+
+def write(root, rel, doc):
+    path = os.path.join(root, "Art", rel + ".svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    data = doc.text()
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(data)
+    WRITTEN.append((rel, len(data)))
+
+
+# --- pieces ----------------------------------------------------------------------------------
+
+
+def draw_cookie(index):
+    doc = Doc(CELL, CELL)
+    piece(doc, index)
+    sparkle(doc, C + 14, C - 16, 4.5, 0.8)
+    return doc
+
+
+def draw_line_breaker(index, direction):
+    doc = Doc(CELL, CELL)
+    pts = piece(doc, index, shine=False)
+    stripes(doc, pts, index, direction)
+    gloss(doc, pts, C, C, HIGHLIGHTS[SHAPES[index]], 40, 0.7)
+    return doc
+
+
+def draw_bomb_breaker(index, pal=None, shape_index=None):
+    """A wrapped candy: twisted wrapper ends left and right, a glow behind, the piece in the middle."""
+    doc = Doc(CELL, CELL)
+    pal = pal or COLOURS[index][1:]
+    light, base, dark, line = pal
+    doc.circle(C, C, 46, doc.radial([(0, WHITE, 0.95), (55, light, 0.6), (100, light, 0)]))
+    for side in (-1, 1):
+        fan = [(C + side * 12, C - 9), (C + side * 44, C - 23), (C + side * 40, C), (C + side * 44, C + 23),
+               (C + side * 12, C + 9)]
+        fan = rounded(fan, 3, 3)
+        doc.poly(fan, doc.linear([(0, light), (50, base), (100, dark)], 0, 0, 0, 100), stroke=line,
+                 stroke_width=2.2, stroke_linejoin="round")
+        for f in (-1, 1):
+            doc.path(f"M{num(C + side * 16)} {num(C + f * 3)}L{num(C + side * 40)} {num(C + f * 15)}", "none",
+                     stroke=WHITE, stroke_width=1.6, stroke_opacity=0.7, stroke_linecap="round")
+    if shape_index is None:
+        piece(doc, index, s=29)
+    else:
+        pts = place(SHAPE_PTS[SHAPES[shape_index]], C, C, 29)
+        body(doc, pts, pal, 2.2)
+        gloss(doc, pts, C, C, HIGHLIGHTS[SHAPES[shape_index]], 29)
+    # A bright ring: this piece goes off.
+    doc.circle(C, C, 33, "none", stroke=WHITE, stroke_width=2.2, stroke_opacity=0.85, stroke_dasharray="5 4")
+    return doc
+
+
+def draw_rainbow():
+    """A chocolate ball covered in sprinkles of all six colours."""
+    doc = Doc(CELL, CELL)
+    pts = circle_pts(C, C, 39, 56)
+    body(doc, pts, CHOCOLATE, 3)
+    seed = 12345
+    placed = []
+    k = 0
+    while len(placed) < 26 and k < 2000:
+        k += 1
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        a = seed / 0x7FFFFFFF * 2 * math.pi
+        seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+        rr = math.sqrt(seed / 0x7FFFFFFF) * 30
+        x, y = C + rr * math.cos(a), C + rr * math.sin(a)
+        if any(math.hypot(x - px, y - py) < 9.5 for px, py in placed):
+            continue
+        placed.append((x, y))
+    for i, (x, y) in enumerate(placed):
+        ang = (i * 67) % 180
+        col = COLOURS[i % 6][2]
+        dx, dy = 4.4 * math.cos(math.radians(ang)), 4.4 * math.sin(math.radians(ang))
+        doc.path(f"M{num(x - dx)} {num(y - dy)}L{num(x + dx)} {num(y + dy)}", "none", stroke=col, stroke_width=4,
+                 stroke_linecap="round")
+    gloss(doc, pts, C, C, (-0.3, -0.4, 0.4, 0.22, -35), 40, 0.55)
+    sparkle(doc, C + 16, C - 18, 5)
+    return doc
+
+
+# --- obstacles -------------------------------------------------------------------------------
+
+
+def draw_marshmallow():
+    doc = Doc(CELL, CELL)
+    pts = rounded(rect_pts(8, 12, 88, 86), 20, 8)
+    light, base, dark, line = MALLOW
+    doc.poly(translate(pts, 0, 2.6), SHADOW, opacity=0.18)
+    doc.poly(pts, doc.radial([(0, WHITE), (55, base), (100, dark)], 42, 35, 80), stroke=line, stroke_width=2.6,
+             stroke_linejoin="round")
+    # The soft top face and a pink twist: a marshmallow, not a piece of tile.
+    top = rounded(rect_pts(16, 18, 80, 54), 16, 6)
+    doc.poly(top, doc.linear([(0, WHITE, 0.95), (100, WHITE, 0.2)]))
+    doc.path("M34 36C34 28 46 26 52 30C60 35 56 46 47 45C41 44 41 37 46 36", "none", stroke="#f08fb8",
+             stroke_width=3.2, stroke_linecap="round", stroke_opacity=0.9)
+    doc.path("M24 72C36 78 60 78 72 72", "none", stroke=line, stroke_width=1.8, stroke_opacity=0.45,
+             stroke_linecap="round")
+    return doc
+
+
+def gingerbread_man(doc, badge_index=None):
+    light, base, dark, line = GINGER
+    parts = [
+        ("circle", (C, 25, 15)),
+        ("poly", rounded([(C - 13, 36), (C + 13, 36), (C + 16, 66), (C - 16, 66)], 6, 4)),
+        ("poly", rounded([(C - 11, 39), (C - 36, 44), (C - 36, 56), (C - 11, 53)], 6, 4)),
+        ("poly", rounded([(C + 11, 39), (C + 36, 44), (C + 36, 56), (C + 11, 53)], 6, 4)),
+        ("poly", rounded([(C - 15, 60), (C - 1, 62), (C - 10, 90), (C - 26, 87)], 6, 4)),
+        ("poly", rounded([(C + 15, 60), (C + 1, 62), (C + 10, 90), (C + 26, 87)], 6, 4)),
+    ]
+    fill = doc.radial_user([(0, light), (55, base), (100, dark)], C - 10, 30, 70)
+
+    def each(paint, **attrs):
+        for kind, p in parts:
+            if kind == "circle":
+                doc.circle(p[0], p[1], p[2], paint, **attrs)
+            else:
+                doc.poly(p, paint, **attrs)
+
+    # Outline first and wide, then the fills on top: one outline around the whole figure.
+    each(SHADOW, opacity=0.2, transform="translate(0 2.6)")
+    each(line, stroke=line, stroke_width=5.2, stroke_linejoin="round")
+    each(fill)
+    # Icing.
+    ice = "#fffaf2"
+    doc.path("M41 22.5h.1M55 22.5h.1", "none", stroke="#3a1a08", stroke_width=4, stroke_linecap="round")
+    doc.path("M42 29C45 33 51 33 54 29", "none", stroke=ice, stroke_width=2.2, stroke_linecap="round")
+    doc.path("M15 46C17 49 15 52 17 55M81 46C79 49 81 52 79 55M25 84C28 82 30 85 33 83M63 83C66 85 68 82 71 84",
+             "none", stroke=ice, stroke_width=2.2, stroke_linecap="round", stroke_linejoin="round")
+    if badge_index is None:
+        for y in (44, 53):
+            doc.circle(C, y, 3.2, ice, stroke="#d9c4a8", stroke_width=0.8)
+    else:
+        # The colour it matches with, as its shape on the belly.
+        doc.circle(C, 50, 12.5, ice, stroke=line, stroke_width=1.6)
+        pts = place(SHAPE_PTS[SHAPES[badge_index]], C, 50.5, 9.2)
+        name, l2, b2, d2, ln2 = COLOURS[badge_index]
+        doc.poly(pts, doc.radial([(0, l2), (50, b2), (100, d2)], 38, 30, 80), stroke=ln2, stroke_width=1.4,
+                 stroke_linejoin="round")
+
+
+def draw_gingerbread(badge_index):
+    doc = Doc(CELL, CELL)
+    gingerbread_man(doc, badge_index)
+    return doc
+
+
+CHOC_LAYOUT = {
+    1: [(0, 0)],
+    2: [(-1, -1), (1, 1)],
+    3: [(-1, -1), (0, 0), (1, 1)],
+    4: [(-1, -1), (1, -1), (-1, 1), (1, 1)],
+    5: [(-1, -1), (1, -1), (0, 0), (-1, 1), (1, 1)],
+    6: [(-1, -1.1), (1, -1.1), (-1, 0), (1, 0), (-1, 1.1), (1, 1.1)],
+}
+
+
+def draw_chocolate(layers):
+    """A chocolate block; the squares pressed into it count its layers, like a die."""
+    doc = Doc(CELL, CELL)
+    light, base, dark, line = CHOCOLATE
+    pts = rounded(rect_pts(7, 7, 89, 89), 10, 6)
+    doc.poly(translate(pts, 0, 2.6), SHADOW, opacity=0.25)
+    doc.poly(pts, doc.linear([(0, light), (45, base), (100, dark)], 0, 0, 100, 100), stroke=line, stroke_width=3,
+             stroke_linejoin="round")
+    doc.poly(rounded(rect_pts(12, 12, 84, 84), 7, 5), "none", stroke=light, stroke_width=1.6, stroke_opacity=0.6)
+    size = {1: 34, 2: 26, 3: 22, 4: 24, 5: 20, 6: 19}[layers]
+    step = {1: 0, 2: 16, 3: 20, 4: 17, 5: 20, 6: 18}[layers]
+    for gx, gy in CHOC_LAYOUT[layers]:
+        x, y = C + gx * step, C + gy * step
+        sq = rounded(rect_pts(x - size / 2, y - size / 2, x + size / 2, y + size / 2), 3.5, 4)
+        doc.poly(translate(sq, 1.2, 1.6), dark)
+        doc.poly(sq, doc.linear([(0, "#b87a4c"), (100, "#7d4825")], 0, 0, 100, 100), stroke=line, stroke_width=1.2)
+        doc.path(f"M{num(x - size / 2 + 3)} {num(y + size / 2 - 4)}V{num(y - size / 2 + 3)}H{num(x + size / 2 - 4)}",
+                 "none", stroke="#e0a878", stroke_width=1.6, stroke_linecap="round", stroke_opacity=0.8)
+    return doc
+
+
+def draw_rock_candy(index):
+    """Crystals of the colour growing from a pale rock, with the colour's shape on a badge."""
+    doc = Doc(CELL, CELL)
+    if index is None:
+        light, base, dark, line = ("#ffffff", "#d9e4f5", "#9aaccc", "#54627e")
+    else:
+        _, light, base, dark, line = COLOURS[index]
+    rock = rounded([(10, 70), (22, 58), (48, 62), (76, 57), (88, 70), (82, 86), (48, 90), (16, 86)], 6, 4)
+    doc.poly(translate(rock, 0, 2.4), SHADOW, opacity=0.2)
+    doc.poly(rock, doc.linear([(0, "#f4f0fb"), (100, "#b9b0cc")]), stroke="#6f6685", stroke_width=2.2,
+             stroke_linejoin="round")
+    shards = [  # base centre x, base y, half width, height, lean
+        (28, 70, 10, 42, -14),
+        (68, 70, 10, 44, 14),
+        (48, 68, 12, 58, 0),
+    ]
+    for bx, by, hw, ht, lean in shards:
+        tipx, tipy = bx + lean, by - ht
+        left = [(bx - hw, by), (bx - hw + lean * 0.8, by - ht * 0.72), (tipx, tipy), (bx + lean * 0.1, by)]
+        right = [(bx + lean * 0.1, by), (tipx, tipy), (bx + hw + lean * 0.8, by - ht * 0.72), (bx + hw, by)]
+        outline = [(bx - hw, by), (bx - hw + lean * 0.8, by - ht * 0.72), (tipx, tipy),
+                   (bx + hw + lean * 0.8, by - ht * 0.72), (bx + hw, by)]
+        doc.poly(outline, base, stroke=line, stroke_width=2.4, stroke_linejoin="round")
+        doc.poly(left, doc.linear([(0, light), (100, base)], 0, 0, 100, 100))
+        doc.poly(right, doc.linear([(0, base), (100, dark)], 0, 0, 100, 100))
+        doc.poly(outline, "none", stroke=line, stroke_width=2.4, stroke_linejoin="round")
+        doc.path(f"M{num(bx - hw * 0.55 + lean * 0.6)} {num(by - ht * 0.6)}L{num(tipx - 1)} {num(tipy + 5)}", "none",
+                 stroke=WHITE, stroke_width=1.8, stroke_linecap="round", stroke_opacity=0.85)
+    sparkle(doc, 62, 24, 5)
+    if index is not None:
+        doc.circle(C, 76, 11, WHITE, stroke=line, stroke_width=1.6)
+        pts = place(SHAPE_PTS[SHAPES[index]], C, 76.5, 8)
+        doc.poly(pts, base, stroke=line, stroke_width=1.3, stroke_linejoin="round")
+    return doc
+
+
+def draw_waffle(layers):
+    doc = Doc(CELL, CELL)
+    light, base, dark, line = WAFFLES[layers - 1]
+    # Lower layers peek out below: one slab per layer.
+    for k in range(layers - 1, 0, -1):
+        slab = rounded(rect_pts(5, 5 + k * 2.2, 91, 91 + k * 1.2 - 2.4), 9, 5)
+        doc.poly(slab, dark, stroke=line, stroke_width=1.6)
+    top = rounded(rect_pts(5, 4, 91, 90 - (layers - 1) * 1.2), 9, 5)
+    doc.poly(top, doc.linear([(0, light), (100, base)], 0, 0, 100, 100), stroke=line, stroke_width=2)
+    cells = 4
+    span = 74
+    x0 = C - span / 2
+    w = span / cells
+    for i in range(cells):
+        for j in range(cells):
+            x, y = x0 + i * w + 2.2, x0 - 1 + j * w + 2.2
+            doc.rect(x, y, w - 4.4, w - 4.4, dark, rx=2.5, opacity=0.55)
+            doc.path(f"M{num(x + 1)} {num(y + w - 4.9)}H{num(x + w - 5)}V{num(y + 1)}", "none", stroke=light,
+                     stroke_width=1.2, stroke_opacity=0.8)
+    return doc
+
+
+def draw_cage():
+    """Bars over the piece: it shows through, but it is plainly locked."""
+    doc = Doc(CELL, CELL)
+    light, base, dark, line = STEEL
+    frame = rounded(rect_pts(5, 5, 91, 91), 10, 6)
+    doc.poly(frame, "#28304a", opacity=0.14)
+    doc.poly(frame, "none", stroke=line, stroke_width=7, stroke_linejoin="round", opacity=0.9)
+    doc.poly(frame, "none", stroke=base, stroke_width=4.2, stroke_linejoin="round")
+    doc.poly(frame, "none", stroke=light, stroke_width=1.2, stroke_linejoin="round", stroke_opacity=0.9,
+             transform="translate(-0.8 -0.8)")
+    for x in (27, 48, 69):
+        doc.rect(x - 3.2, 7, 6.4, 82, doc.linear([(0, dark), (40, light), (100, dark)], 0, 0, 100, 0), rx=3,
+                 stroke=line, stroke_width=1, opacity=0.92)
+    doc.rect(7, C - 3.2, 82, 6.4, doc.linear([(0, light), (60, base), (100, dark)]), rx=3, stroke=line,
+             stroke_width=1, opacity=0.92)
+    for x in (27, 48, 69):
+        doc.circle(x, C, 4.2, doc.radial([(0, WHITE), (60, base), (100, dark)], 35, 30, 70), stroke=line,
+                   stroke_width=1)
+    return doc
+
+
+# --- collectibles ----------------------------------------------------------------------------
+
+
+def col_cherry(d):
+    d.path("M40 58C42 40 50 26 62 18M62 18C60 34 62 46 64 56", "none", stroke="#3f7a1f", stroke_width=3,
+           stroke_linecap="round")
+    d.path("M62 18C68 14 78 16 80 22C72 26 66 24 62 18Z", "#58b02c", stroke="#2f5f15", stroke_width=1.4)
+    for x, y in ((36, 64), (62, 62)):
+        d.circle(x, y, 15, d.radial([(0, "#ff8a8a"), (50, "#d81b2c"), (100, "#7a0010")], 38, 32, 75),
+                 stroke="#4a0008", stroke_width=2.4)
+        d.ellipse(x - 5, y - 6, 4.5, 3, WHITE, opacity=0.8)
+
+
+def col_strawberry(d):
+    pts = [(48, 86), (24, 56), (22, 38), (34, 28), (48, 30), (62, 28), (74, 38), (72, 56)]
+    pts = rounded(pts, 10, 6)
+    d.poly(pts, d.radial([(0, "#ff9aa0"), (50, "#f0283c"), (100, "#9c0a1e")], 40, 35, 75), stroke="#5e0612",
+           stroke_width=2.4, stroke_linejoin="round")
+    for x, y in ((36, 44), (48, 42), (60, 44), (32, 56), (44, 54), (56, 56), (64, 54), (40, 66), (52, 66), (46, 76)):
+        d.ellipse(x, y, 1.6, 2.4, "#fff3a0")
+    d.path("M30 30L40 22L48 28L56 22L66 30L56 32L48 36L40 32Z", "#4caf2f", stroke="#245c14", stroke_width=1.6,
+           stroke_linejoin="round")
+    d.path("M48 26V14", "none", stroke="#245c14", stroke_width=3, stroke_linecap="round")
+
+
+def col_acorn(d):
+    d.path("M26 46C26 74 40 86 48 88C56 86 70 74 70 46Z", d.linear([(0, "#e0a05a"), (100, "#8c521e")], 0, 0, 100, 0),
+           stroke="#4a2608", stroke_width=2.4, stroke_linejoin="round")
+    d.path("M20 46C20 30 34 24 48 24C62 24 76 30 76 46C64 50 32 50 20 46Z",
+           d.linear([(0, "#9a6a3a"), (100, "#5a3614")]), stroke="#3a1e06", stroke_width=2.4, stroke_linejoin="round")
+    d.path("M28 38L36 32M38 40L46 30M50 40L58 30M60 40L68 32", "none", stroke="#c49a6a", stroke_width=1.4,
+           stroke_linecap="round")
+    d.path("M48 24C48 18 50 14 54 12", "none", stroke="#3a1e06", stroke_width=3.4, stroke_linecap="round")
+    d.ellipse(36, 60, 4, 9, WHITE, opacity=0.45)
+
+
+def col_mushroom(d):
+    d.path("M38 56C36 70 36 80 40 86H56C60 80 60 70 58 56Z", "#fff3e0", stroke="#7a5a3a", stroke_width=2.2,
+           stroke_linejoin="round")
+    d.path("M12 56C12 30 30 16 48 16C66 16 84 30 84 56C70 62 26 62 12 56Z",
+           d.radial([(0, "#ff8a7a"), (55, "#e8322a"), (100, "#8c1010")], 40, 30, 80), stroke="#5a0808",
+           stroke_width=2.4, stroke_linejoin="round")
+    for x, y, r in ((34, 34, 5), (56, 28, 6), (68, 44, 4.5), (26, 50, 3.5), (46, 48, 4)):
+        d.circle(x, y, r, WHITE, opacity=0.95)
+
+
+def col_apple(d):
+    d.path("M48 30C40 22 18 22 18 48C18 70 34 88 48 80C62 88 78 70 78 48C78 22 56 22 48 30Z",
+           d.radial([(0, "#d8ff8a"), (55, "#7cc82a"), (100, "#3c7a10")], 38, 35, 78), stroke="#234a06",
+           stroke_width=2.4, stroke_linejoin="round")
+    d.path("M48 30C48 22 50 16 54 12", "none", stroke="#5a3614", stroke_width=3.4, stroke_linecap="round")
+    d.path("M52 20C58 12 70 12 74 16C68 24 58 24 52 20Z", "#4caf2f", stroke="#245c14", stroke_width=1.4)
+    d.ellipse(32, 44, 5, 9, WHITE, opacity=0.6, transform="rotate(20 32 44)")
+
+
+def col_pear(d):
+    d.path("M48 22C38 22 38 38 34 48C24 60 24 86 48 86C72 86 72 60 62 48C58 38 58 22 48 22Z",
+           d.radial([(0, "#fff8a0"), (55, "#e6cc2a"), (100, "#9a7a08")], 40, 50, 75), stroke="#5a4404",
+           stroke_width=2.4, stroke_linejoin="round")
+    d.path("M48 22C48 16 46 12 42 10", "none", stroke="#5a3614", stroke_width=3, stroke_linecap="round")
+    d.path("M50 18C56 10 66 10 70 14C64 20 56 22 50 18Z", "#4caf2f", stroke="#245c14", stroke_width=1.4)
+    d.ellipse(38, 62, 4.5, 9, WHITE, opacity=0.55)
+
+
+def col_lemon(d):
+    d.circle(48, 50, 34, "#fff7c8", stroke="#c8a000", stroke_width=5)
+    d.circle(48, 50, 28, "#ffe14a")
+    for k in range(8):
+        a0 = math.radians(45 * k + 4)
+        a1 = math.radians(45 * k + 41)
+        pts = [(48, 50)] + arc_pts(48, 50, 25, a0, a1, 6)
+        d.poly(rounded(pts, 2.2, 2), "#ffd21f", stroke="#fff3a0", stroke_width=1.2)
+    d.circle(48, 50, 3, "#fff7c8")
+
+
+def col_grapes(d):
+    d.path("M48 22V10", "none", stroke="#5a3614", stroke_width=3.2, stroke_linecap="round")
+    d.path("M50 16C58 8 70 10 74 16C66 22 58 22 50 16Z", "#4caf2f", stroke="#245c14", stroke_width=1.4)
+    g = d.radial([(0, "#e0b0ff"), (55, "#8a3ad0"), (100, "#45107a")], 38, 32, 75)
+    for x, y in ((34, 30), (48, 28), (62, 30), (28, 44), (42, 44), (56, 44), (68, 44), (36, 58), (50, 58), (62, 58),
+                 (42, 72), (56, 72), (49, 84)):
+        d.circle(x, y, 8.2, g, stroke="#2e0a52", stroke_width=1.6)
+        d.circle(x - 2.6, y - 2.6, 2, WHITE, opacity=0.75)
+
+
+def col_cupcake(d):
+    d.path("M24 54L32 88H64L72 54Z", d.linear([(0, "#7ad0ff"), (100, "#2a80c8")], 0, 0, 100, 0), stroke="#123e66",
+           stroke_width=2.2, stroke_linejoin="round")
+    d.path("M36 56L40 86M48 56V86M60 56L56 86", "none", stroke="#d8f0ff", stroke_width=1.8)
+    d.path("M18 56C14 46 22 38 30 40C30 26 44 20 52 26C60 18 76 26 72 40C82 40 84 54 76 58C60 62 36 62 18 56Z",
+           d.radial([(0, WHITE), (60, "#ffd0e6"), (100, "#f08ab8")], 40, 30, 80), stroke="#a04a74",
+           stroke_width=2.2, stroke_linejoin="round")
+    d.circle(50, 20, 7, d.radial([(0, "#ff9a9a"), (100, "#c8102a")], 35, 30, 70), stroke="#6a0010", stroke_width=1.6)
+    for x, y, c in ((32, 48, "#3fbf3f"), (44, 42, "#ffd21f"), (58, 46, "#2f86f6"), (66, 52, "#a552e6")):
+        d.path(f"M{x - 2.5} {y}L{x + 2.5} {y - 2}", "none", stroke=c, stroke_width=2.2, stroke_linecap="round")
+
+
+def col_icecream(d):
+    d.path("M30 46L48 90L66 46Z", d.linear([(0, "#f6c070"), (100, "#c07a2a")], 0, 0, 100, 0), stroke="#6a3c0a",
+           stroke_width=2.2, stroke_linejoin="round")
+    d.path("M36 56L58 48M40 66L62 56M44 76L60 68M38 48L56 74M46 46L62 64", "none", stroke="#8a5218",
+           stroke_width=1.4, stroke_opacity=0.7)
+    d.circle(48, 36, 20, d.radial([(0, WHITE), (55, "#c8f0d8"), (100, "#5ab888")], 40, 30, 78), stroke="#2a6a48",
+             stroke_width=2.2)
+    d.path("M30 44C36 50 42 44 48 50C54 44 60 50 66 44", "none", stroke="#2a6a48", stroke_width=2.2,
+           stroke_linecap="round")
+    d.circle(50, 14, 5.5, "#e0283c", stroke="#6a0010", stroke_width=1.4)
+
+
+def col_donut(d):
+    d.circle(48, 50, 34, d.radial([(0, "#f8c888"), (100, "#b87432")], 40, 35, 70), stroke="#5a3010", stroke_width=2.4)
+    d.path("M48 22C64 22 76 34 76 48C76 54 72 56 70 60C66 66 60 62 56 68C50 74 44 70 40 74C32 78 26 70 24 62"
+           "C18 52 22 40 28 32C34 26 40 22 48 22Z", d.radial([(0, "#ffd0ea"), (100, "#f060a8")], 40, 30, 75),
+           stroke="#a02a66", stroke_width=1.6, stroke_linejoin="round")
+    d.circle(48, 50, 10, "#6e3d20", stroke="#5a3010", stroke_width=2.4)
+    d.circle(48, 50, 8.8, "#f4ecfb")
+    for k, c in enumerate(("#2f86f6", "#ffd21f", "#3fbf3f", "#ffffff", "#a552e6", "#ff8c1a", "#ffd21f", "#2f86f6")):
+        a = math.radians(k * 45 + 20)
+        x, y = 48 + 20 * math.cos(a), 48 + 19 * math.sin(a)
+        d.path(f"M{num(x - 2.4)} {num(y - 1)}L{num(x + 2.4)} {num(y + 1)}", "none", stroke=c, stroke_width=2.4,
+               stroke_linecap="round")
+
+
+def col_lollipop(d):
+    d.rect(45.5, 50, 5, 40, "#fffaf0", rx=2.5, stroke="#8a7a6a", stroke_width=1.4)
+    d.circle(48, 36, 26, d.radial([(0, WHITE), (100, "#ffe6f4")], 40, 35, 75), stroke="#b01c6a", stroke_width=2.4)
+    d.path("M48 36C48 32 54 32 54 37C54 44 42 44 42 36C42 26 60 26 60 37C60 50 36 50 36 36C36 20 66 20 66 37"
+           "C66 54 30 54 30 36", "none", stroke="#f0308a", stroke_width=4, stroke_linecap="round")
+
+
+def col_bell(d):
+    d.path("M48 16C32 16 28 30 28 44C28 58 22 64 16 70H80C74 64 68 58 68 44C68 30 64 16 48 16Z",
+           d.radial([(0, "#fff6b0"), (55, "#ffc928"), (100, "#b87a00")], 38, 35, 78), stroke="#6a4400",
+           stroke_width=2.4, stroke_linejoin="round")
+    d.rect(14, 68, 68, 8, "#e8a800", rx=4, stroke="#6a4400", stroke_width=2)
+    d.circle(48, 82, 7, "#e8a800", stroke="#6a4400", stroke_width=2)
+    d.circle(48, 14, 5, "none", stroke="#6a4400", stroke_width=3)
+    d.path("M40 52V70", "none", stroke="#2f86f6", stroke_width=4)
+    d.path("M34 30C36 24 40 22 44 22", "none", stroke=WHITE, stroke_width=3, stroke_linecap="round",
+           stroke_opacity=0.8)
+
+
+def col_key(d):
+    g = d.linear([(0, "#fff6b0"), (50, "#ffc928"), (100, "#b87a00")], 0, 0, 100, 100)
+    d.circle(32, 38, 17, g, stroke="#6a4400", stroke_width=2.4)
+    d.circle(32, 38, 7, "#f4ecfb", stroke="#6a4400", stroke_width=2)
+    d.path("M44 50L80 86M62 68L70 60M72 78L80 70", "none", stroke="#6a4400", stroke_width=9.5, stroke_linecap="round")
+    d.path("M44 50L80 86M62 68L70 60M72 78L80 70", "none", stroke="#ffc928", stroke_width=5.5, stroke_linecap="round")
+
+
+def col_crown(d):
+    d.path("M16 34L30 52L48 24L66 52L80 34L74 76H22Z", d.linear([(0, "#fff6b0"), (50, "#ffc928"), (100, "#c88400")]),
+           stroke="#6a4400", stroke_width=2.6, stroke_linejoin="round")
+    d.rect(20, 72, 56, 12, "#e8a800", rx=3, stroke="#6a4400", stroke_width=2.2)
+    for x, y in ((16, 32), (48, 22), (80, 32)):
+        d.circle(x, y, 5, "#ffe680", stroke="#6a4400", stroke_width=1.8)
+    d.circle(48, 60, 6, "#e0283c", stroke="#6a0010", stroke_width=1.6)
+    d.circle(32, 64, 4, "#2f86f6", stroke="#0f2f6e", stroke_width=1.4)
+    d.circle(64, 64, 4, "#3fbf3f", stroke="#0f4d18", stroke_width=1.4)
+
+
+def col_gift(d):
+    d.rect(18, 40, 60, 46, d.linear([(0, "#9ad0ff"), (100, "#2a6ad0")]), rx=4, stroke="#0f2f6e", stroke_width=2.4)
+    d.rect(14, 30, 68, 14, d.linear([(0, "#b8e0ff"), (100, "#4a8ae0")]), rx=3, stroke="#0f2f6e", stroke_width=2.4)
+    d.rect(43, 30, 10, 56, "#f0308a", stroke="#8a0a4a", stroke_width=1.6)
+    d.path("M48 30C38 14 24 18 30 28C34 32 42 31 48 30C54 31 62 32 66 28C72 18 58 14 48 30Z", "#f0308a",
+           stroke="#8a0a4a", stroke_width=2, stroke_linejoin="round")
+
+
+def col_moon(d):
+    d.path("M60 14C38 14 22 30 22 50C22 70 38 86 60 86C46 78 38 64 38 50C38 36 46 22 60 14Z",
+           d.linear([(0, "#fff6c0"), (100, "#e6b820")], 0, 0, 100, 100), stroke="#7a5a00", stroke_width=2.4,
+           stroke_linejoin="round")
+    for x, y, r in ((64, 36, 6), (74, 58, 4.5), (58, 70, 3.5)):
+        pts = []
+        for k in range(10):
+            rr = r if k % 2 == 0 else r * 0.45
+            a = -math.pi / 2 + math.pi * k / 5
+            pts.append((x + rr * math.cos(a), y + rr * math.sin(a)))
+        d.poly(pts, "#ffe14a", stroke="#7a5a00", stroke_width=1.2, stroke_linejoin="round")
+
+
+def col_flower(d):
+    for k in range(6):
+        a = 60 * k
+        d.ellipse(48, 30, 10, 17, d.linear([(0, WHITE), (100, "#c8a0ff")]), stroke="#6a3aa8", stroke_width=1.8,
+                  transform=f"rotate({a} 48 50)")
+    d.circle(48, 50, 11, d.radial([(0, "#fff6b0"), (100, "#f0a800")], 40, 35, 70), stroke="#7a5200", stroke_width=2)
+
+
+def col_coin(d):
+    d.circle(48, 50, 34, d.radial([(0, "#fff6b0"), (55, "#ffc928"), (100, "#b87a00")], 38, 32, 78), stroke="#6a4400",
+             stroke_width=2.6)
+    d.circle(48, 50, 26, "none", stroke="#d98a00", stroke_width=2.4)
+    d.path("M48 34L52 45L64 45L54 52L58 64L48 57L38 64L42 52L32 45L44 45Z", "#fff0a0", stroke="#b87a00",
+           stroke_width=1.6, stroke_linejoin="round")
+
+
+def col_gem(d):
+    d.path("M28 26H68L84 42L48 86L12 42Z", d.linear([(0, "#c8fff6"), (50, "#3ad0c0"), (100, "#0a7a70")], 0, 0, 100, 100),
+           stroke="#064a44", stroke_width=2.4, stroke_linejoin="round")
+    d.path("M12 42H84M28 26L38 42L48 26L58 42L68 26M38 42L48 86L58 42", "none", stroke="#e0fffa", stroke_width=1.4,
+           stroke_opacity=0.85, stroke_linejoin="round")
+
+
+def col_trophy(d):
+    g = d.linear([(0, "#fff6b0"), (50, "#ffc928"), (100, "#c88400")], 0, 0, 100, 0)
+    d.path("M28 22H22C14 22 14 40 30 44M68 22H74C82 22 82 40 66 44", "none", stroke="#6a4400", stroke_width=5)
+    d.path("M28 22H22C14 22 14 40 30 44M68 22H74C82 22 82 40 66 44", "none", stroke="#ffc928", stroke_width=2.6)
+    d.path("M26 16H70V30C70 46 60 54 48 56C36 54 26 46 26 30Z", g, stroke="#6a4400", stroke_width=2.4,
+           stroke_linejoin="round")
+    d.rect(43, 55, 10, 14, "#e8a800", stroke="#6a4400", stroke_width=2)
+    d.rect(30, 68, 36, 14, "#8a4a1a", rx=3, stroke="#4a2408", stroke_width=2.2)
+    d.path("M36 22C36 34 38 42 44 48", "none", stroke=WHITE, stroke_width=3, stroke_linecap="round",
+           stroke_opacity=0.7)
+
+
+COLLECTIBLES = [col_cherry, col_strawberry, col_acorn, col_mushroom, col_apple, col_pear, col_lemon, col_grapes,
+                col_cupcake, col_icecream, col_donut, col_lollipop, col_bell, col_key, col_crown, col_gift, col_moon,
+                col_flower, col_coin, col_gem]
+
+
+def draw_collectible(n):
+    doc = Doc(CELL, CELL)
+    # A soft halo: collectibles are treasures, not pieces.
+    doc.circle(C, C, 45, doc.radial([(0, "#fffbe0", 0.9), (70, "#fff1a8", 0.45), (100, "#fff1a8", 0)]))
+    doc.group("translate(4.8 3.8) scale(0.9)", lambda: COLLECTIBLES[n - 1](doc))
+    number_badge(doc, n, 77, 77, 13)
+    return doc
+
+
+def draw_collectible_box():
+    """The way out under a column where collectibles leave the board: a golden tab with
+    arrows pointing down."""
+    doc = Doc(72, 36)
+    light, base, dark, line = GOLD
+    tab = rounded([(4, 3), (68, 3), (68, 20), (36, 34), (4, 20)], 6, 5)
+    doc.poly(tab, doc.linear([(0, light), (55, base), (100, dark)]), stroke=line, stroke_width=2.2,
+             stroke_linejoin="round")
+    for y in (8, 16):
+        doc.path(f"M26 {y}L36 {y + 7}L46 {y}", "none", stroke="#8a3a00", stroke_width=3.4, stroke_linecap="round",
+                 stroke_linejoin="round")
+        doc.path(f"M26 {y - 0.8}L36 {y + 6.2}L46 {y - 0.8}", "none", stroke=WHITE, stroke_width=1.2,
+                 stroke_linecap="round", stroke_linejoin="round", stroke_opacity=0.7)
+    return doc
+
+
+# --- tiles and borders -----------------------------------------------------------------------
+
+
+def draw_tile(colour):
+    # A little larger than the cell: neighbours overlap, so no seam shows between them.
+    doc = Doc(CELL + 2, CELL + 2)
+    doc.rect(0, 0, CELL + 2, CELL + 2, colour)
+    return doc
+
+
+BAND = 0.16  # frame thickness (units); it straddles the line 0.55 from the tile centre
+LINE = 0.04  # dark outer edge of the frame
+REACH = 0.49  # half length of a straight piece: neighbours overlap a little, so no seam shows
+BEVEL_LINE = 0.37  # where the outer line stops at an inner corner
+CORNER_AT = 0.47  # centre of the rounded outer corner, along the side
+
+
+def border_shapes(start, end):
+    """The frame piece in its own frame: u along the side (start end negative), v outwards.
+    Returns (light polygons, dark polygons). Pieces meeting at a corner draw exactly the same
+    pixels there, whatever order they are drawn in."""
+    h = BAND / 2
+    light, dark = [], []
+    u0 = -CORNER_AT if start == "corner" else -REACH
+    u1 = CORNER_AT if end == "corner" else REACH
+    light.append(rect_pts(u0 - (0.01 if start == "corner" else 0), -h, u1 + (0.01 if end == "corner" else 0), h))
+    d0 = {"corner": -CORNER_AT - 0.01, "straight": -REACH, "bevel": -BEVEL_LINE}[start]
+    d1 = {"corner": CORNER_AT + 0.01, "straight": REACH, "bevel": BEVEL_LINE}[end]
+    dark.append(rect_pts(d0, h - LINE, d1, h))
+    for side, kind in ((-1, start), (1, end)):
+        if kind != "corner":
+            continue
+        cu, cv = side * CORNER_AT, -h
+        a0, a1 = (math.pi / 2, math.pi) if side < 0 else (0, math.pi / 2)
+        # In (u, v) with v up: the quarter away from the tile on this end.
+        outer = [(cu + BAND * math.cos(a), cv + BAND * math.sin(a)) for a in
+                 [a0 + (a1 - a0) * k / 12 for k in range(13)]]
+        inner = [(cu + (BAND - LINE) * math.cos(a), cv + (BAND - LINE) * math.sin(a)) for a in
+                 [a1 - (a1 - a0) * k / 12 for k in range(13)]]
+        light.append([(cu, cv)] + outer)
+        dark.append(outer + inner)
+    return light, dark
+
+
+def draw_border(side, second, third):
+    kinds = {"left_bevel_": "bevel", "top_bevel_": "bevel", "right_bevel": "bevel", "bottom_bevel": "bevel",
+             "left_corner_": "corner", "top_corner_": "corner", "right_corner": "corner", "bottom_corner": "corner"}
+    start = kinds.get(second, "straight")
+    end = kinds.get(third, "straight")
+    light, dark = border_shapes(start, end)
+    horizontal = side in ("top", "bottom")
+    w, h = (1.28, 0.20) if horizontal else (0.20, 1.28)
+
+    def to_svg(p):
+        u, v = p
+        x, y = {"top": (u, v), "bottom": (u, -v), "left": (-v, -u), "right": (v, -u)}[side]
+        return ((x + w / 2) * 100, (h / 2 - y) * 100)
+
+    doc = Doc(w * 100, h * 100)
+    doc.poly([[to_svg(p) for p in poly] for poly in light], FRAME_LIGHT)
+    doc.poly([[to_svg(p) for p in poly] for poly in dark], FRAME_LINE)
+    return doc
+
+
+BORDER_SIDES = [
+    ("Top", "top", ["left_bevel_", "top_", "left_corner_"], ["right_bevel", "top", "right_corner"]),
+    ("Bottom", "bottom", ["left_bevel_", "bottom_", "left_corner_"], ["right_bevel", "bottom", "right_corner"]),
+    ("Left", "left", ["top_bevel_", "left_", "top_corner_"], ["bottom_bevel", "left", "bottom_corner"]),
+    ("Right", "right", ["top_bevel_", "right_", "top_corner_"], ["bottom_bevel", "right", "bottom_corner"]),
+]
+
+
+# --- HUD icons -------------------------------------------------------------------------------
+
+
+def draw_star_gold():
+    doc = Doc(CELL, CELL)
+    pts = place(SHAPE_PTS["star"], C, C - 2, 44)
+    body(doc, pts, GOLD, 3.2)
+    gloss(doc, pts, C, C - 2, HIGHLIGHTS["star"], 44)
+    sparkle(doc, C + 17, C - 22, 5)
+    return doc
+
+
+def neutral_candy(doc, pts):
+    body(doc, pts, NEUTRAL, 3)
+
+
+def draw_generic_line():
+    doc = Doc(CELL, CELL)
+    pts = circle_pts(C, C, 38, 56)
+    neutral_candy(doc, pts)
+    inner = scale_about(pts, C, C, 0.9)
+    for w in (rect_pts(C - 5, 0, C + 5, CELL), rect_pts(0, C - 5, CELL, C + 5)):
+        doc.poly(clip(inner, w), WHITE, opacity=0.95, stroke=NEUTRAL[3], stroke_width=1.2, stroke_opacity=0.5)
+    for ang in (0, 90, 180, 270):  # arrow heads: both ways along both lines
+        tri = place([(0, -30), (-9, -19), (9, -19)], C, C, 1, ang)
+        doc.poly(tri, WHITE, stroke=NEUTRAL[3], stroke_width=1.2, stroke_linejoin="round")
+    gloss(doc, pts, C, C, HIGHLIGHTS["circle"], 38, 0.6)
+    return doc
+
+
+def draw_generic_x():
+    doc = Doc(CELL, CELL)
+    pts = circle_pts(C, C, 38, 56)
+    neutral_candy(doc, pts)
+    inner = scale_about(pts, C, C, 0.9)
+    for ang in (45, -45):
+        doc.poly(clip(inner, place(rect_pts(-60, -5.5, 60, 5.5), C, C, 1, ang)), WHITE, opacity=0.95,
+                 stroke=NEUTRAL[3], stroke_width=1.2, stroke_opacity=0.5)
+    gloss(doc, pts, C, C, HIGHLIGHTS["circle"], 38, 0.6)
+    return doc
+
+
+# --- effects ---------------------------------------------------------------------------------
+
+
+def glow_disc(size, colour, core=WHITE):
+    doc = Doc(size, size)
+    c = size / 2
+    doc.circle(c, c, c, doc.radial([(0, core, 1), (25, core, 0.9), (50, colour, 0.75), (100, colour, 0)]))
+    return doc
+
+
+def ring(size, colour, light, thickness=0.16):
+    """A shock ring: bright edge, soft inside."""
+    doc = Doc(size, size)
+    c = size / 2
+    t = thickness
+    doc.circle(c, c, c, doc.radial([(0, colour, 0), (100 * (1 - t * 1.8), colour, 0.08), (100 * (1 - t), light, 0.95),
+                                    (100 * (1 - t * 0.4), WHITE, 1), (100, colour, 0)]))
+    return doc
+
+
+def burst_star(size, colour, points=4):
+    doc = Doc(size, size)
+    c = size / 2
+    doc.circle(c, c, c * 0.6, doc.radial([(0, WHITE, 0.9), (60, colour, 0.4), (100, colour, 0)]))
+    pts = []
+    for k in range(points * 2):
+        rr = c * 0.98 if k % 2 == 0 else c * 0.2
+        a = -math.pi / 2 + math.pi * k / points
+        pts.append((c + rr * math.cos(a), c + rr * math.sin(a)))
+    doc.poly(pts, doc.radial([(0, WHITE), (45, WHITE, 0.9), (100, colour, 0.6)]))
+    return doc
+
+
+def crumb(index):
+    doc = Doc(30, 30)
+    _, light, base, dark, line = COLOURS[index]
+    pts = shape_of(index, 15, 15, 12.5)
+    doc.poly(pts, doc.radial([(0, light), (60, base), (100, dark)], 38, 30, 78), stroke=line, stroke_width=1.4,
+             stroke_linejoin="round")
+    return doc
+
+
+def beam(w, h, colour, light):
+    """A bright line along the long side of the picture, soft at the edges."""
+    doc = Doc(w, h)
+    vertical = h >= w
+    stops = [(0, colour, 0), (22, colour, 0.45), (38, light, 0.9), (46, WHITE, 1), (54, WHITE, 1), (62, light, 0.9),
+             (78, colour, 0.45), (100, colour, 0)]
+    if vertical:
+        doc.rect(0, 0, w, h, doc.linear(stops, 0, 0, 100, 0), rx=w / 2)
+    else:
+        doc.rect(0, 0, w, h, doc.linear(stops, 0, 0, 0, 100), rx=h / 2)
+    return doc
+
+
+def big_beam(w, h, colour, light):
+    doc = Doc(w, h)
+    doc.rect(0, 0, w, h, doc.linear([(0, colour, 0), (20, colour, 0.35), (40, light, 0.7), (50, WHITE, 0.95),
+                                     (60, light, 0.7), (80, colour, 0.35), (100, colour, 0)], 0, 0, 100, 0), rx=w / 2)
+    c = w / 2
+    doc.rect(c - 14, 0, 28, h, doc.linear([(0, WHITE, 0), (30, WHITE, 0.9), (70, WHITE, 0.9), (100, WHITE, 0)], 0, 0,
+                                          100, 0), rx=14)
+    return doc
+
+
+def beam_head(colour, light):
+    """The front of a sweeping beam: a comet pointing up, its tail below."""
+    doc = Doc(72, 144)
+    doc.path("M36 4C52 4 60 22 56 40L40 140H32L16 40C12 22 20 4 36 4Z",
+             doc.linear([(0, WHITE, 1), (30, light, 0.9), (100, colour, 0)]))
+    doc.ellipse(36, 26, 14, 18, doc.radial([(0, WHITE), (60, WHITE, 0.9), (100, light, 0.2)]))
+    return doc
+
+
+def swirl(size):
+    """Six arms of the six colours turning round a white heart."""
+    doc = Doc(size, size)
+    c = size / 2
+    doc.circle(c, c, c, doc.radial([(0, WHITE, 0.9), (40, WHITE, 0.4), (100, WHITE, 0)]))
+    for k in range(6):
+        col = COLOURS[k][2]
+        pts = []
+        for i in range(13):
+            t = i / 12
+            a = math.radians(60 * k + 140 * t)
+            r = c * (0.12 + 0.82 * t)
+            pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+        back = []
+        for i in range(12, -1, -1):
+            t = i / 12
+            a = math.radians(60 * k + 140 * t - 26 * (1 - t) - 6)
+            r = c * (0.12 + 0.7 * t)
+            back.append((c + r * math.cos(a), c + r * math.sin(a)))
+        doc.poly(pts + back, col, opacity=0.9, stroke=WHITE, stroke_width=1.2, stroke_opacity=0.6)
+    doc.circle(c, c, c * 0.16, WHITE)
+    return doc
+
+
+def puff(size, colour, shade):
+    doc = Doc(size, size)
+    c = size / 2
+    for dx, dy, r in ((-0.3, 0.1, 0.42), (0.28, 0.12, 0.4), (0, -0.2, 0.45)):
+        doc.circle(c + dx * c, c + dy * c, r * c, doc.radial([(0, WHITE), (70, colour), (100, shade)], 40, 35, 70))
+    return doc
+
+
+def chunk(size):
+    doc = Doc(size, size)
+    light, base, dark, line = CHOCOLATE
+    pts = [(size * x, size * y) for x, y in ((0.15, 0.3), (0.6, 0.08), (0.92, 0.42), (0.7, 0.9), (0.2, 0.78))]
+    doc.poly(pts, doc.linear([(0, light), (100, dark)], 0, 0, 100, 100), stroke=line, stroke_width=size * 0.05,
+             stroke_linejoin="round")
+    return doc
+
+
+def mini_star(size, pal):
+    doc = Doc(size, size)
+    pts = place(SHAPE_PTS["star"], size / 2, size / 2 - size * 0.03, size * 0.45)
+    body(doc, pts, pal, size * 0.05, shadow=False)
+    return doc
+
+
+def mini_coin(size):
+    doc = Doc(size, size)
+    light, base, dark, line = GOLD
+    c = size / 2
+    doc.circle(c, c, c * 0.92, doc.radial([(0, light), (55, base), (100, dark)], 38, 32, 78), stroke=line,
+               stroke_width=size * 0.06)
+    doc.circle(c, c, c * 0.62, "none", stroke=dark, stroke_width=size * 0.06)
+    doc.ellipse(c - c * 0.3, c - c * 0.35, c * 0.22, c * 0.12, WHITE, opacity=0.8)
+    return doc
+
+
+def booster_ring(size):
+    doc = Doc(size, size)
+    c = size / 2
+    doc.circle(c, c, c * 0.86, "none", stroke=GOLD[1], stroke_width=size * 0.07, stroke_opacity=0.95)
+    doc.circle(c, c, c * 0.86, "none", stroke=WHITE, stroke_width=size * 0.025)
+    doc.circle(c, c, c, doc.radial([(0, WHITE, 0), (70, GOLD[0], 0.15), (86, GOLD[0], 0.6), (100, GOLD[1], 0)]))
+    for k in range(4):
+        a = math.pi / 2 * k + math.pi / 4
+        sparkle(doc, c + c * 0.86 * math.cos(a), c + c * 0.86 * math.sin(a), size * 0.08)
+    return doc
+
+
+# --- the whole set ---------------------------------------------------------------------------
+
+
+def build(root):
+    for i, (name, *_rest) in enumerate(COLOURS):
+        write(root, f"Cookies/{name}", draw_cookie(i))
+        write(root, f"Cookies/{name}_column_breaker", draw_line_breaker(i, "column"))
+        write(root, f"Cookies/{name}_row_breaker", draw_line_breaker(i, "row"))
+        write(root, f"Cookies/{name}_x_breaker", draw_line_breaker(i, "x"))
+        write(root, f"Cookies/{name}_bomb_breaker", draw_bomb_breaker(i))
+        write(root, f"Items/gingerbread_{i + 1}", draw_gingerbread(i))
+        write(root, f"Items/rock_candy_{i + 1}", draw_rock_candy(i))
+    write(root, "Cookies/rainbow", draw_rainbow())
+    write(root, "Items/marshmallow", draw_marshmallow())
+    write(root, "Items/gingerbread_generic", draw_gingerbread(None))
+    write(root, "Items/rock_candy_generic", draw_rock_candy(None))
+    for k in range(1, 7):
+        write(root, f"Items/chocolate_{k}", draw_chocolate(k))
+    for k in range(1, 21):
+        write(root, f"Items/collectible_{k}", draw_collectible(k))
+    write(root, "Items/collectible_box", draw_collectible_box())
+    for k in range(1, 4):
+        write(root, f"Items/waffle_{k}", draw_waffle(k))
+    write(root, "Items/cage_1", draw_cage())
+    write(root, "Items/column_row_breaker", draw_generic_line())
+    write(root, "Items/generic_bomb_breaker", draw_bomb_breaker(2, NEUTRAL, 2))
+    write(root, "Items/generic_x_breaker", draw_generic_x())
+
+    write(root, "PlayScene/TileLayer/LightTile", draw_tile(TILE_LIGHT))
+    write(root, "PlayScene/TileLayer/DarkTile", draw_tile(TILE_DARK))
+    for folder, side, seconds, thirds in BORDER_SIDES:
+        for a in seconds:
+            for b in thirds:
+                write(root, f"PlayScene/TileLayer/{folder}/{side}_{a}{b}", draw_border(side, a, b))
+    write(root, "PlayScene/UI/StarGold", draw_star_gold())
+
+    for i, (name, light, base, dark, line) in enumerate(COLOURS):
+        t = TITLES[i]
+        write(root, f"Effects/Cookie Explosion ({t})", glow_disc(120, base))
+        write(root, f"Effects/Explosion ({t})", ring(300, base, light))
+        write(root, f"Effects/Striped ({t})", burst_star(160, base))
+        write(root, f"Effects/Parts/crumb_{name}", crumb(i))
+        write(root, f"Effects/Parts/head_{name}", beam_head(base, light))
+        write(root, f"StripeAnim/StripeAnim{i + 1}", beam(72, 1920, base, light))
+        write(root, f"StripeAnim/BigStripeAnim{i + 1}", big_beam(288, 1920, base, light))
+    write(root, "StripeAnim/XStripeAnim1", beam(72, 2720, "#ff5fa2", "#ffc2dd"))
+    write(root, "StripeAnim/XStripeAnim2", beam(72, 2720, GOLD[1], GOLD[0]))
+    write(root, "StripeAnim/RowStripeAnim", beam(1920, 72, GOLD[1], GOLD[0]))
+    write(root, "Effects/Parts/head_white", beam_head("#ff9ac8", "#ffe0ef"))
+    write(root, "Effects/Moves Ring", ring(180, GOLD[1], GOLD[0], 0.2))
+    write(root, "Effects/Marshmallow Explosion", glow_disc(140, "#ffc8de"))
+    write(root, "Effects/Parts/puff", puff(50, "#ffe6f0", "#f3b6cf"))
+    write(root, "Effects/Chocolate Explosion", glow_disc(140, CHOCOLATE[1], "#e8c0a0"))
+    write(root, "Effects/Parts/chunk", chunk(30))
+    write(root, "Effects/Rainbow", swirl(140))
+    write(root, "Effects/Parts/spark", burst_star(40, GOLD[0]))
+    write(root, "Effects/Booster Active", booster_ring(130))
+    write(root, "Effects/StarExplode", burst_star(140, GOLD[1]))
+    write(root, "Effects/Parts/star", mini_star(36, GOLD))
+    write(root, "Effects/EffectCoinExplosion", glow_disc(140, GOLD[1]))
+    write(root, "Effects/Parts/coin", mini_coin(36))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
+    build(root)
+    total = sum(n for _, n in WRITTEN)
+    biggest = max(WRITTEN, key=lambda w: w[1])
+    print(f"{len(WRITTEN)} pictures, {total // 1024} KB, largest {biggest[0]} ({biggest[1] // 1024} KB)")
+
+
+if __name__ == "__main__":
+    main()
