@@ -14,6 +14,7 @@
 #include "engine/render/MixerAudio.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/InputField.h"
 
 namespace engine {
 namespace {
@@ -72,6 +73,7 @@ bool DesktopHost::Open() {
                (m_vsync ? ", vsync" : ", no vsync"));
     m_drawer = std::make_unique<SceneDrawer>(m_renderer, m_options.contentDir);
     UpdateScreen();
+    SDL_StopTextInput();  // on only while a text field is being edited
 
     if (m_options.audio) {
         if (auto out = OpenMixerAudio()) {
@@ -151,7 +153,28 @@ void DesktopHost::PollEvents(Engine& engine) {
                 m_finger = -1;
                 input.QueuePointer({PointerEvent::Type::Release, fingerPixel(e.tfinger.x, e.tfinger.y)});
                 break;
+            case SDL_TEXTINPUT:
+                if (ui::WantsTextInput()) ui::TextInput(e.text.text);
+                break;
             case SDL_KEYDOWN:
+                // While a field is edited, its keys go to the field (held Backspace repeats).
+                if (ui::WantsTextInput()) {
+                    switch (e.key.keysym.sym) {
+                        case SDLK_BACKSPACE:
+                            ui::EditKeyInput(ui::EditKey::Backspace);
+                            break;
+                        case SDLK_RETURN:
+                        case SDLK_KP_ENTER:
+                            if (!e.key.repeat) ui::EditKeyInput(ui::EditKey::Return);
+                            break;
+                        case SDLK_ESCAPE:
+                            if (!e.key.repeat) ui::EditKeyInput(ui::EditKey::Escape);
+                            break;
+                        default:
+                            break;
+                    }
+                    break;
+                }
                 if (e.key.repeat) break;
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
@@ -189,6 +212,9 @@ int DesktopHost::Run(Engine& engine) {
         Uint64 start = SDL_GetPerformanceCounter();
         PollEvents(engine);
         if (m_quit) break;
+        // Text input (and an on-screen keyboard where there is one) only while a field wants it.
+        const bool wantText = ui::WantsTextInput();
+        if (wantText != bool(SDL_IsTextInputActive())) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
         float dt =
             m_options.fixedStep || first ? kStep : std::min(kMaxFrameSeconds, float(seconds(last, start)));
         first = false;

@@ -8,6 +8,7 @@
 #include "engine/render/UiShapes.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -102,6 +103,17 @@ void SceneDrawer::AddUiItem(const ui::DrawItem& item, int width, int height) {
 void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, const SDL_FPoint& pivotAt,
                            const PixelRect* clip) {
     const auto& img = static_cast<const ui::Image&>(*item.graphic);
+    if (img.material && img.material->shader == "Blur") {
+        // No blur here: the backdrop is darkened instead, which reads the same way.
+        const Uint8 a = Channel(0.6f * item.color.a);
+        if (a == 0) return;
+        DrawRecord& r = Push(DrawRecord::Kind::Fill, rectDst, 0, pivotAt, clip);
+        r.r = r.g = r.b = 0;
+        r.a = a;
+        r.blend = SDL_BLENDMODE_BLEND;
+        Seal(r);
+        return;
+    }
     const Sprite* sprite = img.sprite.get();
     const bool solid = !sprite || sprite->path.empty();
     Color c = item.color;
@@ -332,9 +344,11 @@ void SceneDrawer::DropStaleAssembled() {
 void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const SDL_FPoint& pivotAt,
                           const PixelRect* clip) {
     const auto& t = static_cast<const ui::Text&>(*item.graphic);
-    if (t.text.empty()) return;
     const Uint8 alpha = Channel(item.color.a);
     if (alpha == 0) return;
+    const ui::InputField* field = ui::InputField::Focused();
+    const bool caret = field && field->caretVisible() && field->textComponent.get() == &t;
+    if (t.text.empty() && !caret) return;
     const float scale = item.scale.y > 0 ? item.scale.y : 1.f;
     TextLayoutParams p;
     p.width = dst.w;
@@ -348,7 +362,7 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
     p.maxSize = std::max(1, int(std::lround(float(t.resizeTextMaxSize) * scale)));
     const TextCache::FontChoice font{t.font, t.bold};
     const TextLayout& layout = m_texts.Layout(font, t.text, p);
-    if (layout.lines.empty()) return;
+    if (layout.lines.empty() && !caret) return;
 
     const int anchor = int(t.alignment);
     const int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
@@ -356,8 +370,10 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
     const SDL_Color colour{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), 255};
     const SDL_Color outlineColour{Channel(t.outlineColor.r), Channel(t.outlineColor.g),
                                   Channel(t.outlineColor.b), 255};
-    const float block = float(layout.BlockHeight());
+    const int lineHeight = std::max(layout.lineHeight, 1);
+    const float block = float(std::max<size_t>(layout.lines.size(), caret ? 1 : 0)) * float(lineHeight);
     float top = dst.y + (row == 0 ? 0 : row == 1 ? (dst.h - block) / 2 : dst.h - block);
+    float caretX = dst.x + (column == 0 ? 0 : column == 1 ? dst.w / 2 : dst.w), caretY = top;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const TextLine& line = layout.lines[i];
         const TextCache::Line* tex =
@@ -378,6 +394,20 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
         r.textureId = tex->id;
         r.a = alpha;
         r.blend = SDL_BLENDMODE_BLEND;
+        Seal(r);
+        if (i + 1 == layout.lines.size()) {
+            caretX = x + float(outline) + textW;
+            caretY = top + float(i) * float(lineHeight);
+        }
+    }
+    if (caret) {
+        // After the last character, as tall as the line.
+        const float w = std::max(1.f, std::round(2 * scale));
+        SDL_FRect bar{std::round(caretX), std::round(caretY + 0.1f * float(lineHeight)), w,
+                      std::round(0.8f * float(lineHeight))};
+        DrawRecord& r = Push(DrawRecord::Kind::Fill, bar, 0, pivotAt, clip);
+        r.r = colour.r, r.g = colour.g, r.b = colour.b, r.a = alpha;
+        r.blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         Seal(r);
     }
 }

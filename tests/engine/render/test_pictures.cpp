@@ -13,6 +13,7 @@
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -323,4 +324,43 @@ TEST_F(Pictures, TextIsDrawnInItsColourInsideItsRectWhereAligned) {
     Draw();
     EXPECT_EQ(redIn(5, 20, 35, 65), 0);
     EXPECT_GT(redIn(50, 95, 35, 65), 50);
+}
+
+TEST_F(Pictures, FocusedFieldShowsACaretAndBlurredBackdropsDarken) {
+    if (TextCache::DefaultFontPath(false).empty()) GTEST_SKIP() << "no font installed";
+    Add("square.svg", {0, 0}, {10, 10})->color = {0, 0, 1, 1};
+    UiBits ui;
+    auto* box = ui.Element("Field", {50, 30}, {90, 30});
+    auto* label = ui.Element("Text", {50, 50}, {90, 30}, box->transform())->AddComponent<ui::Text>();
+    label->fontSize = int(20 * 7.2f);
+    label->color = {1, 0, 0, 1};
+    label->alignment = ui::TextAnchor::MiddleLeft;
+    box->AddComponent<ui::Image>()->color = {0, 0, 1, 1};
+    auto* field = box->AddComponent<ui::InputField>();
+    field->textComponent = label;
+    auto redColumns = [&] {
+        int columns = 0;
+        for (int x = 0; x < 100; ++x) {
+            bool any = false;
+            for (int y = 15; y < 45; ++y) any |= Pixel(x, y).r > 200 && Pixel(x, y).b < 80;
+            columns += any;
+        }
+        return columns;
+    };
+    m_harness.StepFrames(1);
+    Draw();
+    EXPECT_EQ(redColumns(), 0);  // empty and not focused: nothing
+    field->ActivateInputField();
+    m_harness.StepFrames(1);
+    Draw();
+    EXPECT_GT(redColumns(), 0);  // the caret alone
+    EXPECT_LE(redColumns(), 3);
+
+    auto* backdrop = ui.Image("Backdrop", nullptr, {50, 80}, {100, 20});
+    backdrop->material = std::make_shared<ui::Material>();
+    backdrop->material->shader = "Blur";
+    Draw();
+    Rgb dark = Pixel(50, 80);
+    EXPECT_LT(dark.b, 255 / 2);  // the world behind, darkened
+    EXPECT_EQ(dark.r, 0);
 }
