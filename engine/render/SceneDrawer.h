@@ -93,8 +93,10 @@ private:
                      const PixelRect* clip);
     SDL_Texture* WhiteTexture();
     struct Assembled;
-    const Assembled* AssembleSliced(uint64_t textureId, SDL_Texture* texture,
-                                    const std::vector<PiecePlacement>& pieces, int w, int h, uint64_t key);
+    // The sliced picture `key` put together at w x h, once it has been wanted at that size for
+    // two frames running; none before that.
+    const Assembled* AssembleSliced(SDL_Texture* texture, const std::vector<PiecePlacement>& pieces, int w,
+                                    int h, uint64_t key);
     void DropStaleAssembled();
     void Seal(DrawRecord& r);
     void DrawBase(int width, int height);

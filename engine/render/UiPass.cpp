@@ -208,7 +208,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         for (float e : {edge.left, edge.bottom, edge.right, edge.top, border.left, border.bottom,
                         border.right, border.top})
             key = key * 31 + uint64_t(std::lround(e * 64));
-        if (const Assembled* a = AssembleSliced(textureId, texture, pieces, whole.w, whole.h, key)) {
+        if (const Assembled* a = AssembleSliced(texture, pieces, whole.w, whole.h, key)) {
             DrawRecord& r =
                 Push(DrawRecord::Kind::Copy, {float(whole.x), float(whole.y), float(a->w), float(a->h)},
                      angle, pivotAt, clip);
@@ -278,10 +278,9 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     finish(r);
 }
 
-const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(uint64_t textureId, SDL_Texture* texture,
+const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
                                                           const std::vector<PiecePlacement>& pieces, int w,
                                                           int h, uint64_t key) {
-    (void)textureId;
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     Assembled& a = m_assembled[key];
     a.steadyFrames = a.lastWanted == m_frame - 1 ? a.steadyFrames + 1

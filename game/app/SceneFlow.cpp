@@ -47,6 +47,10 @@ void WirePlayServices() {
         std::string name = (slash == std::string::npos ? templatePath : templatePath.substr(slash + 1)) + "(Clone)";
         return GameObject::Find(name);
     };
+    // Popup templates of the play scene get the framework's behaviour when they are made.
+    hooks.makePopup = [](GameObject* popup) {
+        if (!popup->GetComponent<Popup>()) popup->AddComponent<Popup>();
+    };
     hooks.closePopup = [](const std::string& objectName) {
         if (GameObject* obj = GameObject::Find(objectName))
             if (auto* popup = obj->GetComponent<Popup>()) popup->Close();

@@ -21,6 +21,7 @@ class Waffle;
 class Cage;
 class UITop;
 class UITarget;
+class ComboActionController;
 
 enum class GAME_STATE : int32_t {
     PREPARING_LEVEL = 0,
@@ -105,6 +106,38 @@ public:
 
     // Hints (their rules come with the hint subsystem).
     std::vector<engine::Handle<Item>> hintItems;
+
+    // --- level end (LevelEnd.cpp) ------------------------------------------------------
+    bool m_bSkipedLevelCompleteProgress = false;
+    int m_iLevelScoreIfSkip = 0;
+    bool m_bIsShowedWinUI = false;
+    std::string objEffBonus = "Effects/BonusFly";
+    std::string objCreatJewelEff = "Effects/JewelCreatEndGame";
+    std::string objPlus5MovesPopup = "Prefabs/PlayScene/UI/Plus5Moves";
+    engine::Handle<engine::GameObject> objTimeLineEnd;  // carries the closing timeline
+    engine::Handle<engine::GameObject> objBackGround;
+    engine::Handle<engine::GameObject> objCoinBar;
+    engine::Handle<ComboActionController> scriptComboAction;
+    std::string completedPopup = "Prefabs/PlayScene/UI/CompletedPopup";
+    std::string winPopup = "Prefabs/PlayScene/UI/WinPopup";
+    std::string ratePopup = "Prefabs/Popups/RatePopup";
+    std::string rewardShowPopup = "Prefabs/Popups/RewardShowing";
+    std::string freeVideoCoinsPopup = "Prefabs/Popups/FreeCoinByVideo";
+    void ProgressTaptoSkip();
+    std::vector<Item*> GetRandomItems(int number);
+    std::vector<Item*> GetAllSpecialItems() const;
+    void BonusFlyEff(engine::Transform* transEndPos);
+    engine::Routine CreatSpecialJewelAtBonusTime(engine::Handle<Item> item);
+    engine::Routine FlyPlus5moveToTopBar(engine::Handle<engine::GameObject> objTransOfTopMove);
+    std::string GetString_TargetLeft() const;
+    bool IsShowRateAtLevel() const;
+    void ShowMenuRate();
+    engine::Routine IEShowMenuRate();
+    void ShowRewardShowPopup();
+    void ShowFreeVideoCoinsPopup();
+    // Back to play after a loss with exactly Configure::plusMoves moves (the lose popup's
+    // continues); closes the lose popup.
+    void ContinueAfterLose();
 
     // --- geometry ---------------------------------------------------------------------
     int row() const { return m_row; }

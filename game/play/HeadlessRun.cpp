@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/GameObject.h"
+#include "game/data/GameData.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayDriver.h"
@@ -28,14 +30,32 @@ AutoplayResult Autoplay(engine::Engine& engine, int level, uint64_t seed, int tu
             if (!driver.RunUntilSettled()) break;
         }
     }
+    if (turns < 0 && driver.board()) {
+        // Played out: let the level end run (bonus phase, result, popup) before reading it.
+        engine.RunUntil([] { return LevelEnd() != "none"; }, 600);
+    }
+    result.line = ResultLine(driver, level, seed, result.turns);
+    return result;
+}
+
+std::string LevelEnd() {
+    Board* b = Board::Instance;
+    if (!b) return "none";
+    if (b->m_bIsShowedWinUI) return "win";
+    if (engine::GameObject::Find("LosePopup(Clone)")) return "lose";
+    return "none";
+}
+
+std::string ResultLine(const PlayDriver& driver, int level, uint64_t seed, int turns) {
     Board* b = driver.board();
+    const std::string end = LevelEnd();
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(driver.BoardHash()));
-    result.line = "result: level=" + std::to_string(level) + " seed=" + std::to_string(seed) +
-                  " turns=" + std::to_string(result.turns) + " score=" + std::to_string(b ? b->score : 0) +
-                  " moves_left=" + std::to_string(b ? b->moveLeft : 0) +
-                  " state=" + (b ? GameStateName(b->state) : "NONE") + " board=" + hash;
-    return result;
+    return "result: level=" + std::to_string(level) + " seed=" + std::to_string(seed) +
+           " turns=" + std::to_string(turns) + " score=" + std::to_string(b ? b->score : 0) +
+           " moves_left=" + std::to_string(b ? b->moveLeft : 0) + " state=" + (b ? GameStateName(b->state) : "NONE") +
+           " board=" + hash + " end=" + end + " stars=" + std::to_string(end == "win" ? b->star : 0) +
+           " coins=" + std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0);
 }
 
 }  // namespace HeadlessRun

@@ -1,34 +1,86 @@
 #pragma once
 // The top bar of the play screen as the board sees it: the board owns the real values and
-// tells the bar what changed; the bar keeps display copies and animates them.
-
-#include <array>
+// tells the bar what changed; the bar keeps display copies and animates them (counting, the
+// punch of the moves label, the ring effect, star marks turning gold, bursts).
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/time/Routine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+class UiBurst;
+class PunchAnimation;
 
 class UITop : public engine::Behaviour {
 public:
     static inline UITop* instance = nullptr;
-    int moves = 0;       // shown moves
-    int score = 0;       // shown score
-    int progressScore = 0;
 
+    engine::Handle<engine::ui::Text> levelText, scoreText, movesText;
+    engine::Handle<PunchAnimation> descreamove;  // on movesText
+    engine::Handle<engine::ui::Image> progess;   // the score bar (filled)
+    engine::Handle<engine::ui::Image> progressStar1, progressStar2, progressStar3;
+    engine::Handle<UiBurst> GetStar1, GetStar2, GetStar3;
+    float progress = 0;
+    int star1 = 0, star2 = 0, star3 = 0;
+    bool greeting1 = false, greeting2 = false, greeting3 = false;
+    float duration = 0.5f;
+    int start = 0;
+    int moves = 0;
+
+    void UpdateScoreAmount(int score);
+    void UpdateProgressBar(int score);
     void DecreaseMoves(bool effect);
     void InsCrease(bool effect);
-    void UpdateProgressBar(int newScore);
-    void UpdateScoreAmount(int newScore);
-    // Where a piece collected for target `order` (1..4) flies to, in world units.
+    void Add5Moves();
+    engine::Routine Star2Gold(engine::Handle<engine::ui::Image> mark);
+
+    // Where a piece collected for target `order` (1..4) flies to, in world units: the top
+    // bar's icon of that target.
     engine::Vector3 TargetIconWorldPosition(int order) const;
+    // "0012" for 12; four or more digits unchanged.
+    static std::string LevelLabel(int level);
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+private:
+    engine::Routine CountScore(int to);
+    engine::Routine FillBar(float to);
+    engine::Routine CountMovesUp(int from, int to);
+    void RingEffect();
+    void ShowMoves(int value);
 };
+
+// One target slot: its icon, amount label, tick and burst.
+struct TargetSlot {
+    engine::Handle<engine::ui::Image> icon;
+    engine::Handle<engine::ui::Text> amount;
+    engine::Handle<engine::ui::Image> tick;
+    engine::Handle<UiBurst> burst;
+};
+
+// Lays out slot `n` (1..4) for target n of the loaded level: icon picture and scale, amount,
+// tick hidden; a slot without a target (NONE or SCORE) hides the icon's parent. Answers
+// whether the slot is shown.
+bool LayoutTargetSlot(const TargetSlot& slot, int n);
 
 class UITarget : public engine::Behaviour {
 public:
-    std::array<int, 4> amounts{};  // shown amounts of the four targets
+    engine::Handle<engine::ui::Image> target1, target2, target3, target4;
+    engine::Handle<engine::ui::Text> target1Amount, target2Amount, target3Amount, target4Amount;
+    engine::Handle<engine::ui::Image> target1Tick, target2Tick, target3Tick, target4Tick;
+    engine::Handle<UiBurst> GetItem1, GetItem2, GetItem3, GetItem4;
 
-    void UpdateTargetAmount(int order);
+    void UpdateTargetAmount(int target);
+    TargetSlot Slot(int n) const;  // 1..4
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine ShowIcon(int n);
 };

@@ -3,12 +3,16 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "game/data/GameData.h"
 #include "game/audio/AudioManager.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayHud.h"
+#include "game/play/PlayServices.h"
 #include "game/play/PlayTemplates.h"
+#include "game/play/UIPlayScreen.h"
 
 using namespace engine;
 
@@ -18,6 +22,11 @@ void EnsureControllers() {
     if (!Configure::instance) GameObject::Create("Configure")->AddComponent<Configure>();
     if (!LevelLoader::instance) GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
     if (!AudioManager::instance) GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    if (!GameData::instance) GameObject::Create("GameData")->AddComponent<GameData>();
+    // The board reads the level's best score from the progress store unless the app says otherwise.
+    auto& hooks = PlayServices::hooks();
+    if (!hooks.levelBestScore)
+        hooks.levelBestScore = [](int level) { return GameData::instance ? GameData::instance->GetLevelScore(level) : 0; };
 }
 
 void Build() {
@@ -27,21 +36,18 @@ void Build() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->AddComponent<Camera>()->orthographicSize = 8.f;
 
-    GameObject* top = GameObject::Create("CanvasUITop");
+    GameObject* top = ui::Canvas::CreateRoot("CanvasUITop", 1)->gameObject();
     auto* uiTop = top->AddComponent<UITop>();
     auto* uiTarget = top->AddComponent<UITarget>();
-    GameObject::Create("CanvasUIPopup");
+    GameObject* popups = ui::Canvas::CreateRoot("CanvasUIPopup", 2)->gameObject();
 
     GameObject* boardObj = GameObject::Create("Board");
     boardObj->SetActive(false);  // fill in the scene references before the board wakes
     auto* board = boardObj->AddComponent<Board>();
     board->uiTop = uiTop;
     board->uiTarget = uiTarget;
-    if (LevelLoader::instance) {
-        uiTop->moves = LevelLoader::instance->moves;
-        uiTarget->amounts = {LevelLoader::instance->target1Amount, LevelLoader::instance->target2Amount,
-                             LevelLoader::instance->target3Amount, LevelLoader::instance->target4Amount};
-    }
+    UIPlayScreen::Build(board, uiTop, uiTarget, top, popups);  // top bar, skip button, coin bar, timelines
+    if (LevelLoader::instance) uiTop->moves = LevelLoader::instance->moves;
     boardObj->SetActive(true);
 }
 

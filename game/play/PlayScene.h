@@ -12,6 +12,6 @@ inline const std::string kName = "3.PlayScene";
 void Build();
 // Registers Build as the scene's builder with the current engine.
 void Register();
-// Creates Configure, LevelLoader and AudioManager unless they exist already.
+// Creates Configure, LevelLoader, AudioManager and GameData unless they exist already.
 void EnsureControllers();
 }  // namespace PlayScene

@@ -1,6 +1,9 @@
 #include "game/play/PlayServices.h"
 
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
+#include "game/data/StoreKeys.h"
 
 using namespace engine;
 
@@ -23,4 +26,17 @@ void PlayServices::ClosePopup(const std::string& objectName) {
         return;
     }
     if (GameObject* obj = GameObject::Find(objectName)) engine::Destroy(obj);
+}
+
+void PlayServices::ToMap() {
+    if (hooks().toMap) {
+        hooks().toMap();
+        return;
+    }
+    const std::string world = StoreKeys::LAST_WORLD.Get();
+    if (Engine::HasCurrent() && Engine::Current().HasScene(world)) {
+        SceneManager::LoadScene(world);
+        return;
+    }
+    Debug::Log("PlayServices: no map scene " + world + " to go to");
 }

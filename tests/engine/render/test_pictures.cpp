@@ -364,3 +364,29 @@ TEST_F(Pictures, FocusedFieldShowsACaretAndBlurredBackdropsDarken) {
     EXPECT_LT(dark.b, 255 / 2);  // the world behind, darkened
     EXPECT_EQ(dark.r, 0);
 }
+
+TEST_F(Pictures, SlicedPicturesKeepTheirEdgesWhetherPutTogetherOrNot) {
+    UiBits ui;
+    auto* panel = ui.Image("Panel", "halves.svg", {50, 50}, {80, 20});  // left half red, right half blue
+    panel->type = ui::Image::Type::Sliced;
+    panel->sliceBorder = {0.25f, 0.25f, 0.25f, 0.25f};
+    panel->sliceSize = {10 * 7.2f, 5 * 7.2f, 10 * 7.2f, 5 * 7.2f};
+    std::vector<std::vector<Rgb>> frames;
+    for (int frame = 0; frame < 4; ++frame) {  // from the second frame on, drawn in one piece
+        Draw();
+        std::vector<Rgb> row;
+        for (int x = 10; x < 90; ++x) row.push_back(Pixel(x, 50));
+        frames.push_back(row);
+    }
+    EXPECT_EQ(frames[0].front(), kRed);
+    EXPECT_EQ(frames[0].back(), kBlue);
+    EXPECT_EQ(frames[0][25], kRed);  // the stretched middle keeps the picture's own halves
+    EXPECT_EQ(frames[0][55], kBlue);
+    EXPECT_EQ(Pixel(50, 35), kBackground);  // nothing above the panel
+    // The same picture every frame, but for the soft seam where red meets blue.
+    for (size_t f = 1; f < frames.size(); ++f)
+        for (size_t i = 0; i < frames[0].size(); ++i)
+            if (frames[0][i] == kRed || frames[0][i] == kBlue) {
+                EXPECT_EQ(frames[f][i], frames[0][i]) << "frame " << f << ", x " << 10 + i;
+            }
+}

@@ -1,0 +1,418 @@
+#include "game/play/UIPlayScreen.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Sprite.h"
+#include "engine/core/Templates.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "game/play/Board.h"
+#include "game/play/Configure.h"
+#include "game/play/LevelLoader.h"
+#include "game/play/PlayHud.h"
+#include "game/play/PlayServices.h"
+#include "game/play/PlayTemplates.h"
+#include "game/play/UIAnimControllers.h"
+#include "game/play/UIKit.h"
+#include "game/play/UILosePopup.h"
+#include "game/play/UITargetPopup.h"
+#include "game/play/UITimeLine.h"
+#include "game/play/UIWinPopup.h"
+
+using namespace engine;
+using namespace UIKit;
+
+namespace {
+
+const Vector2 kMid{0.5f, 0.5f};
+
+// Pictures and labels that only decorate let touches through.
+template <class G>
+G* Deco(G* g) {
+    g->raycastTarget = false;
+    return g;
+}
+
+ui::Image* Picture(Transform* parent, const std::string& name, const std::string& templatePath, Vector2 size,
+                   Vector2 position) {
+    ui::Image* img = Deco(Panel(parent, name, kMid, size, position, Color::White()));
+    img->sprite = PlayTemplates::SpriteFor(templatePath);
+    img->preserveAspect = true;
+    return img;
+}
+
+UiBurst* Burst(Transform* parent, const std::string& name, Vector2 size, Vector2 position, Color color) {
+    ui::Image* img = Deco(Panel(parent, name, kMid, size, position, color));
+    return img->gameObject()->AddComponent<UiBurst>();
+}
+
+// The popups open by growing from the middle and close by shrinking back.
+void AddPopupAnimator(GameObject* popup, const char* open, const char* close) {
+    auto* anim = popup->AddComponent<ui::Animator>();
+    anim->AddState(open, {0.3f, [](GameObject& g) {
+                              g.transform()->localScale = {0.6f, 0.6f, 1};
+                              Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
+                          }});
+    anim->AddState(close, {0.3f, [](GameObject& g) { Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack); }});
+    anim->defaultState = open;
+}
+
+ui::Image* PopupRoot(Transform* parent, const std::string& name, Vector2 size) {
+    ui::Image* root = Panel(parent, name, kMid, size, {0, 0}, kPanel);
+    AddPopupAnimator(root->gameObject(), "Open", "Close");
+    PlayServices::MakePopup(root->gameObject());
+    return root;
+}
+
+// --- the four target slots (top bar and target popup) ------------------------------------------
+
+template <class Owner>
+void BuildSlots(Transform* parent, Owner* owner, float spacing, float iconSize, bool small) {
+    Handle<ui::Image>* icons[4] = {&owner->target1, &owner->target2, &owner->target3, &owner->target4};
+    Handle<ui::Text>* amounts[4] = {&owner->target1Amount, &owner->target2Amount, &owner->target3Amount,
+                                    &owner->target4Amount};
+    Handle<ui::Image>* ticks[4] = {&owner->target1Tick, &owner->target2Tick, &owner->target3Tick, &owner->target4Tick};
+    Handle<UiBurst>* bursts[4] = {&owner->GetItem1, &owner->GetItem2, &owner->GetItem3, &owner->GetItem4};
+    for (int k = 0; k < 4; ++k) {
+        const std::string n = std::to_string(k + 1);
+        GameObject* slot = Group(parent, "Item" + n, kMid, {spacing, iconSize + 50}, {spacing * (float(k) - 1.5f), 0});
+        *bursts[k] = Burst(slot->transform(), "GetItem" + n, {iconSize, iconSize}, {0, 12}, kGold);
+        *icons[k] = Picture(slot->transform(), "target" + n, Configure::Cookie1(), {iconSize, iconSize}, {0, 12});
+        *amounts[k] = Label(slot->transform(), "target" + n + "Amount", "0", small ? 26 : 34, kMid,
+                            {spacing, 36}, {0, -iconSize / 2 - 6});
+        ui::Image* tick = Deco(Panel(slot->transform(), "target" + n + "Tick", kMid, {30, 30},
+                                     {iconSize / 2 - 6, -iconSize / 2 + 16}, kButtonGreen));
+        tick->gameObject()->SetActive(false);
+        *ticks[k] = tick;
+    }
+}
+
+// --- popups ---------------------------------------------------------------------------------------
+
+GameObject* MakeTargetPopup(Transform* parent) {
+    ui::Image* root = PopupRoot(parent, "TargetPopup", {600, 420});
+    Transform* t = root->transform();
+    Label(t, "Title", "Targets", 46, kMid, {560, 60}, {0, 150}, kText);
+    std::string text = LevelLoader::instance ? LevelLoader::instance->targetText : std::string();
+    Label(t, "TargetText", text, 28, kMid, {560, 40}, {0, 95}, kText);
+    GameObject* slots = Group(t, "Target", kMid, {560, 160}, {0, -40});
+    auto* popup = root->gameObject()->AddComponent<UITargetPopup>();
+    BuildSlots(slots->transform(), popup, 130, 90, false);
+    for (auto* h : {&popup->target1, &popup->target2, &popup->target3, &popup->target4})
+        if (ui::Image* icon = h->get()) icon->gameObject()->SetActive(false);
+    return root->gameObject();
+}
+
+GameObject* MakeCompletedPopup(Transform* parent) {
+    ui::Image* root = PopupRoot(parent, "CompletedPopup", {620, 200});
+    root->color = kGold;
+    Label(root->transform(), "Title", "Level Completed!", 56, kMid, {600, 120}, {0, 0}, kText);
+    return root->gameObject();
+}
+
+GameObject* MakeWinPopup(Transform* parent) {
+    ui::Image* root = PopupRoot(parent, "WinPopup", {620, 820});
+    Transform* t = root->transform();
+    auto* win = root->gameObject()->AddComponent<UIWinPopup>();
+    Handle<UIWinPopup> w = win;
+
+    win->levelText = Label(t, "levelText", "Level", 52, kMid, {560, 70}, {0, 350}, kText);
+    win->levelText1 = Label(t, "levelText1", "Level", 28, kMid, {560, 40}, {0, 300}, kGrey);
+
+    GameObject* stars = Group(t, "Stars", kMid, {420, 130}, {0, 200});
+    ui::Image* starImages[3];
+    for (int k = 0; k < 3; ++k)
+        starImages[k] = Deco(Panel(stars->transform(), "Star" + std::to_string(k + 1), kMid, {100, 100},
+                                   {130.f * float(k - 1), k == 1 ? 15.f : 0.f}, kGrey));
+    auto* skeleton = stars->AddComponent<SkeletonAnimation>();
+    Handle<ui::Image> s1 = starImages[0], s2 = starImages[1], s3 = starImages[2];
+    auto light = [](Handle<ui::Image> img, float delay) {
+        Tween::Delay(img ? img->gameObject() : nullptr, delay, [img] {
+            if (ui::Image* i = img.get()) {
+                i->color = kGold;
+                i->transform()->localScale = {1.4f, 1.4f, 1};
+                Tween::ScaleTo(i->gameObject(), Vector3::one(), 0.3f, Ease::OutBack);
+            }
+        });
+    };
+    skeleton->clips["star1"] = [=](GameObject&) { light(s1, 0); };
+    skeleton->clips["star2"] = [=](GameObject&) {
+        light(s1, 0);
+        light(s2, 0.5f);
+    };
+    skeleton->clips["star3"] = [=](GameObject&) {
+        light(s1, 0);
+        light(s2, 0.5f);
+        light(s3, 1.f);
+    };
+    win->scriptStarAction = stars->AddComponent<StarActionController>();
+
+    GameObject* cur = Group(t, "objGroupCurScore", kMid, {560, 110}, {0, 60});
+    Label(cur->transform(), "Caption", "Score", 30, kMid, {300, 40}, {0, 30}, kGrey);
+    win->txCurScore1 = Label(cur->transform(), "txCurScore1", "0", 50, kMid, {400, 60}, {0, -15}, kText);
+    ui::Image* mark = Deco(Panel(cur->transform(), "objImgNewRecord", kMid, {90, 40}, {200, 30}, kButton));
+    Label(mark->transform(), "Text", "NEW", 24, kMid, {90, 40}, {0, 0});
+    win->objImgNewRecord = mark->gameObject();
+    win->objGroupCurScore = cur;
+
+    GameObject* best = Group(t, "objGroupBestScore", kMid, {560, 110}, {0, -60});
+    Label(best->transform(), "Caption", "Your score", 26, kMid, {260, 36}, {-130, 25}, kGrey);
+    win->txCurScore2 = Label(best->transform(), "txCurScore2", "0", 36, kMid, {260, 50}, {-130, -15}, kText);
+    Label(best->transform(), "BestCaption", "Best", 26, kMid, {260, 36}, {130, 25}, kGrey);
+    win->txBestScore = Label(best->transform(), "txBestScore", "0", 36, kMid, {260, 50}, {130, -15}, kText);
+    win->objGroupBestScore = best;
+
+    UiBurst* fireworks = Burst(t, "objFireWork", {560, 300}, {0, 150}, kGold);
+    fireworks->gameObject()->SetActive(false);
+    win->objFireWork = fireworks->gameObject();
+    ui::Image* banner = Deco(Panel(t, "objKylucmoi", kMid, {440, 80}, {0, -5}, kButton));
+    Label(banner->transform(), "Text", "New record!", 40, kMid, {440, 80}, {0, 0});
+    auto* bannerAnim = banner->gameObject()->AddComponent<ui::Animator>();
+    bannerAnim->AddState("Kylucmoi", {0.4f, [](GameObject& g) {
+                                          g.transform()->localScale = {0.2f, 0.2f, 1};
+                                          Tween::ScaleTo(&g, Vector3::one(), 0.4f, Ease::OutBack);
+                                      }});
+    banner->gameObject()->SetActive(false);
+    win->objKylucmoi = banner->gameObject();
+
+    GameObject* bonus = Group(t, "Bonus", kMid, {300, 70}, {0, -170});
+    Deco(Panel(bonus->transform(), "IconCoin", kMid, {56, 56}, {-60, 0}, kGold));
+    win->bonusText = Label(bonus->transform(), "bonusText", "0", 44, kMid, {160, 60}, {40, 0}, kText);
+    win->objCoinTrans = Group(bonus->transform(), "objCoinTrans", kMid, {10, 10}, {-60, 0});
+
+    ui::AnimatedButton* next = Button(t, "BtnNext", "Next", kMid, {320, 100}, {0, -300}, kButtonGreen, [w] {
+        if (UIWinPopup* p = w.get()) {
+            p->MapAutoPopup();
+            p->OnClickBtn_Next();
+        }
+    });
+    win->buttonText = TextAt(next->gameObject(), "Text");
+    Button(t, "BtnClose", "X", kMid, {70, 70}, {270, 370}, kButton, [w] {
+        if (UIWinPopup* p = w.get()) p->OnClickBtn_Next();
+    });
+    return root->gameObject();
+}
+
+GameObject* MakeLosePopup(Transform* parent) {
+    ui::Image* root = PopupRoot(parent, "LosePopup", {620, 860});
+    Transform* t = root->transform();
+    auto* lose = root->gameObject()->AddComponent<UILosePopup>();
+    Handle<UILosePopup> l = lose;
+    auto call = [l](void (UILosePopup::*f)()) {
+        return [l, f] {
+            if (UILosePopup* p = l.get()) (p->*f)();
+        };
+    };
+
+    Label(t, "Title", "Out of moves!", 50, kMid, {560, 70}, {0, 370}, kText);
+    Label(t, "LevelCaption", "Level", 28, kMid, {200, 40}, {-60, 310}, kGrey);
+    lose->LevelName = Label(t, "LevelName", "0", 34, kMid, {200, 40}, {60, 310}, kText);
+    GameObject* coins = Group(t, "Coins", kMid, {300, 60}, {0, 250});
+    Deco(Panel(coins->transform(), "IconCoin", kMid, {48, 48}, {-70, 0}, kGold));
+    lose->coinText = Label(coins->transform(), "coinText", "0", 36, kMid, {200, 50}, {30, 0}, kText);
+
+    ui::AnimatedButton* keep = Button(t, "BtnKeep", "+5 Moves", kMid, {440, 100}, {0, 150}, kButtonGreen,
+                                      call(&UILosePopup::KeepButtonClick));
+    lose->keepCost = Label(keep->transform(), "keepCost", "0", 28, kMid, {120, 40}, {170, 0}, kText);
+
+    ui::AnimatedButton* video = Button(t, "objBtnVideoReward", "Watch a video", kMid, {440, 100}, {0, 30},
+                                       kButtonBlue, call(&UILosePopup::ShowRewardAds));
+    lose->objBtnVideoReward = video->gameObject();
+    lose->objTextVideoReward = Label(t, "objTextVideoReward", "+5 moves for a video", 26, kMid, {440, 36},
+                                     {0, -35}, kGrey)
+                                   ->gameObject();
+
+    ui::AnimatedButton* skip = Button(t, "BtnSkip", "Skip level", kMid, {440, 100}, {0, -110}, kButton,
+                                      call(&UILosePopup::SkipButtonClick));
+    lose->skipCost = Label(skip->transform(), "skipCost", "0", 28, kMid, {120, 40}, {170, 0}, kText);
+
+    lose->btnReplayPos1 = Button(t, "btnReplayPos1", "Replay", kMid, {260, 90}, {-140, -250}, kButtonBlue,
+                                 call(&UILosePopup::ReplayButtonClick))
+                              ->gameObject();
+    lose->btnReplayPos2 = Button(t, "btnReplayPos2", "Replay", kMid, {260, 90}, {-140, -330}, kButtonBlue,
+                                 call(&UILosePopup::ReplayButtonClick))
+                              ->gameObject();
+    Button(t, "BtnExit", "Exit", kMid, {260, 90}, {140, -290}, kGrey, call(&UILosePopup::ExitButtonClick));
+    return root->gameObject();
+}
+
+// --- effects ------------------------------------------------------------------------------------
+
+void RegisterWorldSprite(const std::string& path, const std::string& layer, float size) {
+    Templates::Register(path, [path, layer, size](Transform* parent) {
+        size_t slash = path.find_last_of('/');
+        GameObject* go = GameObject::Create(path.substr(slash + 1), parent);
+        go->transform()->localScale = {size, size, 1};
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = PlayTemplates::SpriteFor(path);
+        sr->SetSortingLayer(layer);
+        sr->sortingOrder = 10;
+        return go;
+    });
+}
+
+GameObject* MakePlus5Moves(Transform* parent) {
+    ui::Text* label = Label(parent, "Plus5Moves", "+5", 72, kMid, {200, 100}, {0, 0}, kGold);
+    label->outlineWidth = 3;
+    label->outlineColor = kText;
+    return label->gameObject();
+}
+
+GameObject* MakeCoin(Transform* parent) {
+    ui::Image* coin = Deco(Panel(parent, "IconCoinBonus", kMid, {44, 44}, {0, 0}, kGold));
+    return coin->gameObject();
+}
+
+}  // namespace
+
+namespace UIPlayScreen {
+
+void RegisterTemplates() {
+    Templates::Register("Prefabs/PlayScene/UI/TargetPopup", MakeTargetPopup);
+    Templates::Register("Prefabs/PlayScene/UI/CompletedPopup", MakeCompletedPopup);
+    Templates::Register("Prefabs/PlayScene/UI/WinPopup", MakeWinPopup);
+    Templates::Register("Prefabs/PlayScene/UI/LosePopup", MakeLosePopup);
+    Templates::Register("Prefabs/PlayScene/UI/Plus5Moves", MakePlus5Moves);
+    Templates::Register("Prefabs/PlayScene/UI/IconCoinBonus", MakeCoin);
+    RegisterWorldSprite(Configure::StarGold(), "UI", 0.7f);
+    RegisterWorldSprite("Effects/BonusFly", "Effect", 0.6f);
+    Templates::Register("Effects/JewelCreatEndGame", [](Transform* parent) {
+        GameObject* go = GameObject::Create("JewelCreatEndGame", parent);
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = PlayTemplates::SpriteFor("Effects/JewelCreatEndGame");
+        sr->SetSortingLayer("Effect");
+        go->AddComponent<SkeletonAnimation>()->duration = 0.4f;
+        go->AddComponent<JewelCreatEndGame>();
+        return go;
+    });
+}
+
+void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, GameObject* canvasPopup) {
+    Transform* ct = canvasTop->transform();
+
+    // The top bar.
+    GameObject* bar = Group(ct, "Top", {0.5f, 1}, {720, 200}, {0, -100});
+    Deco(Panel(bar->transform(), "Bg", kMid, {720, 200}, {0, 0}, kBar));
+    Transform* t = bar->transform();
+
+    GameObject* movesBox = Group(t, "Moves", kMid, {150, 160}, {-275, 0});
+    Deco(Panel(movesBox->transform(), "Bg", kMid, {150, 160}, {0, 0}, kPanel));
+    Label(movesBox->transform(), "Caption", "Moves", 26, kMid, {150, 36}, {0, 52}, kGrey);
+    top->movesText = Label(movesBox->transform(), "movesText", "0", 72, kMid, {150, 90}, {0, -12}, kText);
+    top->descreamove = top->movesText->gameObject()->AddComponent<PunchAnimation>();
+
+    Label(t, "LevelCaption", "Level", 24, kMid, {100, 36}, {-130, 65});
+    top->levelText = Label(t, "levelText", "0000", 30, kMid, {120, 36}, {-30, 65});
+    top->scoreText = Label(t, "scoreText", "0", 44, kMid, {240, 56}, {-80, 15});
+    Deco(Panel(t, "ProgressBg", kMid, {240, 26}, {-80, -45}, Color{0.15f, 0.08f, 0.2f, 1}));
+    ui::Image* fill = Deco(Panel(t, "progess", kMid, {240, 26}, {-80, -45}, kButton));
+    fill->type = ui::Image::Type::Filled;
+    fill->fillMethod = ui::Image::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    top->progess = fill;
+    // The star marks stand at their thresholds' share of the bar.
+    LevelLoader* l = LevelLoader::instance;
+    const float third = l && l->score3Star > 0 ? 1.f / float(l->score3Star) : 0.f;
+    const float shares[3] = {l ? float(l->score1Star) * third : 0.33f, l ? float(l->score2Star) * third : 0.66f, 1.f};
+    Handle<ui::Image>* marks[3] = {&top->progressStar1, &top->progressStar2, &top->progressStar3};
+    Handle<UiBurst>* bursts[3] = {&top->GetStar1, &top->GetStar2, &top->GetStar3};
+    for (int k = 0; k < 3; ++k) {
+        const std::string n = std::to_string(k + 1);
+        const float x = -80 - 120 + 240 * std::min(shares[k], 1.f);
+        *bursts[k] = Burst(t, "GetStar" + n, {60, 60}, {x, -45}, kGold);
+        *marks[k] = Deco(Panel(t, "progressStar" + n, kMid, {30, 30}, {x, -45}, kGrey));
+    }
+
+    GameObject* targets = Group(t, "Target", kMid, {320, 170}, {190, 0});
+    BuildSlots(targets->transform(), target, 78, 64, true);
+    board->target1 = target->target1 ? target->target1->gameObject() : nullptr;
+    board->target2 = target->target2 ? target->target2->gameObject() : nullptr;
+    board->target3 = target->target3 ? target->target3->gameObject() : nullptr;
+    board->target4 = target->target4 ? target->target4->gameObject() : nullptr;
+
+    // The skip button of the bonus phase (hidden until the bonus phase).
+    ui::AnimatedButton* skip = Button(ct, "TapToSkip", "Tap to skip", {0.5f, 0}, {360, 90}, {0, 260}, kButton, {});
+    auto* tap = skip->gameObject()->AddComponent<TapToSkip>();
+    Handle<TapToSkip> tapHandle = tap;
+    skip->onClick.AddListener([tapHandle] {
+        if (TapToSkip* s = tapHandle.get()) s->TapProgress();
+    });
+    skip->gameObject()->SetActive(false);
+    board->objTapToSkip = skip->gameObject();
+
+    // The encouragement after long cascades.
+    GameObject* combo = Group(ct, "ComboAction", kMid, {600, 140}, {0, 120});
+    ui::Text* comboText = Label(combo->transform(), "Text", "", 80, kMid, {600, 140}, {0, 0}, kGold);
+    comboText->outlineWidth = 4;
+    comboText->outlineColor = kText;
+    comboText->color.a = 0;
+    auto* comboSkeleton = combo->AddComponent<SkeletonAnimation>();
+    auto* comboController = combo->AddComponent<ComboActionController>();
+    Handle<ui::Text> comboLabel = comboText;
+    auto say = [comboLabel](const char* words) {
+        return [comboLabel, words](GameObject&) {
+            ui::Text* text = comboLabel.get();
+            if (!text) return;
+            text->text = words;
+            text->color.a = 1;
+            GameObject* go = text->gameObject();
+            Tween::Kill(go);
+            go->transform()->localScale = {0.3f, 0.3f, 1};
+            Tween::ScaleTo(go, Vector3::one(), 0.3f, Ease::OutBack);
+            Tween::FadeTo(go, 0, 0.4f).SetDelay(0.8f);
+        };
+    };
+    comboSkeleton->clips[comboController->combo1_ActionName] = say("Cool!");
+    comboSkeleton->clips[comboController->combo2_ActionName] = say("Good!");
+    comboSkeleton->clips[comboController->combo3_ActionName] = say("Great!");
+    comboSkeleton->clips[comboController->combo4_ActionName] = say("Excellent!");
+    comboSkeleton->clips[comboController->combo5_ActionName] = say("Perfect!");
+    comboSkeleton->clips[comboController->NoMoves_ActionName] = say("No moves!");
+    board->scriptComboAction = comboController;
+
+    // The coin bar, shown with the win popup, in front of it.
+    if (canvasPopup) {
+        GameObject* coinBar = Group(canvasPopup->transform(), "CoinBar", {1, 1}, {240, 80}, {-140, -60});
+        ui::Image* bg = Deco(Panel(coinBar->transform(), "Bg", kMid, {240, 80}, {0, 0}, kBar));
+        Deco(Panel(bg->transform(), "IconCoin", kMid, {56, 56}, {-80, 0}, kGold));
+        Label(bg->transform(), "Coin Amount", "0", 36, kMid, {150, 60}, {30, 0});
+        coinBar->SetActive(false);
+        board->objCoinBar = coinBar;
+    }
+
+    // The background: behind the board during play, in front of it under the win popup.
+    GameObject* background = GameObject::Create("BackGround");
+    auto* bgSprite = background->AddComponent<SpriteRenderer>();
+    bgSprite->SetSortingLayer("Background");
+    board->objBackGround = background;
+
+    // Opening and closing timelines: the top bar drops in and, at the end, goes back up.
+    Handle<GameObject> barHandle = bar;
+    GameObject* opening = GameObject::Create("TimeLine");
+    auto* openingClip = opening->AddComponent<PlayableDirector>();
+    openingClip->clip = [barHandle](GameObject&) {
+        if (GameObject* b = barHandle.get()) {
+            ui::RectTransform* rt = ui::RectTransform::Of(b);
+            rt->SetAnchoredPosition({0, 100});
+            Tween::MoveTo(b, b->transform()->localPosition - Vector3{0, 200, 0}, 0.4f, Ease::OutBack);
+        }
+    };
+    GameObject* closing = GameObject::Create("TimeLineEnd");
+    closing->AddComponent<PlayableDirector>()->clip = [barHandle](GameObject&) {
+        if (GameObject* b = barHandle.get())
+            Tween::MoveTo(b, b->transform()->localPosition + Vector3{0, 220, 0}, 0.4f, Ease::InBack);
+    };
+    board->objTimeLineEnd = closing;
+    auto* timeline = opening->AddComponent<ControllTimeLine>();
+    timeline->objBackGround = background;
+    timeline->objTop = bar;
+    timeline->playableDirector = openingClip;
+    timeline->objBottom = GameObject::Find("CanvasUITop/Booster");
+    timeline->objSearchBtn = GameObject::Find("CanvasUITop/BtnSearch");
+    for (auto* h : {&timeline->objTop, &timeline->objBottom, &timeline->objSearchBtn})
+        if (GameObject* o = h->get()) o->SetActive(false);
+}
+
+}  // namespace UIPlayScreen
