@@ -93,7 +93,7 @@ Routine UITop::Star2Gold(Handle<ui::Image> mark) {
     co_await WaitForSeconds(duration);
     if (ui::Image* img = mark.get()) {
         img->sprite = PlayTemplates::SpriteFor(Configure::ProgressGoldStar());
-        img->color = UIKit::kGold;
+        img->color = engine::Color::White();  // the picture is gold itself
     }
 }
 

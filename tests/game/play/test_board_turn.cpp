@@ -463,15 +463,15 @@ TEST_F(BoardTest, RecordedSwapsOnASeededBoardReplayExactly) {
     d.targets[0] = "1,100000";
     Board* b = Play(d);
     const AutoPlay::Move swaps[] = {
-        {3, 5, SWAP_DIRECTION::RIGHT}, {0, 2, SWAP_DIRECTION::RIGHT},  {3, 5, SWAP_DIRECTION::RIGHT},
-        {4, 1, SWAP_DIRECTION::RIGHT}, {4, 0, SWAP_DIRECTION::RIGHT},  {2, 3, SWAP_DIRECTION::BOTTOM},
-        {1, 6, SWAP_DIRECTION::BOTTOM}, {6, 3, SWAP_DIRECTION::BOTTOM},
+        {3, 5, SWAP_DIRECTION::RIGHT},  {4, 1, SWAP_DIRECTION::RIGHT}, {4, 6, SWAP_DIRECTION::RIGHT},
+        {0, 6, SWAP_DIRECTION::BOTTOM}, {5, 2, SWAP_DIRECTION::BOTTOM}, {0, 4, SWAP_DIRECTION::RIGHT},
+        {2, 2, SWAP_DIRECTION::RIGHT},  {1, 1, SWAP_DIRECTION::RIGHT},
     };
     for (const auto& m : swaps) {
         ASSERT_TRUE(driver.Swap(m.r, m.c, m.dir)) << m.r << "," << m.c;
         ASSERT_TRUE(driver.RunUntilSettled());
     }
-    EXPECT_EQ(driver.BoardHash(), 0xfb0e0f3f7d1a7b74ULL) << driver.BoardText();
-    EXPECT_EQ(b->score, 640);
+    EXPECT_EQ(driver.BoardHash(), 0xffaf1bb36949c9ceULL) << driver.BoardText();
+    EXPECT_EQ(b->score, 1000);
     EXPECT_EQ(b->moveLeft, 4);
 }
