@@ -9,6 +9,10 @@
 //                                        the scene drawn ZOOM times larger
 //   artview effects OUT.png              every effect at a few moments of its animation
 //   artview beams  OUT.png AGE           the breakers' beams AGE seconds after they fire
+//   artview showcase OUT.png [ZOOM X Y]  a board holding every piece, obstacle and collectible,
+//                                        with a notch, cages, waffles and collectible exits
+//   artview play   N PREFIX MOVES [AFTER] the bot plays MOVES moves of level N; a picture
+//                                        AFTER seconds into each (PREFIX-<move>.png)
 //
 // Run it from anywhere; it reads the repository's content folder.
 
@@ -20,9 +24,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
@@ -39,6 +46,7 @@
 #include "game/play/PlayDriver.h"
 #include "game/play/PlayScene.h"
 #include "game/play/PlayTemplates.h"
+#include "game/play/TiledWriter.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -52,7 +60,9 @@ int Usage() {
         "usage: artview sheet OUT.png [CELL] [PART]\n"
         "       artview level N OUT.png [SECONDS] [ZOOM X Y]\n"
         "       artview effects OUT.png\n"
-        "       artview beams OUT.png AGE\n",
+        "       artview beams OUT.png AGE\n"
+        "       artview showcase OUT.png [ZOOM X Y]\n"
+        "       artview play N PREFIX MOVES [AFTER]\n",
         stderr);
     return 2;
 }
@@ -163,19 +173,22 @@ bool Snapshot(Engine& engine, const fs::path& content, int w, int h, const std::
     return ok;
 }
 
-int Level(const fs::path& content, int level, const std::string& out, double seconds, int zoom, int cx,
-          int cy) {
-    PlayerPrefs::UseMemory();
-    const int w = 720 * zoom, h = 1280 * zoom;
-    Engine engine(Engine::Options{1, w, h});
+void OpenLevel(Engine& engine, const fs::path& content, int level) {
     Resources::SetContentRoot(content);
     PlayScene::Register();
     PlayScene::EnsureControllers();
     LevelLoader::instance->level = level;
     LevelLoader::instance->LoadLevel(false);
     engine.LoadScene(PlayScene::kName);
-    PlayDriver driver(engine);
-    driver.WaitUntilPlayable();
+    PlayDriver(engine).WaitUntilPlayable();
+}
+
+int Level(const fs::path& content, int level, const std::string& out, double seconds, int zoom, int cx,
+          int cy) {
+    PlayerPrefs::UseMemory();
+    const int w = 720 * zoom, h = 1280 * zoom;
+    Engine engine(Engine::Options{1, w, h});
+    OpenLevel(engine, content, level);
     for (double t = 0; t < seconds; t += 1.0 / 60) engine.Tick(1.f / 60);
     if (auto* cam = Camera::main()) cam->backgroundColor = Color::Hex(0x4a2c68);
     if (zoom <= 1) return Snapshot(engine, content, w, h, out) ? 0 : 1;
@@ -221,6 +234,66 @@ int Effects(const fs::path& content, const std::string& out) {
         for (int f = 0; f < int(step * 60); ++f) engine.Tick(1.f / 60);
     }
     return Snapshot(engine, content, 1280, 1280, out) ? 0 : 1;
+}
+
+int Showcase(const fs::path& content, const std::string& out, int zoom, int cx, int cy) {
+    LevelDraft draft;
+    draft.rows = {
+        "B G O P R Y Bc Gc Oc",           "Pc Rc Yc Br Gr Or Pr Rr Yr",         "Bb Gb Ob Pb Rb Yb Bx Gx Ox",
+        "Px Rx Yx * M g1 g2 g3 g4",       "g5 g6 C1 C2 C3 C4 C5 C6 K1",         "K2 K3 K4 K5 K6 L1 L2 L3 L4",
+        "L5 L6 L7 L8 L9 L10 L11 L12 L13", "L14 L15 L16 L17 L18 L19 L20 B# G~2", "x O~1 P~3 R#~1 Y B G x x",
+    };
+    draft.cookies = "1,1,1,1,1,1";
+    draft.targets[1] = "5,3,1";
+    draft.extra["collectible_collect_marker"] = "1,2,3,4,5,6";
+    std::string error;
+    std::string doc = TiledWriter::Write(draft, &error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "artview: %s\n", error.c_str());
+        return 1;
+    }
+    fs::path dir = fs::temp_directory_path() / ("artview-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Levels");
+    std::ofstream(dir / "Levels" / "1.json") << doc;
+    PlayerPrefs::UseMemory();
+    const int w = 720 * zoom, h = 1280 * zoom;
+    Engine engine(Engine::Options{1, w, h});
+    OpenLevel(engine, dir, 1);
+    if (auto* cam = Camera::main()) cam->backgroundColor = Color::Hex(0x4a2c68);
+    SDL_Rect crop{std::clamp(cx * zoom - 360, 0, w - 720), std::clamp(cy * zoom - 640, 0, h - 1280), 720,
+                  1280};
+    bool ok = Snapshot(engine, content, w, h, out, zoom > 1 ? &crop : nullptr);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return ok ? 0 : 1;
+}
+
+int Play(const fs::path& content, int level, const std::string& prefix, int moves, double after) {
+    PlayerPrefs::UseMemory();
+    Engine engine(Engine::Options{1, 720, 1280});
+    OpenLevel(engine, content, level);
+    if (auto* cam = Camera::main()) cam->backgroundColor = Color::Hex(0x4a2c68);
+    PlayDriver driver(engine);
+    AutoPlay::Chooser bot(1);
+    for (int m = 1; m <= moves; ++m) {
+        if (!driver.RunUntilSettled() || !driver.AcceptsSwap()) break;
+        auto move = bot.ChooseMove(*driver.board());
+        if (!move || !driver.Swap(move->r, move->c, move->dir)) break;
+        for (double t = 0; t < after; t += 1.0 / 60) engine.Tick(1.f / 60);
+        // Which effects are showing, so the interesting pictures are easy to pick out.
+        std::set<std::string> showing;
+        for (SpriteRenderer* sr : SpriteRenderer::All()) {
+            if (!sr->sprite || !sr->isActiveAndEnabled() || sr->color.a <= 0) continue;
+            const std::string& path = sr->sprite->path;
+            if (path.find("Effects/") != std::string::npos || path.find("StripeAnim/") != std::string::npos)
+                showing.insert(fs::path(path).stem().string());
+        }
+        std::string list;
+        for (const auto& name : showing) list += " [" + name + "]";
+        std::printf("move %d:%s\n", m, list.c_str());
+        if (!Snapshot(engine, content, 720, 1280, prefix + "-" + std::to_string(m) + ".png")) return 1;
+    }
+    return 0;
 }
 
 // A column, a row, a big column and the two diagonals of an X breaker, fired together over a
@@ -286,6 +359,13 @@ int main(int argc, char** argv) {
                    zoom > 1 ? std::stoi(args[5]) : 0, zoom > 1 ? std::stoi(args[6]) : 0);
     } else if (args[0] == "effects" && args.size() >= 2) {
         rc = Effects(content, args[1]);
+    } else if (args[0] == "showcase" && args.size() >= 2) {
+        int zoom = args.size() > 4 ? std::max(1, std::stoi(args[2])) : 1;
+        rc = Showcase(content, args[1], zoom, zoom > 1 ? std::stoi(args[3]) : 0,
+                      zoom > 1 ? std::stoi(args[4]) : 0);
+    } else if (args[0] == "play" && args.size() >= 4) {
+        rc = Play(content, std::stoi(args[1]), args[2], std::stoi(args[3]),
+                  args.size() > 4 ? std::stod(args[4]) : 0.4);
     } else if (args[0] == "beams" && args.size() >= 3) {
         rc = Beams(content, args[1], std::stof(args[2]));
     } else {

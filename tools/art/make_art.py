@@ -1134,8 +1134,9 @@ def ring(size, colour, light, thickness=0.16):
     doc = Doc(size, size)
     c = size / 2
     t = thickness
-    doc.circle(c, c, c, doc.radial([(0, colour, 0), (100 * (1 - t * 1.8), colour, 0.08), (100 * (1 - t), light, 0.95),
-                                    (100 * (1 - t * 0.4), WHITE, 1), (100, colour, 0)]))
+    doc.circle(c, c, c, doc.radial([(0, colour, 0), (100 * (1 - t * 2.4), colour, 0.12), (100 * (1 - t * 1.3), colour, 0.85),
+                                    (100 * (1 - t * 0.7), WHITE, 1), (100 * (1 - t * 0.3), light, 0.8),
+                                    (100, colour, 0)]))
     return doc
 
 
