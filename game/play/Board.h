@@ -107,6 +107,11 @@ public:
     // Hints (their rules come with the hint subsystem).
     std::vector<engine::Handle<Item>> hintItems;
 
+    // --- gingerbread (Gingerbread.cpp) ---------------------------------------------------
+    bool IsGingerbreadTarget() const;
+    std::vector<Item*> GingerbreadOnBoard() const;
+    Item* GetUpperItem(Node* node) const;
+
     // --- level end (LevelEnd.cpp) ------------------------------------------------------
     bool m_bSkipedLevelCompleteProgress = false;
     int m_iLevelScoreIfSkip = 0;
