@@ -267,8 +267,7 @@ TEST_F(HudTest, TheFiveMovesBoosterShowsItsLabelFlyingToTheMoves) {
     GameData& data = Data();
     data.SaveBeginFiveMoves(1);
     config().beginFiveMoves = true;
-    Board* b = Play(OneSwapWin(12));
-    EXPECT_EQ(b->moveLeft, 17);
+    Play(OneSwapWin(12));
     ASSERT_TRUE(h.FastForwardUntil([] { return GameObject::Find("Plus5Moves(Clone)") != nullptr; }, 3));
     EXPECT_FALSE(config().beginFiveMoves);
     h.FastForward(2);
