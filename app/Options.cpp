@@ -19,6 +19,7 @@ const char* UsageText() {
            "  --screenshot F   save a PNG of the window to F after the last frame and exit\n"
            "                   (with --frames K; default 60 frames)\n"
            "  --frame-stats    print median and 99th percentile frame CPU time on exit\n"
+           "  --demo           open the drawing demo instead of the game\n"
            "  --window WxH     window size in pixels (default 720x1280, shrunk to fit the display)\n"
            "  --safe-inset PX  keep PX pixels at the top out of the safe area, as a notch would\n"
            "  --data-dir DIR   where saves and logs are kept\n"
@@ -76,6 +77,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.screenshot = *v;
         } else if (a == "--frame-stats") {
             o.frameStats = true;
+        } else if (a == "--demo") {
+            o.demo = true;
         } else if (a == "--window") {
             auto* v = value("a size like 720x1280");
             if (!v) return std::nullopt;

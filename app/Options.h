@@ -15,6 +15,7 @@ struct AppOptions {
     int frames = -1;       // frames to run before exiting (-1: until the window closes; headless: 60)
     std::string screenshot;  // save a PNG of the window after the last frame, then exit
     bool frameStats = false; // print median and 99th percentile frame CPU time on exit
+    bool demo = false;       // open the drawing demo (a masked board and a HUD) instead of the game
     int windowWidth = 720, windowHeight = 1280;
     bool windowGiven = false;  // an explicit size is used as is, not fitted to the display
     int safeInset = 0;     // pixels at the top kept out of the safe area (to try notch layouts)

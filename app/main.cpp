@@ -93,7 +93,10 @@ int main(int argc, char** argv) {
             auto result = HeadlessRun::Autoplay(engine, level, seed, options->turns);
             std::printf("%s\n", result.line.c_str());
         } else {
-            OpenLevel(engine, level);
+            if (options->demo)
+                engine.LoadScene(kDemoScene);
+            else
+                OpenLevel(engine, level);
             status = RunHeadless(engine, *options);
         }
         PlayerPrefs::Save();
@@ -115,7 +118,11 @@ int main(int argc, char** argv) {
     host.safeAreaTopInset = options->safeInset;
     DesktopHost desktop(host);
     if (!desktop.Open()) return 1;
-    OpenLevel(engine, level);  // after Open: the scene fits itself to the real window
+    // After Open: the scene fits itself to the real window.
+    if (options->demo)
+        engine.LoadScene(kDemoScene);
+    else
+        OpenLevel(engine, level);
     int status = desktop.Run(engine);
     PlayerPrefs::Save();
     return status;

@@ -12,8 +12,10 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, std::string* erro
 }  // namespace
 
 TEST(Options, ScreenshotFramesStatsAndWindow) {
-    auto o = Parse({"--screenshot", "/tmp/x.png", "--frame-stats", "--window", "540x960", "--safe-inset", "92"});
+    auto o = Parse(
+        {"--screenshot", "/tmp/x.png", "--frame-stats", "--window", "540x960", "--safe-inset", "92", "--demo"});
     ASSERT_TRUE(o);
+    EXPECT_TRUE(o->demo);
     EXPECT_EQ(o->screenshot, "/tmp/x.png");
     EXPECT_EQ(o->frames, 60);  // a screenshot without a count is taken after a second
     EXPECT_TRUE(o->frameStats);
