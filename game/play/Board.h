@@ -21,6 +21,9 @@ class Waffle;
 class Cage;
 class UITop;
 class UITarget;
+namespace engine::ui {
+class Text;
+}
 class ComboActionController;
 
 enum class GAME_STATE : int32_t {
@@ -106,6 +109,30 @@ public:
 
     // Hints (their rules come with the hint subsystem).
     std::vector<engine::Handle<Item>> hintItems;
+
+    // --- hints and dead boards (Hints.cpp) ---------------------------------------------
+    int showHintCall = 0;
+    int checkHintPress = 0;
+    engine::Handle<engine::ui::Text> txHintTime;
+    engine::Handle<engine::GameObject> objHintGroup;
+    std::string objEffHint = "Effects/Hint";
+    std::vector<engine::Handle<engine::GameObject>> EffHintList;
+    std::string noMatchesPopup = "Prefabs/PlayScene/UI/NoMatchesdPopup";
+    bool m_bNoMoveGivenUp = false;  // recolouring found no move; retried after the next action
+    void Hint();
+    bool GetHintByRainbowItem();
+    bool GetHintByBreaker();
+    bool GetHintByColor();
+    void CheckHintNode(Node* node, int color, bool needMove);
+    std::vector<int>& Shuffle(std::vector<int>& list);
+    void NoMoveRegenerate();
+    void OnClick_ShowHint();
+    engine::Routine IEShowHintPress();
+    void OnCompleteShowHint(Item* item);
+    void ShowEffHint(engine::GameObject* piece);
+    void DestroyEffHint();
+    void UpdateHintTime();
+    void SetRewardHintTime();
 
     // --- gingerbread (Gingerbread.cpp) ---------------------------------------------------
     bool IsGingerbreadTarget() const;

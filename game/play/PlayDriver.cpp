@@ -7,8 +7,10 @@
 #include "engine/core/Camera.h"
 #include "game/play/Board.h"
 #include "game/play/CellCodes.h"
+#include "game/play/HintSearch.h"
 #include "game/play/Item.h"
 #include "game/play/Layers.h"
+#include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
 
 using namespace engine;
@@ -26,7 +28,9 @@ bool PlayDriver::Settled() const {
     if (b->state == GAME_STATE::OPENING_POPUP && b->matching == 0 && b->destroyingItems == 0 &&
         b->droppingItems == 0 && b->flyingItems == 0)
         return true;
-    return b->state == GAME_STATE::WAITING_USER_SWAP && b->IsStable();
+    // The dead-board check after a turn runs before the next swap, so a dead board is
+    // reshuffled before anyone looks for a move on it.
+    return b->state == GAME_STATE::WAITING_USER_SWAP && b->IsStable() && b->checkHintCall == 0;
 }
 
 bool PlayDriver::WaitUntilPlayable(double limitSeconds) {
@@ -154,7 +158,47 @@ uint32_t Chooser::Below(uint32_t n) {
     return n ? uint32_t(z % n) : 0;
 }
 
+static SWAP_DIRECTION Toward(const Node* from, const Node* to) {
+    if (to->i < from->i) return SWAP_DIRECTION::TOP;
+    if (to->i > from->i) return SWAP_DIRECTION::BOTTOM;
+    return to->j < from->j ? SWAP_DIRECTION::LEFT : SWAP_DIRECTION::RIGHT;
+}
+
 std::optional<Move> Chooser::ChooseMove(const Board& board) {
+    // The moves the hint would show, in the hint's order: a rainbow, two breakers side by side,
+    // then a line of three in a colour order of the bot's own drawing.
+    if (auto m = HintSearch::Rainbow(board)) {
+        // The hint names only the rainbow; swap it with its best partner: another rainbow or
+        // a breaker, else the plain cookie of the colour with the most pieces.
+        Node* at = m->mover->node;
+        Node* best = nullptr;
+        int bestScore = -1;
+        for (Node* n : {at->LeftNeighbor(), at->RightNeighbor(), at->TopNeighbor(), at->BottomNeighbor()}) {
+            if (!n || !n->item || !n->item->Movable() || !SpecialPair(m->mover, n->item)) continue;
+            int score = 0;
+            if (n->item->type == ITEM_TYPE::COOKIE_RAINBOW) score = 2000;
+            else if (Item::IsBreaker(n->item->type)) score = 1000;
+            else
+                for (Node* x : board.nodes) score += x->item && x->item->color == n->item->color ? 1 : 0;
+            if (score > bestScore) {
+                best = n;
+                bestScore = score;
+            }
+        }
+        if (best) return Move{at->i, at->j, Toward(at, best)};
+    }
+    if (auto m = HintSearch::Breaker(board)) {
+        Node* at = m->mover->node;
+        return Move{at->i, at->j, Toward(at, m->target)};
+    }
+    std::vector<int> colors = LevelLoader::instance ? LevelLoader::instance->usingColors : std::vector<int>{};
+    for (size_t k = colors.size(); k > 1; --k) std::swap(colors[k - 1], colors[Below(uint32_t(k))]);
+    if (auto m = HintSearch::Color(board, colors)) {
+        Node* at = m->mover->node;
+        return Move{at->i, at->j, Toward(at, m->target)};
+    }
+
+    // Nothing the hint knows: any swap that makes a match or a special pair.
     std::vector<Move> moves;
     for (Node* n : board.nodes) {
         if (!n->item || !n->item->Movable()) continue;

@@ -43,8 +43,10 @@ private:
     engine::Engine& m_engine;
 };
 
-// The autoplay bot: any swap that makes a match or a special pair. Its choice draws from its
-// own generator (seeded with the game's seed), so the game's own random stream is the same
+// The autoplay bot: it plays the move the hint search finds (a rainbow with its best partner,
+// two breakers side by side, a line of three in a colour order of its own), so its results
+// say how hard a level is for a player who follows the hints. Its choice draws from its own
+// generator (seeded with the game's seed), so the game's own random stream is the same
 // whether a bot or a recorded list of swaps plays it.
 namespace AutoPlay {
 struct Move {

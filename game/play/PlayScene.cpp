@@ -12,6 +12,7 @@
 #include "game/play/PlayHud.h"
 #include "game/play/PlayServices.h"
 #include "game/play/PlayTemplates.h"
+#include "game/play/PlayTools.h"
 #include "game/play/UIPlayScreen.h"
 
 using namespace engine;
@@ -46,6 +47,7 @@ void Build() {
     auto* board = boardObj->AddComponent<Board>();
     board->uiTop = uiTop;
     board->uiTarget = uiTarget;
+    PlayTools::Build(board, top);  // hint button and hint dialog
     UIPlayScreen::Build(board, uiTop, uiTarget, top, popups);  // top bar, skip button, coin bar, timelines
     if (LevelLoader::instance) uiTop->moves = LevelLoader::instance->moves;
     boardObj->SetActive(true);

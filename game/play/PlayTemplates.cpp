@@ -19,6 +19,7 @@
 #include "game/play/Item.h"
 #include "game/play/Layers.h"
 #include "game/play/Node.h"
+#include "game/play/PlayTools.h"
 #include "game/play/UIPlayScreen.h"
 
 using namespace engine;
@@ -424,6 +425,9 @@ void Register() {
         RegisterEffect(p);
     for (const auto& p : {Configure::XBreakerAnimation1(), Configure::XBreakerAnimation2(), Configure::RowBreakerAnimation()})
         RegisterBeam(p, "head_white");  // art
+
+    // Hints: the hint button and its dialog, the no-matches popup and the hint highlight.
+    PlayTools::RegisterTemplates();
 
     // Level end: the target, completed, win and lose popups, the bonus stars and effects.
     UIPlayScreen::RegisterTemplates();

@@ -463,15 +463,15 @@ TEST_F(BoardTest, RecordedSwapsOnASeededBoardReplayExactly) {
     d.targets[0] = "1,100000";
     Board* b = Play(d);
     const AutoPlay::Move swaps[] = {
-        {3, 5, SWAP_DIRECTION::RIGHT},  {4, 1, SWAP_DIRECTION::RIGHT}, {4, 6, SWAP_DIRECTION::RIGHT},
-        {0, 6, SWAP_DIRECTION::BOTTOM}, {5, 2, SWAP_DIRECTION::BOTTOM}, {0, 4, SWAP_DIRECTION::RIGHT},
-        {2, 2, SWAP_DIRECTION::RIGHT},  {1, 1, SWAP_DIRECTION::RIGHT},
+        {0, 3, SWAP_DIRECTION::LEFT},   {4, 7, SWAP_DIRECTION::LEFT},  {3, 3, SWAP_DIRECTION::TOP},
+        {3, 1, SWAP_DIRECTION::TOP},    {0, 0, SWAP_DIRECTION::BOTTOM}, {4, 0, SWAP_DIRECTION::RIGHT},
+        {0, 2, SWAP_DIRECTION::BOTTOM}, {5, 2, SWAP_DIRECTION::TOP},
     };
     for (const auto& m : swaps) {
         ASSERT_TRUE(driver.Swap(m.r, m.c, m.dir)) << m.r << "," << m.c;
         ASSERT_TRUE(driver.RunUntilSettled());
     }
-    EXPECT_EQ(driver.BoardHash(), 0xffaf1bb36949c9ceULL) << driver.BoardText();
-    EXPECT_EQ(b->score, 1000);
+    EXPECT_EQ(driver.BoardHash(), 0x70136ff0a25d569aULL) << driver.BoardText();
+    EXPECT_EQ(b->score, 1400);
     EXPECT_EQ(b->moveLeft, 4);
 }
