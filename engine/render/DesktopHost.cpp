@@ -37,6 +37,11 @@ bool DesktopHost::Open() {
     // Touch screens also send synthesised mouse events; those are told apart and dropped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Asked for the software renderer (no GPU, or pictures that must match): present its
+    // pixels directly rather than through an OpenGL texture, which would be software too.
+    const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
+    if (driver && SDL_strcasecmp(driver, "software") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError() +
                         " (use --headless without a display)");
