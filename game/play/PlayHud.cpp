@@ -37,7 +37,8 @@ void UITop::Start() {
     LevelLoader* l = LevelLoader::instance;
     if (!l) return;
     if (auto* t = levelText.get()) t->text = LevelLabel(l->level);
-    if (auto* t = scoreText.get()) t->text = "0";
+    // Not a literal: GCC 12 misreads that assignment at -O2 (-Wrestrict).
+    if (auto* t = scoreText.get()) t->text = std::to_string(0);
     moves = l->moves;
     ShowMoves(moves);
     star1 = l->score1Star;
