@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything under AddressSanitizer + UBSan and runs every test.
+# Installs what is missing, builds everything under AddressSanitizer + UBSan and runs every test,
+# then builds the optimised game and benchmarks (warnings differ at -O2, and play.sh uses them).
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,3 +8,5 @@ bash scripts/install-deps.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j"$(nproc)" "$@"
+cmake --preset release >/dev/null
+cmake --build --preset release
