@@ -11,7 +11,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Physics2D.h"
 #include "engine/core/Templates.h"
-#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
@@ -103,8 +102,8 @@ void AddPart(GameObject* effect, const SpriteRef& sprite, int order) {
     sr->sortingOrder = (own ? own->sortingOrder : 0) + order;
 }
 
-void SetAlpha(GameObject* go, float a) {
-    if (auto* sr = go->GetComponent<SpriteRenderer>()) sr->color.a = std::clamp(a, 0.f, 1.f);
+void SetAlpha(SpriteRenderer* sr, float a) {
+    if (sr) sr->color.a = std::clamp(a, 0.f, 1.f);
 }
 
 // Fades out from `from` (normalised time) to the end.
@@ -112,31 +111,40 @@ float FadeOut(float t, float from) {
     return t <= from ? 1.f : 1.f - (t - from) / (1.f - from);
 }
 
-// Effects are posed from their age every frame rather than by tweens: one update per effect,
-// nothing for a fast-forwarding clock to stop for, and a pooled effect restarts cleanly each
-// time it is shown again.
+// An effect is posed from one value running from 0 to 1 over its length: one tween per effect,
+// however many parts it has, and a pooled effect restarts cleanly each time it is shown.
 class EffectMotion : public Behaviour {
 public:
     float duration = 0.5f;
 
 protected:
     void OnEnable() override {
-        m_age = 0;
-        m_length = duration;
+        float length = duration;
         // A pooled effect shown for less time than its animation plays it faster.
         if (auto* p = gameObject()->GetComponent<PooledEffect>())
-            m_length = std::min(duration, p->lifetime * 0.9f);
+            length = std::min(duration, p->lifetime * 0.9f);
+        m_motion.Kill();
+        // The pictures, found once per showing rather than every frame: the effect's own, then
+        // one per child.
+        m_renderers.clear();
+        m_renderers.emplace_back(gameObject()->GetComponent<SpriteRenderer>());
+        for (Transform* c : transform()->children())
+            m_renderers.emplace_back(c->gameObject()->GetComponent<SpriteRenderer>());
         Pose(0);
-    }
-    void Update() override {
-        if (m_age > m_length) return;
-        m_age += Time::deltaTime;
-        Pose(std::clamp(m_age / std::max(m_length, 0.01f), 0.f, 1.f));
+        Handle<EffectMotion> self(this);
+        m_motion = Tween::Value(gameObject(), 0.f, 1.f, std::max(length, 0.01f), [self](float t) {
+            if (auto* m = self.get()) m->Pose(t);
+        });
     }
     virtual void Pose(float t) = 0;
+    // 0: the effect's own picture; k + 1: child k's.
+    SpriteRenderer* Renderer(size_t k) const {
+        return k < m_renderers.size() ? m_renderers[k].get() : nullptr;
+    }
 
 private:
-    float m_age = 0, m_length = 0.5f;
+    TweenHandle m_motion;
+    std::vector<Handle<SpriteRenderer>> m_renderers;
 };
 
 // One flying part of a burst: out from the centre along `angle` (degrees), turning as it goes.
@@ -162,7 +170,7 @@ protected:
         float turn = spin * Easing::Evaluate(Ease::OutCubic, t);
         transform()->localScale = {s, s, 1};
         transform()->localRotation = turn;
-        SetAlpha(gameObject(), FadeOut(t, fadeFrom));
+        SetAlpha(Renderer(0), FadeOut(t, fadeFrom));
         // Parts move in the effect's frame: undo the flash's scale and turn.
         const auto& children = transform()->children();
         float out = Easing::Evaluate(Ease::OutCubic, t);
@@ -175,7 +183,7 @@ protected:
             c->localRotation = f.spin * t - turn;
             float ps = (f.scaleFrom + (f.scaleTo - f.scaleFrom) * t) / s;
             c->localScale = {flip ? ps * std::cos(t * 12.f + float(k)) : ps, ps, 1};
-            SetAlpha(c->gameObject(), FadeOut(t, 0.55f));
+            SetAlpha(Renderer(k + 1), FadeOut(t, 0.55f));
         }
     }
 };
@@ -187,12 +195,12 @@ class BeamEffect : public EffectMotion {
 protected:
     void Pose(float t) override {
         float reach = std::max(0.02f, Easing::Evaluate(Ease::OutCubic, std::min(1.f, t / 0.5f)));
-        auto* sr = gameObject()->GetComponent<SpriteRenderer>();
+        SpriteRenderer* sr = Renderer(0);
         Vector2 size = sr && sr->sprite ? sr->sprite->size : Vector2{0.72f, 19.2f};
         bool across = size.x > size.y;  // a beam drawn lying down
         float half = std::max(size.x, size.y) * 0.5f;
         transform()->localScale = across ? Vector3{reach, 1, 1} : Vector3{1, reach, 1};
-        SetAlpha(gameObject(), FadeOut(t, 0.45f));
+        SetAlpha(sr, FadeOut(t, 0.45f));
         const auto& children = transform()->children();
         for (size_t k = 0; k < children.size() && k < 2; ++k) {
             Transform* head = children[k];
@@ -201,7 +209,7 @@ protected:
             head->localRotation = (k == 0 ? 0.f : 180.f) + (across ? -90.f : 0.f);
             // Undo the beam's stretch (scales combine axis by axis, whatever the head's turn).
             head->localScale = across ? Vector3{1 / reach, 1, 1} : Vector3{1, 1 / reach, 1};
-            SetAlpha(head->gameObject(), FadeOut(t, 0.5f) * 1.5f);
+            SetAlpha(Renderer(k + 1), FadeOut(t, 0.5f) * 1.5f);
         }
     }
 };
