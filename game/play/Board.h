@@ -134,6 +134,17 @@ public:
     void UpdateHintTime();
     void SetRewardHintTime();
 
+    // --- boosters (Boosters.cpp) ---------------------------------------------------------
+    std::string objHamerAnim = "Prefabs/PlayScene/Booster/HammerAnim";
+    std::string objCollum = "Prefabs/PlayScene/Booster/ColumnAnim";
+    std::string objRow = "Prefabs/PlayScene/Booster/RowAnim";
+    std::string objRainBow = "Prefabs/PlayScene/Booster/RainbowAnim";
+    engine::Routine DestroySingleBooster(engine::Handle<Item> boosterItem);
+    engine::Routine DestroyColumnBooster(engine::Handle<Item> boosterItem);
+    engine::Routine DestroyRowBooster(engine::Handle<Item> boosterItem);
+    engine::Routine DestroyRainbowBooster(engine::Handle<Item> boosterItem);
+    engine::Routine DestroyOvenBooster(engine::Handle<Item> boosterItem);
+
     // --- gingerbread (Gingerbread.cpp) ---------------------------------------------------
     bool IsGingerbreadTarget() const;
     std::vector<Item*> GingerbreadOnBoard() const;

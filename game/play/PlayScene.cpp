@@ -47,7 +47,7 @@ void Build() {
     auto* board = boardObj->AddComponent<Board>();
     board->uiTop = uiTop;
     board->uiTarget = uiTarget;
-    PlayTools::Build(board, top);  // hint button and hint dialog
+    PlayTools::Build(board, top);  // hint button, hint dialog, booster bar
     UIPlayScreen::Build(board, uiTop, uiTarget, top, popups);  // top bar, skip button, coin bar, timelines
     if (LevelLoader::instance) uiTop->moves = LevelLoader::instance->moves;
     boardObj->SetActive(true);

@@ -428,13 +428,17 @@ void Register() {
         RegisterBeam(Configure::StripeAnim("BigStripeAnim", c), std::string("head_") + kColourNames[c - 1]);
     }
     for (const auto& p : {Configure::RingExplosion(), Configure::MarshmallowExplosion(), Configure::ChocolateExplosion(),
-                          Configure::RainbowExplosion(), Configure::BoosterActive(), Configure::StarExplode(),
-                          Configure::CoinExplode()})
+                          Configure::RainbowExplosion(), Configure::StarExplode(), Configure::CoinExplode()})
         RegisterEffect(p);
     for (const auto& p : {Configure::XBreakerAnimation1(), Configure::XBreakerAnimation2(), Configure::RowBreakerAnimation()})
         RegisterBeam(p, "head_white");  // art
 
-    // Hints: the hint button and its dialog, the no-matches popup and the hint highlight.
+    // Hints and boosters: the hint button and dialog, the booster bar and purchase popups, the
+    // no-matches popup, the hint highlight, the oven's cell highlight and the booster animations.
+    PlayTools::RegisterTemplates();
+
+    // Hints and boosters: the hint button and dialog, the booster bar and purchase popups, the
+    // no-matches popup, the hint highlight, the oven's cell highlight and the booster animations.
     PlayTools::RegisterTemplates();
 
     // Level end: the target, completed, win and lose popups, the bonus stars and effects.

@@ -15,9 +15,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/play/Board.h"
+#include "game/play/BoosterBar.h"
+#include "game/play/Configure.h"
 #include "game/play/PlayServices.h"
 #include "game/play/PlayTemplates.h"
 #include "game/play/RequestHintController.h"
+#include "game/play/UIBoosterPopup.h"
 
 using namespace engine;
 
@@ -35,6 +38,33 @@ protected:
     void Update() override {
         float s = 1 + amount * std::sin(Time::time * 6.2831853f / period);
         transform()->localScale = {s, s, 1};
+    }
+};
+
+// Turns at a steady speed (the rainbow booster's swirl).
+class Spin : public Behaviour {
+public:
+    float degreesPerSecond = 360;
+
+protected:
+    void Update() override { transform()->localRotation += degreesPerSecond * Time::deltaTime; }
+};
+
+// Swings down once like a hammer blow.
+class Swing : public Behaviour {
+protected:
+    void OnEnable() override {
+        transform()->localRotation = 40;
+        Tween::RotateTo(gameObject(), -20, 0.45f, Ease::InBack);
+    }
+};
+
+// Stretches along its length once (the line boosters' sweep).
+class Stretch : public Behaviour {
+protected:
+    void OnEnable() override {
+        transform()->localScale = {1, 0.2f, 1};
+        Tween::ScaleTo(gameObject(), {1, 9, 1}, 0.35f, Ease::OutQuad);
     }
 };
 
@@ -161,16 +191,152 @@ GameObject* MakeNoMatchesPopup(Transform* parent) {
     return panel->gameObject();
 }
 
+// --- the booster bar ---------------------------------------------------------------------------
+
+struct BarSlot {
+    BOOSTER_TYPE kind;
+    const char* name;
+    const char* icon;
+};
+constexpr BarSlot kSlots[5] = {
+    {BOOSTER_TYPE::SINGLE_BREAKER, "Single Booster", "Hammer"},
+    {BOOSTER_TYPE::ROW_BREAKER, "Row Booster", "Row"},
+    {BOOSTER_TYPE::COLUMN_BREAKER, "Column Booster", "Column"},
+    {BOOSTER_TYPE::RAINBOW_BREAKER, "Rainbow Booster", "Rainbow"},
+    {BOOSTER_TYPE::OVEN_BREAKER, "Oven Booster", "Oven"},
+};
+
+void Press(BOOSTER_TYPE kind) {
+    Booster* bar = Booster::instance;
+    if (!bar) return;
+    switch (kind) {
+        case BOOSTER_TYPE::SINGLE_BREAKER: bar->SingleBoosterClick(); break;
+        case BOOSTER_TYPE::ROW_BREAKER: bar->RowBoosterClick(); break;
+        case BOOSTER_TYPE::COLUMN_BREAKER: bar->ColumnBoosterClick(); break;
+        case BOOSTER_TYPE::RAINBOW_BREAKER: bar->RainbowBoosterClick(); break;
+        case BOOSTER_TYPE::OVEN_BREAKER: bar->OvenBoosterClick(); break;
+        default: break;
+    }
+}
+
+GameObject* MakeBoosterBar(Transform* parent) {
+    GameObject* root = Box(parent, "Booster", {0.5f, 0}, {560, 120}, {70, 90});
+    auto* bar = root->AddComponent<Booster>();
+    for (int k = 0; k < 5; ++k) {
+        const BarSlot& s = kSlots[k];
+        BOOSTER_TYPE kind = s.kind;
+        auto* button = Button(root->transform(), s.name, "", {0.5f, 0.5f}, {100, 100}, {-220.f + 110.f * float(k), 0},
+                              kButtonDark, [kind] { Press(kind); });
+        Transform* t = button->transform();
+        ui::Image* active = Panel(t, "Active", {0.5f, 0.5f}, {112, 112}, {0, 0}, {1, 0.85f, 0.2f, 0.45f}, false);
+        active->gameObject()->SetActive(false);
+        Label(t, "Icon", s.icon, 22, {0.5f, 0.5f}, {100, 40}, {0, 12});
+        ui::Text* amount = Label(t, "Amount", "0", 24, {0.5f, 0.5f}, {40, 30}, {30, -32});
+        ui::Image* plus = Panel(t, "Plus", {0.5f, 0.5f}, {40, 40}, {34, -34}, kButton, false);
+        Label(plus->transform(), "Text", "+", 30, {0.5f, 0.5f}, {40, 40}, {0, 2});
+        plus->gameObject()->SetActive(false);
+
+        auto wire = [&](Handle<GameObject>& b, Handle<GameObject>& a, Handle<ui::Text>& n, Handle<GameObject>& m) {
+            b = button->gameObject();
+            a = active->gameObject();
+            n = amount;
+            m = plus->gameObject();
+        };
+        switch (kind) {
+            case BOOSTER_TYPE::SINGLE_BREAKER:
+                wire(bar->singleBooster, bar->singleActive, bar->singleAmount, bar->single_PlusBtn);
+                break;
+            case BOOSTER_TYPE::ROW_BREAKER: wire(bar->rowBooster, bar->rowActive, bar->rowAmount, bar->row_PlusBtn); break;
+            case BOOSTER_TYPE::COLUMN_BREAKER:
+                wire(bar->columnBooster, bar->columnActive, bar->columnAmount, bar->column_PlusBtn);
+                break;
+            case BOOSTER_TYPE::RAINBOW_BREAKER:
+                wire(bar->rainbowBooster, bar->rainbowActive, bar->rainbowAmount, bar->rainbow_PlusBtn);
+                break;
+            case BOOSTER_TYPE::OVEN_BREAKER:
+                wire(bar->ovenBooster, bar->ovenActive, bar->ovenAmount, bar->oven_PlusBtn);
+                break;
+            default: break;
+        }
+    }
+    return root;
+}
+
+// --- the purchase popups -----------------------------------------------------------------------
+
+const char* Title(BOOSTER_TYPE kind) {
+    switch (kind) {
+        case BOOSTER_TYPE::SINGLE_BREAKER: return "Hammer";
+        case BOOSTER_TYPE::COLUMN_BREAKER: return "Column Breaker";
+        case BOOSTER_TYPE::ROW_BREAKER: return "Row Breaker";
+        case BOOSTER_TYPE::RAINBOW_BREAKER: return "Rainbow Breaker";
+        case BOOSTER_TYPE::OVEN_BREAKER: return "Oven";
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return "+5 Moves";
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return "Rainbow at Start";
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return "Bomb at Start";
+        case BOOSTER_TYPE::NONE: return "";
+    }
+    return "";
+}
+
+GameObject* MakeBoosterPopup(Transform* parent, BOOSTER_TYPE kind) {
+    std::string base = UIBoosterPopup::PopupName(kind);
+    base = base.substr(0, base.size() - std::string("(Clone)").size());
+    ui::Image* panel = PopupPanel(parent, base, {620, 520});
+    Transform* t = panel->transform();
+    auto* popup = panel->gameObject()->AddComponent<UIBoosterPopup>();
+    popup->booster = kind;
+    Handle<UIBoosterPopup> p = popup;
+    Label(t, "Title", Title(kind), 44, {0.5f, 0.5f}, {560, 70}, {0, 200});
+    Label(t, "CoinCaption", "Coins", 26, {0.5f, 0.5f}, {200, 40}, {-60, 130});
+    ui::Text* coins = Label(t, "Coins", "0", 30, {0.5f, 0.5f}, {160, 40}, {80, 130});
+    popup->scriptNumberCoin = coins->gameObject()->AddComponent<NumberCoin>();
+    for (int package = 1; package <= 2; ++package) {
+        float x = package == 1 ? -145.f : 145.f;
+        std::string n = std::to_string(package);
+        auto* buy = Button(t, "BtnBuy" + n, "", {0.5f, 0.5f}, {250, 200}, {x, -20}, kButton, [p, package] {
+            if (auto* h = p.get()) h->BuyButtonClick(package);
+        });
+        Label(buy->transform(), "Amount", "x" + std::to_string(UIBoosterPopup::Amount(package)), 44, {0.5f, 0.5f},
+              {240, 80}, {0, 40});
+        ui::Text* cost = Label(buy->transform(), "Cost", "0", 34, {0.5f, 0.5f}, {240, 60}, {0, -50});
+        (package == 1 ? popup->cost1 : popup->cost2) = cost;
+    }
+    Button(t, "BtnClose", "Close", {0.5f, 0.5f}, {240, 80}, {0, -200}, kButtonDark, [p] {
+        if (auto* h = p.get()) h->CloseButtonClick();
+    });
+    return panel->gameObject();
+}
+
 }  // namespace
 
 namespace PlayTools {
 
 void RegisterTemplates() {
     RegisterBoardSprite<Pulse>("Effects/Hint", 2);
+    RegisterBoardSprite<Pulse>(Configure::BoosterActive(), -1);
+    RegisterBoardSprite<Swing>("Prefabs/PlayScene/Booster/HammerAnim", 3);
+    RegisterBoardSprite<Stretch>("Prefabs/PlayScene/Booster/ColumnAnim", 3);
+    Templates::Register("Prefabs/PlayScene/Booster/RowAnim", [](Transform* parent) {
+        // The column sweep, turned across.
+        GameObject* go = Templates::Instantiate("Prefabs/PlayScene/Booster/ColumnAnim", parent);
+        if (go) {
+            go->name = "RowAnim";
+            go->transform()->localRotation = 90;
+        }
+        return go;
+    });
+    RegisterBoardSprite<Spin>("Prefabs/PlayScene/Booster/RainbowAnim", 3);
 
     Templates::Register("Prefabs/PlayScene/UI/BtnSearch", MakeHintButton);
     Templates::Register("Prefabs/PlayScene/UI/HintGroup", MakeHintGroup);
+    Templates::Register("Prefabs/PlayScene/UI/Booster", MakeBoosterBar);
     Templates::Register("Prefabs/PlayScene/UI/NoMatchesdPopup", MakeNoMatchesPopup);
+    for (int k = 1; k <= 8; ++k) {
+        BOOSTER_TYPE kind = static_cast<BOOSTER_TYPE>(k);
+        Templates::Register(UIBoosterPopup::TemplatePath(kind),
+                            [kind](Transform* parent) { return MakeBoosterPopup(parent, kind); });
+    }
 }
 
 void Build(Board* board, GameObject* canvasTop) {
@@ -179,6 +345,10 @@ void Build(Board* board, GameObject* canvasTop) {
         btn->name = "BtnSearch";  // the tutorial points at "CanvasUITop/BtnSearch"
         board->txHintTime = TextOf(btn, "HintTime");
         if (auto* label = board->txHintTime.get()) label->text = std::to_string(board->m_iHintCount);
+    }
+    if (GameObject* bar = Templates::Instantiate("Prefabs/PlayScene/UI/Booster", top)) {
+        bar->name = "Booster";
+        if (auto* b = bar->GetComponent<Booster>()) b->board = board;
     }
     if (GameObject* group = Templates::Instantiate("Prefabs/PlayScene/UI/HintGroup", top)) {
         group->name = "HintGroup";

@@ -1,6 +1,7 @@
 #pragma once
-// The play screen's tools around the board: the hint button and its offer dialog, the
-// no-matches popup, and the highlight the hint shows on the board.
+// The play screen's tools around the board: the hint button and its offer dialog, the booster
+// bar and the booster purchase popups, the no-matches popup, and the effects the hints and
+// boosters show on the board.
 
 class Board;
 namespace engine {
@@ -12,8 +13,8 @@ namespace PlayTools {
 // Registers the templates of the tools under their paths (called by PlayTemplates::Register).
 void RegisterTemplates();
 
-// Puts the hint button "BtnSearch" and the hint offer dialog under the top canvas and wires
-// them to the board.
+// Puts the hint button "BtnSearch", the hint offer dialog and the booster bar "Booster" under
+// the top canvas and wires them to the board.
 void Build(Board* board, engine::GameObject* canvasTop);
 
 }  // namespace PlayTools

@@ -1,0 +1,194 @@
+#include "game/play/BoosterBar.h"
+
+#include "engine/core/Debug.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
+#include "game/data/GameData.h"
+#include "game/play/Item.h"
+#include "game/play/LevelLoader.h"
+#include "game/play/Node.h"
+#include "game/play/PlayServices.h"
+
+using namespace engine;
+
+namespace {
+constexpr BOOSTER_TYPE kInPlay[5] = {BOOSTER_TYPE::SINGLE_BREAKER, BOOSTER_TYPE::ROW_BREAKER,
+                                     BOOSTER_TYPE::COLUMN_BREAKER, BOOSTER_TYPE::RAINBOW_BREAKER,
+                                     BOOSTER_TYPE::OVEN_BREAKER};
+
+void SetActive(const Handle<GameObject>& h, bool on) {
+    if (GameObject* g = h.get()) g->SetActive(on);
+}
+}  // namespace
+
+void Booster::Awake() {
+    if (instance && instance != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void Booster::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int Booster::ShownFromLevel(BOOSTER_TYPE kind) {
+    switch (kind) {
+        case BOOSTER_TYPE::SINGLE_BREAKER: return 7;
+        case BOOSTER_TYPE::ROW_BREAKER: return 12;
+        case BOOSTER_TYPE::COLUMN_BREAKER: return 15;
+        case BOOSTER_TYPE::RAINBOW_BREAKER: return 18;
+        case BOOSTER_TYPE::OVEN_BREAKER: return 25;
+        default: return 0;
+    }
+}
+
+int Booster::Stock(BOOSTER_TYPE kind) {
+    GameData* d = GameData::instance;
+    if (!d) return 0;
+    switch (kind) {
+        case BOOSTER_TYPE::SINGLE_BREAKER: return d->GetSingleBreaker();
+        case BOOSTER_TYPE::COLUMN_BREAKER: return d->GetColumnBreaker();
+        case BOOSTER_TYPE::ROW_BREAKER: return d->GetRowBreaker();
+        case BOOSTER_TYPE::RAINBOW_BREAKER: return d->GetRainbowBreaker();
+        case BOOSTER_TYPE::OVEN_BREAKER: return d->GetOvenBreaker();
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return d->GetBeginFiveMoves();
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return d->GetBeginRainbow();
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return d->GetBeginBombBreaker();
+        case BOOSTER_TYPE::NONE: return 0;
+    }
+    return 0;
+}
+
+void Booster::SaveStock(BOOSTER_TYPE kind, int number) {
+    GameData* d = GameData::instance;
+    if (!d) {
+        Debug::LogWarning("Booster: no progress store; the booster stock is not saved");
+        return;
+    }
+    switch (kind) {
+        case BOOSTER_TYPE::SINGLE_BREAKER: d->SaveSingleBreaker(number); break;
+        case BOOSTER_TYPE::COLUMN_BREAKER: d->SaveColumnBreaker(number); break;
+        case BOOSTER_TYPE::ROW_BREAKER: d->SaveRowBreaker(number); break;
+        case BOOSTER_TYPE::RAINBOW_BREAKER: d->SaveRainbowBreaker(number); break;
+        case BOOSTER_TYPE::OVEN_BREAKER: d->SaveOvenBreaker(number); break;
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: d->SaveBeginFiveMoves(number); break;
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: d->SaveBeginRainbow(number); break;
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: d->SaveBeginBombBreaker(number); break;
+        case BOOSTER_TYPE::NONE: break;
+    }
+}
+
+Booster::Slot Booster::SlotOf(BOOSTER_TYPE kind) {
+    switch (kind) {
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return {&singleBooster, &singleActive, &singleAmount, &single_PlusBtn, &singleBoosterPopup};
+        case BOOSTER_TYPE::ROW_BREAKER: return {&rowBooster, &rowActive, &rowAmount, &row_PlusBtn, &rowBoosterPopup};
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return {&columnBooster, &columnActive, &columnAmount, &column_PlusBtn, &columnBoosterPopup};
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            return {&rainbowBooster, &rainbowActive, &rainbowAmount, &rainbow_PlusBtn, &rainbowBoosterPopup};
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return {&ovenBooster, &ovenActive, &ovenAmount, &oven_PlusBtn, &ovenBoosterPopup};
+        default: return {nullptr, nullptr, nullptr, nullptr, nullptr};
+    }
+}
+
+void Booster::Start() {
+    if (!board) {
+        if (GameObject* obj = GameObject::Find("Board")) board = obj->GetComponent<Board>();
+    }
+    for (BOOSTER_TYPE kind : kInPlay) SetActive(*SlotOf(kind).button, false);
+    // The board may start after the bar; the level comes from the loader.
+    int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
+    for (BOOSTER_TYPE kind : kInPlay) {
+        if (level < ShownFromLevel(kind)) continue;
+        Slot s = SlotOf(kind);
+        SetActive(*s.button, true);
+        ShowStock(kind, Stock(kind));
+        if (level != ShownFromLevel(kind)) continue;
+        // The tutorial's panels go into the bar, just before the booster they explain, so that
+        // they are drawn above it.
+        GameObject* help = PlayServices::TutorialHelpGroup();
+        GameObject* button = s.button->get();
+        if (help && button) {
+            help->transform()->SetParent(transform());
+            help->transform()->SetSiblingIndex(button->transform()->GetSiblingIndex());
+            transform()->SetAsLastSibling();
+        }
+    }
+}
+
+void Booster::ShowStock(BOOSTER_TYPE kind, int stock) {
+    Slot s = SlotOf(kind);
+    if (!s.button) return;
+    if (auto* label = s.amount->get()) label->text = std::to_string(stock);
+    SetActive(*s.plus, stock < 1);
+}
+
+void Booster::Press(BOOSTER_TYPE kind) {
+    Board* b = board.get();
+    if (!b || b->state != GAME_STATE::WAITING_USER_SWAP || b->lockSwap) return;
+    if (AudioManager::instance) AudioManager::instance->ButtonClickAudio();
+    b->dropTime = 1;  // pieces a booster destroys score single points
+    if (b->LevelName == ShownFromLevel(kind)) PlayServices::TutorialBoosterPressed();
+    if (Stock(kind) < 1) {
+        ShowPopup(kind);
+    } else if (b->booster == BOOSTER_TYPE::NONE) {
+        ActiveBooster(kind);
+    } else {
+        CancelBooster(kind);
+    }
+}
+
+void Booster::ShowPopup(BOOSTER_TYPE kind) {
+    Slot s = SlotOf(kind);
+    if (!s.popup) return;
+    if (Board* b = board.get()) b->state = GAME_STATE::OPENING_POPUP;
+    PlayServices::OpenPopup(*s.popup);
+}
+
+void Booster::ActiveBooster(BOOSTER_TYPE kind) {
+    Slot s = SlotOf(kind);
+    if (!s.button) return;
+    if (Board* b = board.get()) b->booster = kind;
+    SetActive(*s.active, true);
+    SetOthersInteractable(kind, false);
+}
+
+void Booster::CancelBooster(BOOSTER_TYPE kind) {
+    Slot s = SlotOf(kind);
+    if (Board* b = board.get()) {
+        b->booster = BOOSTER_TYPE::NONE;
+        // An oven disarmed between its two taps lets go of the first piece too.
+        if (kind == BOOSTER_TYPE::OVEN_BREAKER) {
+            if (Item* first = b->ovenTouchItem.get(); first && first->node) first->node->RemoveOvenBoosterActive();
+            b->ovenTouchItem.reset();
+        }
+    }
+    if (!s.button) return;
+    SetActive(*s.active, false);
+    SetOthersInteractable(kind, true);
+}
+
+void Booster::SetOthersInteractable(BOOSTER_TYPE kind, bool interactable) {
+    for (BOOSTER_TYPE other : kInPlay) {
+        if (other == kind) continue;
+        if (GameObject* button = SlotOf(other).button->get())
+            if (auto* ab = button->GetComponent<ui::AnimatedButton>()) ab->interactable = interactable;
+    }
+}
+
+void Booster::BoosterComplete() {
+    Board* b = board.get();
+    if (!b) return;
+    BOOSTER_TYPE kind = b->booster;
+    CancelBooster(kind);
+    int stock = Stock(kind);
+    if (stock >= 1) {
+        SaveStock(kind, stock - 1);
+        ShowStock(kind, stock - 1);
+    }
+}
