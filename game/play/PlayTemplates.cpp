@@ -437,10 +437,6 @@ void Register() {
     // no-matches popup, the hint highlight, the oven's cell highlight and the booster animations.
     PlayTools::RegisterTemplates();
 
-    // Hints and boosters: the hint button and dialog, the booster bar and purchase popups, the
-    // no-matches popup, the hint highlight, the oven's cell highlight and the booster animations.
-    PlayTools::RegisterTemplates();
-
     // Level end: the target, completed, win and lose popups, the bonus stars and effects.
     UIPlayScreen::RegisterTemplates();
 }
