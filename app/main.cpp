@@ -2,6 +2,9 @@
 // window (the desktop host) or headless.
 
 #include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayScene.h"
+#include "game/play/ScenarioRunner.h"
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
 #include "engine/render/DesktopHost.h"
@@ -60,6 +64,35 @@ void OpenLevel(Engine& engine, int level) {
     engine.LoadScene(PlayScene::kName);
 }
 
+// A level document from any path, read as a shipped level would be. False (and a message)
+// when it cannot be read or is no usable level.
+bool OpenLevelFile(Engine& engine, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "sweetfall: cannot read the level file '%s'\n", path.c_str());
+        return false;
+    }
+    LevelLoader::instance->level = ScenarioRunner::LevelNumberFor(path);
+    if (!LevelLoader::instance->LoadLevelText(text.str())) {
+        std::fprintf(stderr, "sweetfall: '%s' is not a usable level (see the log line above)\n", path.c_str());
+        return false;
+    }
+    engine.LoadScene(PlayScene::kName);
+    return true;
+}
+
+int RunScenario(Engine& engine, const AppOptions& options, uint64_t seed) {
+    if (options.script == "-") return ScenarioRunner::Run(engine, options.levelFile, seed, std::cin, std::cout, std::cerr, "stdin");
+    std::ifstream script(options.script);
+    if (!script) {
+        std::fprintf(stderr, "sweetfall: cannot read the script '%s'\n", options.script.c_str());
+        return 2;
+    }
+    return ScenarioRunner::Run(engine, options.levelFile, seed, script, std::cout, std::cerr, options.script);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,7 +122,11 @@ int main(int argc, char** argv) {
 
     if (options->headless) {
         int status = 0;
-        if (options->autoplay) {
+        if (!options->script.empty()) {
+            status = RunScenario(engine, *options, seed);
+        } else if (!options->levelFile.empty()) {
+            status = OpenLevelFile(engine, options->levelFile) ? RunHeadless(engine, *options) : 2;
+        } else if (options->autoplay) {
             auto result = HeadlessRun::Autoplay(engine, level, seed, options->turns);
             std::printf("%s\n", result.line.c_str());
         } else {
@@ -121,7 +158,9 @@ int main(int argc, char** argv) {
     // After Open: the scene fits itself to the real window.
     if (options->demo)
         engine.LoadScene(kDemoScene);
-    else
+    else if (!options->levelFile.empty()) {
+        if (!OpenLevelFile(engine, options->levelFile)) return 2;
+    } else
         OpenLevel(engine, level);
     int status = desktop.Run(engine);
     PlayerPrefs::Save();
