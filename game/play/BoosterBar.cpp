@@ -36,12 +36,18 @@ void Booster::OnDestroy() {
 
 int Booster::ShownFromLevel(BOOSTER_TYPE kind) {
     switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER: return 7;
-        case BOOSTER_TYPE::ROW_BREAKER: return 12;
-        case BOOSTER_TYPE::COLUMN_BREAKER: return 15;
-        case BOOSTER_TYPE::RAINBOW_BREAKER: return 18;
-        case BOOSTER_TYPE::OVEN_BREAKER: return 25;
-        default: return 0;
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return 7;
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return 12;
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return 15;
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            return 18;
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return 25;
+        default:
+            return 0;
     }
 }
 
@@ -49,15 +55,24 @@ int Booster::Stock(BOOSTER_TYPE kind) {
     GameData* d = GameData::instance;
     if (!d) return 0;
     switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER: return d->GetSingleBreaker();
-        case BOOSTER_TYPE::COLUMN_BREAKER: return d->GetColumnBreaker();
-        case BOOSTER_TYPE::ROW_BREAKER: return d->GetRowBreaker();
-        case BOOSTER_TYPE::RAINBOW_BREAKER: return d->GetRainbowBreaker();
-        case BOOSTER_TYPE::OVEN_BREAKER: return d->GetOvenBreaker();
-        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return d->GetBeginFiveMoves();
-        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return d->GetBeginRainbow();
-        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return d->GetBeginBombBreaker();
-        case BOOSTER_TYPE::NONE: return 0;
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return d->GetSingleBreaker();
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return d->GetColumnBreaker();
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return d->GetRowBreaker();
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            return d->GetRainbowBreaker();
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return d->GetOvenBreaker();
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+            return d->GetBeginFiveMoves();
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+            return d->GetBeginRainbow();
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+            return d->GetBeginBombBreaker();
+        case BOOSTER_TYPE::NONE:
+            return 0;
     }
     return 0;
 }
@@ -69,15 +84,32 @@ void Booster::SaveStock(BOOSTER_TYPE kind, int number) {
         return;
     }
     switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER: d->SaveSingleBreaker(number); break;
-        case BOOSTER_TYPE::COLUMN_BREAKER: d->SaveColumnBreaker(number); break;
-        case BOOSTER_TYPE::ROW_BREAKER: d->SaveRowBreaker(number); break;
-        case BOOSTER_TYPE::RAINBOW_BREAKER: d->SaveRainbowBreaker(number); break;
-        case BOOSTER_TYPE::OVEN_BREAKER: d->SaveOvenBreaker(number); break;
-        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: d->SaveBeginFiveMoves(number); break;
-        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: d->SaveBeginRainbow(number); break;
-        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: d->SaveBeginBombBreaker(number); break;
-        case BOOSTER_TYPE::NONE: break;
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            d->SaveSingleBreaker(number);
+            break;
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            d->SaveColumnBreaker(number);
+            break;
+        case BOOSTER_TYPE::ROW_BREAKER:
+            d->SaveRowBreaker(number);
+            break;
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            d->SaveRainbowBreaker(number);
+            break;
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            d->SaveOvenBreaker(number);
+            break;
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+            d->SaveBeginFiveMoves(number);
+            break;
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+            d->SaveBeginRainbow(number);
+            break;
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+            d->SaveBeginBombBreaker(number);
+            break;
+        case BOOSTER_TYPE::NONE:
+            break;
     }
 }
 
@@ -85,14 +117,16 @@ Booster::Slot Booster::SlotOf(BOOSTER_TYPE kind) {
     switch (kind) {
         case BOOSTER_TYPE::SINGLE_BREAKER:
             return {&singleBooster, &singleActive, &singleAmount, &single_PlusBtn, &singleBoosterPopup};
-        case BOOSTER_TYPE::ROW_BREAKER: return {&rowBooster, &rowActive, &rowAmount, &row_PlusBtn, &rowBoosterPopup};
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return {&rowBooster, &rowActive, &rowAmount, &row_PlusBtn, &rowBoosterPopup};
         case BOOSTER_TYPE::COLUMN_BREAKER:
             return {&columnBooster, &columnActive, &columnAmount, &column_PlusBtn, &columnBoosterPopup};
         case BOOSTER_TYPE::RAINBOW_BREAKER:
             return {&rainbowBooster, &rainbowActive, &rainbowAmount, &rainbow_PlusBtn, &rainbowBoosterPopup};
         case BOOSTER_TYPE::OVEN_BREAKER:
             return {&ovenBooster, &ovenActive, &ovenAmount, &oven_PlusBtn, &ovenBoosterPopup};
-        default: return {nullptr, nullptr, nullptr, nullptr, nullptr};
+        default:
+            return {nullptr, nullptr, nullptr, nullptr, nullptr};
     }
 }
 
@@ -164,7 +198,8 @@ void Booster::CancelBooster(BOOSTER_TYPE kind) {
         b->booster = BOOSTER_TYPE::NONE;
         // An oven disarmed between its two taps lets go of the first piece too.
         if (kind == BOOSTER_TYPE::OVEN_BREAKER) {
-            if (Item* first = b->ovenTouchItem.get(); first && first->node) first->node->RemoveOvenBoosterActive();
+            if (Item* first = b->ovenTouchItem.get(); first && first->node)
+                first->node->RemoveOvenBoosterActive();
             b->ovenTouchItem.reset();
         }
     }

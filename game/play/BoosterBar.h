@@ -22,7 +22,8 @@ public:
     engine::Handle<engine::GameObject> singleBooster, rowBooster, columnBooster, rainbowBooster, ovenBooster;
     engine::Handle<engine::GameObject> singleActive, rowActive, columnActive, rainbowActive, ovenActive;
     engine::Handle<engine::ui::Text> singleAmount, rowAmount, columnAmount, rainbowAmount, ovenAmount;
-    engine::Handle<engine::GameObject> single_PlusBtn, row_PlusBtn, column_PlusBtn, rainbow_PlusBtn, oven_PlusBtn;
+    engine::Handle<engine::GameObject> single_PlusBtn, row_PlusBtn, column_PlusBtn, rainbow_PlusBtn,
+        oven_PlusBtn;
     std::string singleBoosterPopup = "Prefabs/Popups/SingleBoosterPopup";
     std::string rowBoosterPopup = "Prefabs/Popups/RowBoosterPopup";
     std::string columnBoosterPopup = "Prefabs/Popups/ColumnBoosterPopup";

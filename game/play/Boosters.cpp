@@ -19,7 +19,9 @@
 using namespace engine;
 
 namespace {
-AudioManager* Audio() { return AudioManager::instance; }
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
 
 // An animation template shown on a piece for a while.
 void Attach(const std::string& path, Item* piece, float lifetime) {
@@ -38,7 +40,9 @@ void Hit(Item* it) {
     it->Destroy(false);
 }
 
-std::vector<Handle<Item>> Handles(const std::vector<Item*>& items) { return {items.begin(), items.end()}; }
+std::vector<Handle<Item>> Handles(const std::vector<Item*>& items) {
+    return {items.begin(), items.end()};
+}
 
 // A line animation shown at a position for a second.
 void LineAnimation(Board* b, const std::string& path, Vector3 at, float rotation, float depth) {
@@ -50,7 +54,9 @@ void LineAnimation(Board* b, const std::string& path, Vector3 at, float rotation
     }
 }
 
-bool BoosterTutorialLevel(int level) { return level == 7 || level == 12 || level == 15 || level == 18; }
+bool BoosterTutorialLevel(int level) {
+    return level == 7 || level == 12 || level == 15 || level == 18;
+}
 
 // One movable plain cookie, with equal odds among all of them in cell order.
 Item* RandomMovableCookie(const Board& b) {
@@ -67,17 +73,20 @@ Item* RandomMovableCookie(const Board& b) {
 void Board::BeginBooster() {
     Configure* config = Configure::instance;
     if (config->beginFiveMoves) {
-        Booster::SaveStock(BOOSTER_TYPE::BEGIN_FIVE_MOVES, Booster::Stock(BOOSTER_TYPE::BEGIN_FIVE_MOVES) - 1);
+        Booster::SaveStock(BOOSTER_TYPE::BEGIN_FIVE_MOVES,
+                           Booster::Stock(BOOSTER_TYPE::BEGIN_FIVE_MOVES) - 1);
         moveLeft += config->plusMoves;
     }
     if (config->beginRainbow) {
         config->beginRainbow = false;
-        Booster::SaveStock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, Booster::Stock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER) - 1);
+        Booster::SaveStock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
+                           Booster::Stock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER) - 1);
         if (Item* it = RandomMovableCookie(*this)) it->ChangeToRainbow();
     }
     if (config->beginBombBreaker) {
         config->beginBombBreaker = false;
-        Booster::SaveStock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER, Booster::Stock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER) - 1);
+        Booster::SaveStock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER,
+                           Booster::Stock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER) - 1);
         if (Item* it = RandomMovableCookie(*this)) it->ChangeToBombBreaker();
     }
     switch (config->beginGiftVideo) {
@@ -94,7 +103,8 @@ void Board::BeginBooster() {
             if (Item* it = RandomMovableCookie(*this)) it->ChangeToBombBreaker();
             config->beginGiftVideo = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -107,17 +117,30 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
         if (booster == BOOSTER_TYPE::RAINBOW_BREAKER && !boosterItem->IsCookie()) return;
         lockSwap = true;
         switch (booster) {
-            case BOOSTER_TYPE::SINGLE_BREAKER: StartCoroutine(DestroySingleBooster(boosterItem)); break;
-            case BOOSTER_TYPE::COLUMN_BREAKER: StartCoroutine(DestroyColumnBooster(boosterItem)); break;
-            case BOOSTER_TYPE::ROW_BREAKER: StartCoroutine(DestroyRowBooster(boosterItem)); break;
-            case BOOSTER_TYPE::RAINBOW_BREAKER: StartCoroutine(DestroyRainbowBooster(boosterItem)); break;
-            default: break;
+            case BOOSTER_TYPE::SINGLE_BREAKER:
+                StartCoroutine(DestroySingleBooster(boosterItem));
+                break;
+            case BOOSTER_TYPE::COLUMN_BREAKER:
+                StartCoroutine(DestroyColumnBooster(boosterItem));
+                break;
+            case BOOSTER_TYPE::ROW_BREAKER:
+                StartCoroutine(DestroyRowBooster(boosterItem));
+                break;
+            case BOOSTER_TYPE::RAINBOW_BREAKER:
+                StartCoroutine(DestroyRainbowBooster(boosterItem));
+                break;
+            default:
+                break;
         }
-        if (Booster* bar = Booster::instance) bar->BoosterComplete();
-        else booster = BOOSTER_TYPE::NONE;
-        if (BoosterTutorialLevel(LevelName) && PlayServices::TutorialStep() == 2) PlayServices::TutorialHide();
+        if (Booster* bar = Booster::instance)
+            bar->BoosterComplete();
+        else
+            booster = BOOSTER_TYPE::NONE;
+        if (BoosterTutorialLevel(LevelName) && PlayServices::TutorialStep() == 2)
+            PlayServices::TutorialHide();
     }
-    if (boosterItem->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER) StartCoroutine(DestroyOvenBooster(boosterItem));
+    if (boosterItem->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER)
+        StartCoroutine(DestroyOvenBooster(boosterItem));
 }
 
 Routine Board::DestroySingleBooster(Handle<Item> boosterItem) {
@@ -234,8 +257,10 @@ Routine Board::DestroyOvenBooster(Handle<Item> boosterItem) {
     co_await WaitForEndOfFrame();
 
     ovenTouchItem.reset();
-    if (Booster* bar = Booster::instance) bar->BoosterComplete();
-    else booster = BOOSTER_TYPE::NONE;
+    if (Booster* bar = Booster::instance)
+        bar->BoosterComplete();
+    else
+        booster = BOOSTER_TYPE::NONE;
     co_await WaitForSeconds(0.1f);
     FindMatches();
 }

@@ -17,7 +17,9 @@
 using namespace engine;
 
 namespace {
-bool IsGap(const Node* n) { return !n->tile || n->tile->NoTile(); }
+bool IsGap(const Node* n) {
+    return !n->tile || n->tile->NoTile();
+}
 }  // namespace
 
 bool Board::IsGingerbreadTarget() const {
@@ -68,13 +70,15 @@ bool Board::MoveGingerbread() {
             g->Reset();
             g->SetSortingOrder(1);
             Handle<Item> keep = g;
-            Tween::MoveTo(g->gameObject(), NodeLocalPosition(to->i, to->j), t, Ease::Linear).OnComplete([keep] {
-                if (Item* it = keep.get()) it->SetSortingOrder(0);
-            });
+            Tween::MoveTo(g->gameObject(), NodeLocalPosition(to->i, to->j), t, Ease::Linear)
+                .OnComplete([keep] {
+                    if (Item* it = keep.get()) it->SetSortingOrder(0);
+                });
             Tween::MoveTo(upper->gameObject(), NodeLocalPosition(from->i, from->j), t, Ease::Linear);
         } else if (!upper || !upper->node) {
             // At the top: it turns back into a cookie and is lost for the target.
-            if (AudioManager::instance) AudioManager::instance->PlaySingleSound(AudioManager::instance->gingerbreadExplode);
+            if (AudioManager::instance)
+                AudioManager::instance->PlaySingleSound(AudioManager::instance->gingerbreadExplode);
             int c = LevelLoader::instance->RandomColor();
             if (c >= 1) {
                 g->color = c;
@@ -102,7 +106,8 @@ bool Board::GenerateGingerbread() {
     skipGingerbreadCount = 0;
     generatingGingerbread = true;
     if (l->gingerbreadMarkers.empty()) {
-        Debug::LogWarning("Level " + std::to_string(LevelName) + " has a gingerbread target but no column to place one");
+        Debug::LogWarning("Level " + std::to_string(LevelName) +
+                          " has a gingerbread target but no column to place one");
         return false;
     }
     int column = l->gingerbreadMarkers[size_t(Random::Range(0, int(l->gingerbreadMarkers.size())))];
@@ -118,8 +123,9 @@ void Item::ChangeToGingerbread(ITEM_TYPE gingerbreadType) {
     if (AudioManager::instance) AudioManager::instance->GingerbreadAudio();
     if (IsCookie()) {
         static const std::string kExplosions[6] = {
-            Configure::BlueCookieExplosion(),   Configure::GreenCookieExplosion(), Configure::OrangeCookieExplosion(),
-            Configure::PurpleCookieExplosion(), Configure::RedCookieExplosion(),   Configure::YellowCookieExplosion()};
+            Configure::BlueCookieExplosion(),   Configure::GreenCookieExplosion(),
+            Configure::OrangeCookieExplosion(), Configure::PurpleCookieExplosion(),
+            Configure::RedCookieExplosion(),    Configure::YellowCookieExplosion()};
         if (color >= 1 && color <= 6) board->PlaceEffect(kExplosions[color - 1], transform()->position());
     }
     if (!ItemKind::IsGingerbread(gingerbreadType)) return;

@@ -8,7 +8,8 @@ namespace HintSearch {
 
 namespace {
 bool Qualifies(const Node* n, int color, bool needMove) {
-    return n && n->item && n->item->color == color && (!needMove || n->item->Movable()) && n->item->Matchable();
+    return n && n->item && n->item->color == color && (!needMove || n->item->Movable()) &&
+           n->item->Matchable();
 }
 
 // Left, right, top, bottom: the order every neighbour walk of the hint uses.
@@ -119,7 +120,8 @@ std::optional<Move> Color(const Board& board, const std::vector<int>& colors, bo
                     Node* mover = board.GetNode(r + p.mover.dr, c + p.mover.dc);
                     Node* a = board.GetNode(r + p.a.dr, c + p.a.dc);
                     Node* b = board.GetNode(r + p.b.dr, c + p.b.dc);
-                    if (Qualifies(mover, color, true) && Qualifies(a, color, false) && Qualifies(b, color, false)) {
+                    if (Qualifies(mover, color, true) && Qualifies(a, color, false) &&
+                        Qualifies(b, color, false)) {
                         if (discarded) *discarded = failed;
                         return Move{{mover->item, a->item, b->item}, mover->item, x};
                     }

@@ -32,10 +32,14 @@ void Append(Board& b, const HintSearch::Move& m) {
     for (Item* it : m.items) b.hintItems.push_back(it);
 }
 
-bool Ready(const Board& b) { return b.state == GAME_STATE::WAITING_USER_SWAP && !b.lockSwap; }
+bool Ready(const Board& b) {
+    return b.state == GAME_STATE::WAITING_USER_SWAP && !b.lockSwap;
+}
 }  // namespace
 
-void Board::Hint() { StartCoroutine(CheckNoMatch()); }
+void Board::Hint() {
+    StartCoroutine(CheckNoMatch());
+}
 
 // --- the searches --------------------------------------------------------------------------
 
@@ -98,8 +102,8 @@ Routine Board::CheckNoMatch() {
     }
     while (!Ready(*this)) co_await WaitForSeconds(0.1f);
 
-    if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor() || GameObject::Find(kNoMatchesPopupName) ||
-        m_bNoMoveGivenUp) {
+    if (GetHintByRainbowItem() || GetHintByBreaker() || GetHintByColor() ||
+        GameObject::Find(kNoMatchesPopupName) || m_bNoMoveGivenUp) {
         checkHintCall -= 1;
         co_return;
     }
@@ -124,8 +128,8 @@ Routine Board::CheckNoMatch() {
     int attempts = 1;
     while (!GetHintByColor()) {
         if (attempts >= kMaxRegenerations) {
-            Debug::LogWarning("Level " + std::to_string(LevelName) + ": no move after " + std::to_string(attempts) +
-                              " reshuffles; the board stays as it is");
+            Debug::LogWarning("Level " + std::to_string(LevelName) + ": no move after " +
+                              std::to_string(attempts) + " reshuffles; the board stays as it is");
             m_bNoMoveGivenUp = true;  // until the player acts again, the board stays as it is
             break;
         }
@@ -194,7 +198,8 @@ Routine Board::ShowHint() {
     while (!Ready(*this)) co_await WaitForSeconds(0.1f);
 
     auto hinted = [this](const Item* it) {
-        return std::any_of(hintItems.begin(), hintItems.end(), [it](const Handle<Item>& h) { return h == it; });
+        return std::any_of(hintItems.begin(), hintItems.end(),
+                           [it](const Handle<Item>& h) { return h == it; });
     };
     for (Node* n : nodes) {
         Item* it = n->item;

@@ -103,8 +103,8 @@ ui::Image* Panel(Transform* parent, const std::string& name, Vector2 anchor, Vec
     return img;
 }
 
-ui::Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize, Vector2 anchor,
-                Vector2 size, Vector2 position) {
+ui::Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize,
+                Vector2 anchor, Vector2 size, Vector2 position) {
     auto* t = Box(parent, name, anchor, size, position)->AddComponent<ui::Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -115,8 +115,9 @@ ui::Text* Label(Transform* parent, const std::string& name, const std::string& t
     return t;
 }
 
-ui::AnimatedButton* Button(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
-                           Vector2 size, Vector2 position, Color color, std::function<void()> onClick) {
+ui::AnimatedButton* Button(Transform* parent, const std::string& name, const std::string& text,
+                           Vector2 anchor, Vector2 size, Vector2 position, Color color,
+                           std::function<void()> onClick) {
     ui::Image* img = Panel(parent, name, anchor, size, position, color);
     auto* button = img->gameObject()->AddComponent<ui::AnimatedButton>();
     button->onClick.AddListener(std::move(onClick));
@@ -133,7 +134,9 @@ ui::Image* PopupPanel(Transform* parent, const std::string& name, Vector2 size) 
                                 g.transform()->localScale = {0.6f, 0.6f, 1};
                                 Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
                             }});
-    anim->AddState("Close", {0.3f, [](GameObject& g) { Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack); }});
+    anim->AddState("Close", {0.3f, [](GameObject& g) {
+                                 Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
+                             }});
     anim->defaultState = "Open";
     PlayServices::MakePopup(panel->gameObject());
     return panel;
@@ -163,8 +166,10 @@ GameObject* MakeHintGroup(Transform* parent) {
     auto* dim = root->AddComponent<ui::Image>();
     dim->color = {0, 0, 0, 0.6f};  // swallows the touches meant for the board below
     auto* controller = root->AddComponent<RequestHintController>();
-    Transform* panel = Panel(root->transform(), "Panel", {0.5f, 0.5f}, {600, 380}, {0, 0}, kPanel)->transform();
-    auto* text = Label(panel, "Notif", RequestHintController::strNotif1, 32, {0.5f, 0.5f}, {540, 190}, {0, 70});
+    Transform* panel =
+        Panel(root->transform(), "Panel", {0.5f, 0.5f}, {600, 380}, {0, 0}, kPanel)->transform();
+    auto* text =
+        Label(panel, "Notif", RequestHintController::strNotif1, 32, {0.5f, 0.5f}, {540, 190}, {0, 70});
     text->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
     Handle<RequestHintController> c = controller;
     auto* yes = Button(panel, "BtnYes", "Yes", {0.5f, 0.5f}, {200, 90}, {-130, -110}, kButton, [c] {
@@ -210,12 +215,23 @@ void Press(BOOSTER_TYPE kind) {
     Booster* bar = Booster::instance;
     if (!bar) return;
     switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER: bar->SingleBoosterClick(); break;
-        case BOOSTER_TYPE::ROW_BREAKER: bar->RowBoosterClick(); break;
-        case BOOSTER_TYPE::COLUMN_BREAKER: bar->ColumnBoosterClick(); break;
-        case BOOSTER_TYPE::RAINBOW_BREAKER: bar->RainbowBoosterClick(); break;
-        case BOOSTER_TYPE::OVEN_BREAKER: bar->OvenBoosterClick(); break;
-        default: break;
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            bar->SingleBoosterClick();
+            break;
+        case BOOSTER_TYPE::ROW_BREAKER:
+            bar->RowBoosterClick();
+            break;
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            bar->ColumnBoosterClick();
+            break;
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            bar->RainbowBoosterClick();
+            break;
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            bar->OvenBoosterClick();
+            break;
+        default:
+            break;
     }
 }
 
@@ -225,10 +241,11 @@ GameObject* MakeBoosterBar(Transform* parent) {
     for (int k = 0; k < 5; ++k) {
         const BarSlot& s = kSlots[k];
         BOOSTER_TYPE kind = s.kind;
-        auto* button = Button(root->transform(), s.name, "", {0.5f, 0.5f}, {100, 100}, {-220.f + 110.f * float(k), 0},
-                              kButtonDark, [kind] { Press(kind); });
+        auto* button = Button(root->transform(), s.name, "", {0.5f, 0.5f}, {100, 100},
+                              {-220.f + 110.f * float(k), 0}, kButtonDark, [kind] { Press(kind); });
         Transform* t = button->transform();
-        ui::Image* active = Panel(t, "Active", {0.5f, 0.5f}, {112, 112}, {0, 0}, {1, 0.85f, 0.2f, 0.45f}, false);
+        ui::Image* active =
+            Panel(t, "Active", {0.5f, 0.5f}, {112, 112}, {0, 0}, {1, 0.85f, 0.2f, 0.45f}, false);
         active->gameObject()->SetActive(false);
         Label(t, "Icon", s.icon, 22, {0.5f, 0.5f}, {100, 40}, {0, 12});
         ui::Text* amount = Label(t, "Amount", "0", 24, {0.5f, 0.5f}, {40, 30}, {30, -32});
@@ -236,7 +253,8 @@ GameObject* MakeBoosterBar(Transform* parent) {
         Label(plus->transform(), "Text", "+", 30, {0.5f, 0.5f}, {40, 40}, {0, 2});
         plus->gameObject()->SetActive(false);
 
-        auto wire = [&](Handle<GameObject>& b, Handle<GameObject>& a, Handle<ui::Text>& n, Handle<GameObject>& m) {
+        auto wire = [&](Handle<GameObject>& b, Handle<GameObject>& a, Handle<ui::Text>& n,
+                        Handle<GameObject>& m) {
             b = button->gameObject();
             a = active->gameObject();
             n = amount;
@@ -246,7 +264,9 @@ GameObject* MakeBoosterBar(Transform* parent) {
             case BOOSTER_TYPE::SINGLE_BREAKER:
                 wire(bar->singleBooster, bar->singleActive, bar->singleAmount, bar->single_PlusBtn);
                 break;
-            case BOOSTER_TYPE::ROW_BREAKER: wire(bar->rowBooster, bar->rowActive, bar->rowAmount, bar->row_PlusBtn); break;
+            case BOOSTER_TYPE::ROW_BREAKER:
+                wire(bar->rowBooster, bar->rowActive, bar->rowAmount, bar->row_PlusBtn);
+                break;
             case BOOSTER_TYPE::COLUMN_BREAKER:
                 wire(bar->columnBooster, bar->columnActive, bar->columnAmount, bar->column_PlusBtn);
                 break;
@@ -256,7 +276,8 @@ GameObject* MakeBoosterBar(Transform* parent) {
             case BOOSTER_TYPE::OVEN_BREAKER:
                 wire(bar->ovenBooster, bar->ovenActive, bar->ovenAmount, bar->oven_PlusBtn);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return root;
@@ -266,15 +287,24 @@ GameObject* MakeBoosterBar(Transform* parent) {
 
 const char* Title(BOOSTER_TYPE kind) {
     switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER: return "Hammer";
-        case BOOSTER_TYPE::COLUMN_BREAKER: return "Column Breaker";
-        case BOOSTER_TYPE::ROW_BREAKER: return "Row Breaker";
-        case BOOSTER_TYPE::RAINBOW_BREAKER: return "Rainbow Breaker";
-        case BOOSTER_TYPE::OVEN_BREAKER: return "Oven";
-        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return "+5 Moves";
-        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return "Rainbow at Start";
-        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return "Bomb at Start";
-        case BOOSTER_TYPE::NONE: return "";
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return "Hammer";
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return "Column Breaker";
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return "Row Breaker";
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            return "Rainbow Breaker";
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return "Oven";
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+            return "+5 Moves";
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+            return "Rainbow at Start";
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+            return "Bomb at Start";
+        case BOOSTER_TYPE::NONE:
+            return "";
     }
     return "";
 }
@@ -297,8 +327,8 @@ GameObject* MakeBoosterPopup(Transform* parent, BOOSTER_TYPE kind) {
         auto* buy = Button(t, "BtnBuy" + n, "", {0.5f, 0.5f}, {250, 200}, {x, -20}, kButton, [p, package] {
             if (auto* h = p.get()) h->BuyButtonClick(package);
         });
-        Label(buy->transform(), "Amount", "x" + std::to_string(UIBoosterPopup::Amount(package)), 44, {0.5f, 0.5f},
-              {240, 80}, {0, 40});
+        Label(buy->transform(), "Amount", "x" + std::to_string(UIBoosterPopup::Amount(package)), 44,
+              {0.5f, 0.5f}, {240, 80}, {0, 40});
         ui::Text* cost = Label(buy->transform(), "Cost", "0", 34, {0.5f, 0.5f}, {240, 60}, {0, -50});
         (package == 1 ? popup->cost1 : popup->cost2) = cost;
     }

@@ -46,9 +46,15 @@ void RequestHintController::OnVidraAdsFinished() {
     Answer(strNotif4);
 }
 
-void RequestHintController::OnVidraAdsSkiped() { Answer(strNotif3); }
-void RequestHintController::OnVidraAdsFailed() { Answer(strNotif2); }
-void RequestHintController::OnVidraAdsNotReady() { Answer(strNotif2); }
+void RequestHintController::OnVidraAdsSkiped() {
+    Answer(strNotif3);
+}
+void RequestHintController::OnVidraAdsFailed() {
+    Answer(strNotif2);
+}
+void RequestHintController::OnVidraAdsNotReady() {
+    Answer(strNotif2);
+}
 
 void RequestHintController::Answer(const char* text) {
     if (auto* t = txtNotif.get()) t->text = text;
@@ -57,4 +63,6 @@ void RequestHintController::Answer(const char* text) {
     if (auto* b = btnClose.get()) b->SetActive(true);
 }
 
-void RequestHintController::OnClickBtn_Close() { gameObject()->SetActive(false); }
+void RequestHintController::OnClickBtn_Close() {
+    gameObject()->SetActive(false);
+}

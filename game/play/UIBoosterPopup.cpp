@@ -13,11 +13,14 @@ using namespace engine;
 
 // --- the coin label --------------------------------------------------------------------------
 
-void NumberCoin::Start() { UpdateCoinText(); }
+void NumberCoin::Start() {
+    UpdateCoinText();
+}
 
 void NumberCoin::UpdateCoinText() {
     if (!label) label = gameObject()->GetComponent<ui::Text>();
-    if (auto* t = label.get()) t->text = std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0);
+    if (auto* t = label.get())
+        t->text = std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0);
 }
 
 // --- kinds, prices and names -----------------------------------------------------------------
@@ -27,15 +30,24 @@ int UIBoosterPopup::Price(BOOSTER_TYPE kind, int package) {
     if (!c) return 0;
     bool first = package == 1;
     switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER: return first ? c->singleBreakerCost1 : c->singleBreakerCost2;
-        case BOOSTER_TYPE::COLUMN_BREAKER: return first ? c->columnBreakerCost1 : c->columnBreakerCost2;
-        case BOOSTER_TYPE::ROW_BREAKER: return first ? c->rowBreakerCost1 : c->rowBreakerCost2;
-        case BOOSTER_TYPE::RAINBOW_BREAKER: return first ? c->rainbowBreakerCost1 : c->rainbowBreakerCost2;
-        case BOOSTER_TYPE::OVEN_BREAKER: return first ? c->ovenBreakerCost1 : c->ovenBreakerCost2;
-        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return first ? c->beginFiveMovesCost1 : c->beginFiveMovesCost2;
-        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return first ? c->beginRainbowCost1 : c->beginRainbowCost2;
-        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return first ? c->beginBombBreakerCost1 : c->beginBombBreakerCost2;
-        case BOOSTER_TYPE::NONE: return 0;
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return first ? c->singleBreakerCost1 : c->singleBreakerCost2;
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return first ? c->columnBreakerCost1 : c->columnBreakerCost2;
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return first ? c->rowBreakerCost1 : c->rowBreakerCost2;
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            return first ? c->rainbowBreakerCost1 : c->rainbowBreakerCost2;
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return first ? c->ovenBreakerCost1 : c->ovenBreakerCost2;
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+            return first ? c->beginFiveMovesCost1 : c->beginFiveMovesCost2;
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+            return first ? c->beginRainbowCost1 : c->beginRainbowCost2;
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+            return first ? c->beginBombBreakerCost1 : c->beginBombBreakerCost2;
+        case BOOSTER_TYPE::NONE:
+            return 0;
     }
     return 0;
 }
@@ -48,15 +60,24 @@ int UIBoosterPopup::Amount(int package) {
 
 const char* UIBoosterPopup::KindName(BOOSTER_TYPE kind) {
     switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER: return "SingleBreaker";
-        case BOOSTER_TYPE::COLUMN_BREAKER: return "ColumnBreaker";
-        case BOOSTER_TYPE::ROW_BREAKER: return "RowBreaker";
-        case BOOSTER_TYPE::RAINBOW_BREAKER: return "RainbowBreaker";
-        case BOOSTER_TYPE::OVEN_BREAKER: return "OvenBreaker";
-        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return "BeginFiveMoves";
-        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return "BeginRainbowBreaker";
-        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return "BeginBombBreaker";
-        case BOOSTER_TYPE::NONE: return "";
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return "SingleBreaker";
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return "ColumnBreaker";
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return "RowBreaker";
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            return "RainbowBreaker";
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return "OvenBreaker";
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+            return "BeginFiveMoves";
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+            return "BeginRainbowBreaker";
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+            return "BeginBombBreaker";
+        case BOOSTER_TYPE::NONE:
+            return "";
     }
     return "";
 }
@@ -64,24 +85,39 @@ const char* UIBoosterPopup::KindName(BOOSTER_TYPE kind) {
 namespace {
 const char* BaseName(BOOSTER_TYPE kind) {
     switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER: return "SingleBoosterPopup";
-        case BOOSTER_TYPE::COLUMN_BREAKER: return "ColumnBoosterPopup";
-        case BOOSTER_TYPE::ROW_BREAKER: return "RowBoosterPopup";
-        case BOOSTER_TYPE::RAINBOW_BREAKER: return "RainbowBoosterPopup";
-        case BOOSTER_TYPE::OVEN_BREAKER: return "OvenBoosterPopup";
-        case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return "BeginBooster1Popup";
-        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return "BeginBooster2Popup";
-        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return "BeginBooster3Popup";
-        case BOOSTER_TYPE::NONE: return "";
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return "SingleBoosterPopup";
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return "ColumnBoosterPopup";
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return "RowBoosterPopup";
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            return "RainbowBoosterPopup";
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return "OvenBoosterPopup";
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+            return "BeginBooster1Popup";
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+            return "BeginBooster2Popup";
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+            return "BeginBooster3Popup";
+        case BOOSTER_TYPE::NONE:
+            return "";
     }
     return "";
 }
 
-bool InPlay(BOOSTER_TYPE kind) { return int(kind) >= 1 && int(kind) <= 5; }
+bool InPlay(BOOSTER_TYPE kind) {
+    return int(kind) >= 1 && int(kind) <= 5;
+}
 }  // namespace
 
-std::string UIBoosterPopup::PopupName(BOOSTER_TYPE kind) { return std::string(BaseName(kind)) + "(Clone)"; }
-std::string UIBoosterPopup::TemplatePath(BOOSTER_TYPE kind) { return std::string("Prefabs/Popups/") + BaseName(kind); }
+std::string UIBoosterPopup::PopupName(BOOSTER_TYPE kind) {
+    return std::string(BaseName(kind)) + "(Clone)";
+}
+std::string UIBoosterPopup::TemplatePath(BOOSTER_TYPE kind) {
+    return std::string("Prefabs/Popups/") + BaseName(kind);
+}
 
 // --- the popup ---------------------------------------------------------------------------------
 
@@ -100,7 +136,8 @@ void UIBoosterPopup::OnEnable() {
 }
 
 void UIBoosterPopup::OnDisable() {
-    if (CallbackList* added = PlayServices::hooks().addCoinEvent; added && m_addCoinId >= 0) added->Remove(m_addCoinId);
+    if (CallbackList* added = PlayServices::hooks().addCoinEvent; added && m_addCoinId >= 0)
+        added->Remove(m_addCoinId);
     m_addCoinId = -1;
 }
 
@@ -135,9 +172,9 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     // Only an empty stock opens this popup, so setting it is adding to it.
     Booster::SaveStock(booster, amount);
     int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
-    PlayServices::DesignEvent(std::string("BUY_ITEM:") + KindName(booster) + ":CUR_LEVEL_" + std::to_string(level) +
-                              ":CUR_COIN_" + std::to_string(balance) + ":AMOUNT_" + std::to_string(amount) + "_SUB_" +
-                              std::to_string(price) + "_COIN");
+    PlayServices::DesignEvent(std::string("BUY_ITEM:") + KindName(booster) + ":CUR_LEVEL_" +
+                              std::to_string(level) + ":CUR_COIN_" + std::to_string(balance) + ":AMOUNT_" +
+                              std::to_string(amount) + "_SUB_" + std::to_string(price) + "_COIN");
     UpdateCoinText();
 
     const std::string popupName = PopupName(booster);

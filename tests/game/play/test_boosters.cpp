@@ -22,7 +22,8 @@ Grid Pattern(int rows, int cols) {
     const std::string letters = "BGOPR";
     Grid g(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
     for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) g[size_t(i)][size_t(j)] = std::string(1, letters[size_t((2 * i + j) % 5)]);
+        for (int j = 0; j < cols; ++j)
+            g[size_t(i)][size_t(j)] = std::string(1, letters[size_t((2 * i + j) % 5)]);
     return g;
 }
 
@@ -101,7 +102,8 @@ class BarByLevel : public BoosterTest, public ::testing::WithParamInterface<BarC
 
 TEST_P(BarByLevel, ShowsEachBoosterFromItsLevelWithItsStock) {
     const BarCase& c = GetParam();
-    const char* names[5] = {"Single Booster", "Row Booster", "Column Booster", "Rainbow Booster", "Oven Booster"};
+    const char* names[5] = {"Single Booster", "Row Booster", "Column Booster", "Rainbow Booster",
+                            "Oven Booster"};
     Open(Sealed(4, 4), c.level, c.stock);
     for (int k = 0; k < 5; ++k) {
         engine::GameObject* slot = Slot(names[k]);
@@ -116,8 +118,9 @@ TEST_P(BarByLevel, ShowsEachBoosterFromItsLevelWithItsStock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BarByLevel,
-                         ::testing::Values(BarCase{6, 0, 2}, BarCase{7, 1, 2}, BarCase{12, 2, 0}, BarCase{15, 3, 1},
-                                           BarCase{18, 4, 2}, BarCase{24, 4, 0}, BarCase{25, 5, 3}),
+                         ::testing::Values(BarCase{6, 0, 2}, BarCase{7, 1, 2}, BarCase{12, 2, 0},
+                                           BarCase{15, 3, 1}, BarCase{18, 4, 2}, BarCase{24, 4, 0},
+                                           BarCase{25, 5, 3}),
                          [](const auto& p) { return "level" + std::to_string(p.param.level); });
 
 TEST_F(BoosterTest, ArmingLocksTheOtherButtonsAndPressingAgainDisarmsWithoutSpending) {
@@ -371,15 +374,14 @@ TEST_P(StartBoosters, AreAppliedOnceWhileTheBoardIsBuilt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StartBoosters,
-    ::testing::Values(StartCase{"none", false, false, false, 0, 0, 0, 0, 0},
-                      StartCase{"fiveMoves", true, false, false, 0, 5, 0, 0, 0},
-                      StartCase{"rainbow", false, true, false, 0, 0, 1, 0, 0},
-                      StartCase{"bomb", false, false, true, 0, 0, 0, 1, 0},
-                      StartCase{"allThree", true, true, true, 0, 5, 1, 1, 0},
-                      // The start sequence clears the five-moves gift after showing it.
-                      StartCase{"giftMoves", false, false, false, 1, 5, 0, 0, 0},
-                      StartCase{"giftRainbow", false, false, false, 2, 0, 1, 0, 0},
-                      StartCase{"giftBomb", false, false, false, 3, 0, 0, 1, 0}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, StartBoosters,
+                         ::testing::Values(StartCase{"none", false, false, false, 0, 0, 0, 0, 0},
+                                           StartCase{"fiveMoves", true, false, false, 0, 5, 0, 0, 0},
+                                           StartCase{"rainbow", false, true, false, 0, 0, 1, 0, 0},
+                                           StartCase{"bomb", false, false, true, 0, 0, 0, 1, 0},
+                                           StartCase{"allThree", true, true, true, 0, 5, 1, 1, 0},
+                                           // The start sequence clears the five-moves gift after showing it.
+                                           StartCase{"giftMoves", false, false, false, 1, 5, 0, 0, 0},
+                                           StartCase{"giftRainbow", false, false, false, 2, 0, 1, 0, 0},
+                                           StartCase{"giftBomb", false, false, false, 3, 0, 0, 1, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });

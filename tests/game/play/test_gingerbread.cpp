@@ -12,11 +12,13 @@ Grid Pattern(int rows, int cols) {
     const std::string letters = "BGOPR";
     Grid g(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
     for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) g[size_t(i)][size_t(j)] = std::string(1, letters[size_t((2 * i + j) % 5)]);
+        for (int j = 0; j < cols; ++j)
+            g[size_t(i)][size_t(j)] = std::string(1, letters[size_t((2 * i + j) % 5)]);
     return g;
 }
 
-LevelDraft Draft(const Grid& g, int maxOnBoard, const std::string& markers, const std::string& target = "11,5") {
+LevelDraft Draft(const Grid& g, int maxOnBoard, const std::string& markers,
+                 const std::string& target = "11,5") {
     LevelDraft d;
     for (auto& row : g) {
         std::string line;
@@ -63,9 +65,9 @@ TEST_F(GingerbreadTest, ClimbsOverGapsToThePieceAbove) {
 
 TEST_F(GingerbreadTest, StaysUnderAnImmovablePieceAndInACageAndStackedOnesBothClimb) {
     Grid g = Pattern(6, 5);
-    g[3][0] = "C2", g[4][0] = "g4";   // under a chocolate
-    g[4][2] = "g1#";                   // caged, a movable piece above
-    g[3][4] = "g1", g[4][4] = "g3";    // one above the other
+    g[3][0] = "C2", g[4][0] = "g4";  // under a chocolate
+    g[4][2] = "g1#";                 // caged, a movable piece above
+    g[3][4] = "g1", g[4][4] = "g3";  // one above the other
     Board* b = Play(Draft(g, 4, "0,1,2,3,4"));
     Turn(5, 0);
     EXPECT_EQ(CellAt(3, 0), "C2");

@@ -40,7 +40,9 @@ LevelDraft Draft(const Grid& g, int moves = 20) {
 
 using Cell = std::pair<int, int>;
 
-Cell CellOf(const Item* it) { return {it->node->i, it->node->j}; }
+Cell CellOf(const Item* it) {
+    return {it->node->i, it->node->j};
+}
 
 std::vector<Cell> Cells(const std::vector<Item*>& items) {
     std::vector<Cell> out;
@@ -82,8 +84,8 @@ protected:
 
 struct PatternCase {
     const char* name;
-    std::vector<Cell> blue;     // blue pieces around X = (2, 2); the first is caged if `caged`
-    std::vector<Cell> hint;     // expected hint, in order; empty = no move
+    std::vector<Cell> blue;  // blue pieces around X = (2, 2); the first is caged if `caged`
+    std::vector<Cell> hint;  // expected hint, in order; empty = no move
     bool cageFirst = false;
     size_t mover = 0;  // which of the hinted pieces is dragged into X
 };
@@ -134,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"middleSideCaged", {{2, 1}, {1, 2}, {3, 2}}, {}, true},
         PatternCase{"middleBottomMovesIn", {{2, 1}, {2, 3}, {3, 2}}, {{2, 1}, {2, 3}, {3, 2}}, false, 2},
         PatternCase{"middleFourDropsRight", {{2, 1}, {2, 3}, {1, 2}, {3, 2}}, {{2, 1}, {1, 2}, {3, 2}}},
-        PatternCase{"middleFourLeftCagedDropsLeft", {{2, 1}, {2, 3}, {1, 2}, {3, 2}}, {{2, 3}, {1, 2}, {3, 2}}, true}),
+        PatternCase{"middleFourLeftCagedDropsLeft",
+                    {{2, 1}, {2, 3}, {1, 2}, {3, 2}},
+                    {{2, 3}, {1, 2}, {3, 2}},
+                    true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- search order ------------------------------------------------------------------------------
@@ -163,7 +168,7 @@ TEST_F(HintTest, ARainbowWalledInByImmovablePiecesIsNoMove) {
 
 TEST_F(HintTest, TwoAdjacentBreakersAreAMoveWithoutAnyColourMove) {
     Grid g = Pattern(5, 5, "BGOPR");  // no colour move anywhere
-    g[1][1] = "Pc", g[1][2] = "Rr";  // breakers of the cells' own colours
+    g[1][1] = "Pc", g[1][2] = "Rr";   // breakers of the cells' own colours
     Board* b = Play(Draft(g));
     EXPECT_EQ(b->state, GAME_STATE::WAITING_USER_SWAP);
     EXPECT_FALSE(Played("UIPopupNoMatches")) << "not a dead board";
@@ -317,10 +322,12 @@ TEST_F(HintTest, ADeadBoardSlidesOutIsRecolouredUntilAColourMoveExistsAndComesBa
 
     // One screen width to the left: the camera is 16 units high on a 720 x 1280 screen.
     float left = 0;
-    ASSERT_TRUE(h.FastForwardUntil([&] {
-        left = std::min(left, b->transform()->localPosition.x);
-        return left < -8.9f;
-    }, 5));
+    ASSERT_TRUE(h.FastForwardUntil(
+        [&] {
+            left = std::min(left, b->transform()->localPosition.x);
+            return left < -8.9f;
+        },
+        5));
     EXPECT_EQ(engine::GameObject::Find("NoMatchesdPopup(Clone)"), nullptr) << "the popup has closed";
 
     // Back and playable: the recolouring made a colour move; the rest stayed where it was.
@@ -328,8 +335,8 @@ TEST_F(HintTest, ADeadBoardSlidesOutIsRecolouredUntilAColourMoveExistsAndComesBa
     EXPECT_FLOAT_EQ(b->transform()->localPosition.x, 0);
     EXPECT_TRUE(HintSearch::Color(*b, LevelLoader::instance->usingColors).has_value());
     for (size_t k = 0; k < kFixed.size(); ++k)
-        EXPECT_EQ(CellAt(kFixed[k].first, kFixed[k].second), fixedBefore[k]) << "cell " << kFixed[k].first << ","
-                                                                           << kFixed[k].second;
+        EXPECT_EQ(CellAt(kFixed[k].first, kFixed[k].second), fixedBefore[k])
+            << "cell " << kFixed[k].first << "," << kFixed[k].second;
     ASSERT_TRUE(driver.RunUntilSettled());
     EXPECT_EQ(b->moveLeft, moves) << "a reshuffle costs no move";
     EXPECT_TRUE(driver.AcceptsSwap());
