@@ -16,7 +16,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "game/play/Board.h"
+#include "game/play/BoosterBar.h"
 #include "game/play/CellCodes.h"
 #include "game/play/Configure.h"
 #include "game/play/HeadlessRun.h"
@@ -133,6 +135,17 @@ std::pair<int, int> Step(SWAP_DIRECTION dir) {
         case SWAP_DIRECTION::LEFT: return {0, -1};
         case SWAP_DIRECTION::RIGHT: return {0, 1};
         default: return {0, 0};
+    }
+}
+
+GameObject* BoosterButton(const Booster& bar, BOOSTER_TYPE kind) {
+    switch (kind) {
+        case BOOSTER_TYPE::SINGLE_BREAKER: return bar.singleBooster.get();
+        case BOOSTER_TYPE::ROW_BREAKER: return bar.rowBooster.get();
+        case BOOSTER_TYPE::COLUMN_BREAKER: return bar.columnBooster.get();
+        case BOOSTER_TYPE::RAINBOW_BREAKER: return bar.rainbowBooster.get();
+        case BOOSTER_TYPE::OVEN_BREAKER: return bar.ovenBooster.get();
+        default: return nullptr;
     }
 }
 
@@ -407,11 +420,33 @@ private:
         return std::nullopt;
     }
 
+    // A press and release on the bar's button, as a finger makes them; the button answers
+    // after its press animation.
     std::optional<std::string> PressBooster(Board& b, const Command& cmd) {
+        const std::string what = "booster " + cmd.word;
         if (b.state != GAME_STATE::WAITING_USER_SWAP || !b.IsStable())
-            return "booster " + cmd.word + ": the board cannot take a booster now (" + Status(b) + ")";
-        // The booster bar is not part of the play scene yet: arm or disarm the board as its button does.
-        b.booster = b.booster == BOOSTER_TYPE::NONE ? cmd.booster : BOOSTER_TYPE::NONE;
+            return what + ": the board cannot take a booster now (" + Status(b) + ")";
+        if (b.booster != BOOSTER_TYPE::NONE && b.booster != cmd.booster)
+            return what + ": another booster is armed; press it again to put it back first";
+        Booster* bar = Booster::instance;
+        GameObject* button = bar ? BoosterButton(*bar, cmd.booster) : nullptr;
+        if (!button) return what + ": the play screen has no booster bar";
+        if (!button->activeInHierarchy())
+            return what + ": level " + std::to_string(b.LevelName) + " does not show it (it comes at level " +
+                   std::to_string(Booster::ShownFromLevel(cmd.booster)) + ")";
+        if (Booster::Stock(cmd.booster) < 1) {
+            Booster::SaveStock(cmd.booster, 1);
+            bar->ShowStock(cmd.booster, 1);
+        }
+        const BOOSTER_TYPE before = b.booster;
+        Rect r = ui::RectTransform::Of(button)->GetScreenRect();
+        Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+        m_engine.input().QueuePointer({PointerEvent::Type::Press, centre});
+        m_engine.Tick(1.f / 60.f);
+        m_engine.input().QueuePointer({PointerEvent::Type::Release, centre});
+        m_engine.Tick(1.f / 60.f);
+        if (!m_engine.RunUntil([&] { return b.booster != before; }, 1.0))
+            return what + ": the button did not answer the press";
         return std::nullopt;
     }
 

@@ -5,7 +5,8 @@
 //
 //   swap R C DIR     drag the piece at row R, column C up, down, left or right
 //   tap R C          press and release on a cell (to use an armed booster)
-//   booster NAME     press a booster button: single, row, column, rainbow or oven
+//   booster NAME     press a booster button: single, row, column, rainbow or oven (a booster
+//                    without stock gets one first)
 //   wait SECONDS     let simulated time pass (0 … 3600; at most 3600 in a whole script)
 //   set-board        the pieces of the board, one line of cell codes per row, then "end";
 //                    only before the first swap, tap or booster

@@ -231,6 +231,57 @@ TEST_F(ScenarioTest, TheLevelNumberComesFromTheFileNameWhenItIsOne) {
     EXPECT_NE(Run(path, "").out.find("result: level=12 "), std::string::npos);
 }
 
+// --- boosters ------------------------------------------------------------------------------
+
+int Pieces(const std::string& board) {
+    int n = 0;
+    auto lines = Lines(board);
+    for (size_t k = 1; k < lines.size(); ++k) {
+        std::istringstream in(lines[k]);
+        for (std::string cell; in >> cell;) n += cell != ".";
+    }
+    return n;
+}
+
+TEST_F(ScenarioTest, BoostersArePressedOnTheBarAndUsedByATapWithoutSpendingAMove) {
+    Outcome o = Run(WriteLevel(SmallLevel()), "print\n"
+                                              "booster single   # no stock: one is given first\n"
+                                              "tap 3 3\n"
+                                              "booster oven\n"
+                                              "tap 1 0\n"
+                                              "tap 1 4\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    auto boards = Boards(o.out);
+    ASSERT_EQ(boards.size(), 4u) << o.out;
+    EXPECT_EQ(Pieces(boards[1]), Pieces(boards[0]) - 1) << "the hammer takes one piece\n" << boards[1];
+    EXPECT_EQ(Lines(boards[1])[0], "moves=10 score=20 state=WAITING_USER_SWAP targets=100000,0,0,0");
+    EXPECT_EQ(boards[2], boards[1]) << "the oven's first tap only picks a piece";
+    std::string before = Lines(boards[2])[2], after = Lines(boards[3])[2];
+    EXPECT_EQ(after, "P" + before.substr(1, before.size() - 2) + "B") << "the oven swaps the two pieces";
+    EXPECT_EQ(Lines(boards[3])[0].rfind("moves=10 ", 0), 0u);
+}
+
+TEST_F(ScenarioTest, BoosterFaultsNameTheLine) {
+    struct Case {
+        const char* file;
+        int moves;
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"6.json", 10, "print\nbooster single\n",
+         "test.txt:2: booster single: level 6 does not show it (it comes at level 7)"},
+        {"level.json", 10, "booster column\nbooster column\nbooster single\nbooster row\n",
+         "test.txt:4: booster row: another booster is armed"},
+        {"level.json", 1, "swap 1 1 down\nbooster oven\n",
+         "test.txt:2: booster oven: the board cannot take a booster now (state=OPENING_POPUP"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = Run(WriteLevel(SmallLevel(c.moves), c.file), c.script);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_EQ(o.err.rfind(c.message, 0), 0u) << o.err;
+    }
+}
+
 // --- level files -----------------------------------------------------------------------------
 
 TEST_F(ScenarioTest, BrokenLevelFilesAreRefusedWithTheReason) {
