@@ -23,7 +23,7 @@ const char* UsageText() {
            "  --window WxH     window size in pixels (default 720x1280, shrunk to fit the display)\n"
            "  --safe-inset PX  keep PX pixels at the top out of the safe area, as a notch would\n"
            "  --data-dir DIR   where saves and logs are kept\n"
-           "  --autoplay       with --headless: the bot plays the level and prints a result line\n"
+           "  --autoplay       the bot plays the level (with --headless: fast, and prints a result line)\n"
            "  --turns T        with --autoplay: stop after T turns (default: play to the end)\n"
            "  --level-file F   play the level document F (any path) instead of a shipped level\n"
            "  --script F       with --level-file: run the scenario script F ('-': standard input)\n"
@@ -125,8 +125,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
-    if ((o.autoplay || !o.script.empty()) && !o.headless) {
-        error = std::string(o.autoplay ? "--autoplay" : "--script") + " runs without a window; add --headless";
+    if (!o.script.empty() && !o.headless) {
+        error = "--script runs without a window; add --headless";
         return std::nullopt;
     }
     if (!o.script.empty() && o.levelFile.empty()) {

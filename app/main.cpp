@@ -17,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameData.h"
+#include "game/play/AutoPlayer.h"
 #include "game/play/HeadlessRun.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
         if (!OpenLevelFile(engine, options->levelFile)) return 2;
     } else
         OpenLevel(engine, level);
+    // In a window the bot plays at a player's pace, for demos and pictures of a level's end.
+    if (options->autoplay) GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(seed);
     int status = desktop.Run(engine);
     PlayerPrefs::Save();
     return status;

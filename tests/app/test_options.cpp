@@ -48,7 +48,7 @@ TEST(Options, BadValuesAreRefusedWithAReason) {
         {{"--safe-inset", "-4"}, "--safe-inset"},
         {{"--frames", "many"}, "--frames"},
         {{"--fast"}, "unknown option"},
-        {{"--autoplay"}, "add --headless"},
+        {{"--level-file", "x.json", "--script", "s.txt"}, "add --headless"},
         {{"--headless", "--autoplay", "--turns", "-1"}, "--turns"},
         {{"--headless", "--script", "s.txt"}, "needs --level-file"},
         {{"--level", "3001"}, "1 to 3000"},
