@@ -68,13 +68,15 @@ protected:
     }
 };
 
+// A board effect under `path` drawn with the picture of the template `art` (the effects of the
+// hints and boosters reuse the play scene's effect art).
 template <class Motion>
-void RegisterBoardSprite(const std::string& path, int order = 0) {
-    Templates::Register(path, [path, order](Transform* parent) {
+void RegisterBoardSprite(const std::string& path, const std::string& art, int order = 0) {
+    Templates::Register(path, [path, art, order](Transform* parent) {
         size_t slash = path.find_last_of('/');
         GameObject* go = GameObject::Create(path.substr(slash + 1), parent);
         auto* sr = go->AddComponent<SpriteRenderer>();
-        sr->sprite = PlayTemplates::SpriteFor(path);
+        sr->sprite = PlayTemplates::SpriteFor(art);
         sr->SetSortingLayer("Effect");
         sr->sortingOrder = order;
         go->AddComponent<Motion>();
@@ -343,10 +345,10 @@ GameObject* MakeBoosterPopup(Transform* parent, BOOSTER_TYPE kind) {
 namespace PlayTools {
 
 void RegisterTemplates() {
-    RegisterBoardSprite<Pulse>("Effects/Hint", 2);
-    RegisterBoardSprite<Pulse>(Configure::BoosterActive(), -1);
-    RegisterBoardSprite<Swing>("Prefabs/PlayScene/Booster/HammerAnim", 3);
-    RegisterBoardSprite<Stretch>("Prefabs/PlayScene/Booster/ColumnAnim", 3);
+    RegisterBoardSprite<Pulse>("Effects/Hint", Configure::BoosterActive(), 2);
+    RegisterBoardSprite<Pulse>(Configure::BoosterActive(), Configure::BoosterActive(), -1);
+    RegisterBoardSprite<Swing>("Prefabs/PlayScene/Booster/HammerAnim", Configure::StarExplode(), 3);
+    RegisterBoardSprite<Stretch>("Prefabs/PlayScene/Booster/ColumnAnim", Configure::ColRowBreaker6(), 3);
     Templates::Register("Prefabs/PlayScene/Booster/RowAnim", [](Transform* parent) {
         // The column sweep, turned across.
         GameObject* go = Templates::Instantiate("Prefabs/PlayScene/Booster/ColumnAnim", parent);
@@ -356,7 +358,7 @@ void RegisterTemplates() {
         }
         return go;
     });
-    RegisterBoardSprite<Spin>("Prefabs/PlayScene/Booster/RainbowAnim", 3);
+    RegisterBoardSprite<Spin>("Prefabs/PlayScene/Booster/RainbowAnim", Configure::RainbowExplosion(), 3);
 
     Templates::Register("Prefabs/PlayScene/UI/BtnSearch", MakeHintButton);
     Templates::Register("Prefabs/PlayScene/UI/HintGroup", MakeHintGroup);
