@@ -84,7 +84,9 @@ std::string Quote(std::string_view s) {
     return out + "'";
 }
 
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
+bool IsBlank(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f';
+}
 
 // The words of a line up to a word that starts with '#'.
 std::vector<std::string_view> Words(std::string_view line) {
@@ -112,7 +114,8 @@ std::optional<double> ParseSeconds(std::string_view w) {
     size_t dot = w.find('.');
     std::string_view whole = w.substr(0, dot);
     std::string_view fraction = dot == std::string_view::npos ? std::string_view("0") : w.substr(dot + 1);
-    if (!(AllDigits(whole) || (whole.empty() && !fraction.empty())) || !AllDigits(fraction)) return std::nullopt;
+    if (!(AllDigits(whole) || (whole.empty() && !fraction.empty())) || !AllDigits(fraction))
+        return std::nullopt;
     double v = 0;
     auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
     if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
@@ -130,26 +133,43 @@ std::optional<BOOSTER_TYPE> ParseBooster(std::string_view w) {
 
 std::pair<int, int> Step(SWAP_DIRECTION dir) {
     switch (dir) {
-        case SWAP_DIRECTION::TOP: return {-1, 0};
-        case SWAP_DIRECTION::BOTTOM: return {1, 0};
-        case SWAP_DIRECTION::LEFT: return {0, -1};
-        case SWAP_DIRECTION::RIGHT: return {0, 1};
-        default: return {0, 0};
+        case SWAP_DIRECTION::TOP:
+            return {-1, 0};
+        case SWAP_DIRECTION::BOTTOM:
+            return {1, 0};
+        case SWAP_DIRECTION::LEFT:
+            return {0, -1};
+        case SWAP_DIRECTION::RIGHT:
+            return {0, 1};
+        default:
+            return {0, 0};
     }
 }
 
 GameObject* BoosterButton(const Booster& bar, BOOSTER_TYPE kind) {
     switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER: return bar.singleBooster.get();
-        case BOOSTER_TYPE::ROW_BREAKER: return bar.rowBooster.get();
-        case BOOSTER_TYPE::COLUMN_BREAKER: return bar.columnBooster.get();
-        case BOOSTER_TYPE::RAINBOW_BREAKER: return bar.rainbowBooster.get();
-        case BOOSTER_TYPE::OVEN_BREAKER: return bar.ovenBooster.get();
-        default: return nullptr;
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return bar.singleBooster.get();
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return bar.rowBooster.get();
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return bar.columnBooster.get();
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            return bar.rainbowBooster.get();
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return bar.ovenBooster.get();
+        default:
+            return nullptr;
     }
 }
 
-std::string CellName(int r, int c) { return std::to_string(r) + " " + std::to_string(c); }
+std::string Count(int n, const char* thing) {
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+std::string CellName(int r, int c) {
+    return std::to_string(r) + " " + std::to_string(c);
+}
 
 // Reads the whole script, checks every line against the board's shape and returns the
 // commands, or the first fault.
@@ -173,7 +193,8 @@ public:
     }
 
 private:
-    std::optional<std::string> Line(int line, const std::vector<std::string_view>& w, std::vector<Command>& out) {
+    std::optional<std::string> Line(int line, const std::vector<std::string_view>& w,
+                                    std::vector<Command>& out) {
         if (w.empty()) return std::nullopt;
         if (m_block) return BoardRow(w, out);
 
@@ -186,7 +207,8 @@ private:
             return std::string(usage);
         };
         if (name == "swap") {
-            if (auto e = arity(3, "swap wants a row, a column and a direction: swap R C up|down|left|right")) return e;
+            if (auto e = arity(3, "swap wants a row, a column and a direction: swap R C up|down|left|right"))
+                return e;
             if (auto e = Cell(w[1], w[2], cmd)) return e;
             auto dir = PlayDriver::ParseDirection(std::string(w[3]));
             if (!dir) return Quote(w[3]) + " is not a direction (up, down, left, right)";
@@ -233,7 +255,8 @@ private:
         } else {
             return "unknown command " + Quote(name) + " (swap, tap, booster, wait, set-board, print)";
         }
-        if ((cmd.op == Op::Swap || cmd.op == Op::Tap || cmd.op == Op::Booster) && !m_firstMove) m_firstMove = line;
+        if ((cmd.op == Op::Swap || cmd.op == Op::Tap || cmd.op == Op::Booster) && !m_firstMove)
+            m_firstMove = line;
         return Push(std::move(cmd), out);
     }
 
@@ -241,7 +264,7 @@ private:
         Command& block = *m_block;
         if (w.size() == 1 && w[0] == "end") {
             if (m_blockRows != m_shape.rows)
-                return "set-board has " + std::to_string(m_blockRows) + " rows; the board has " +
+                return "set-board has " + Count(m_blockRows, "row") + "; the board has " +
                        std::to_string(m_shape.rows);
             Command done = std::move(block);
             m_block.reset();
@@ -250,8 +273,8 @@ private:
         if (m_blockRows == m_shape.rows)
             return "set-board has all " + std::to_string(m_shape.rows) + " rows of the board; end expected";
         if (int(w.size()) != m_shape.columns)
-            return "a row of " + std::to_string(w.size()) + " cells; the board has " +
-                   std::to_string(m_shape.columns) + " columns";
+            return "a row of " + Count(int(w.size()), "cell") + "; the board has " +
+                   Count(m_shape.columns, "column");
         const int r = m_blockRows;
         for (int c = 0; c < m_shape.columns; ++c) {
             std::string_view word = w[size_t(c)];
@@ -275,8 +298,8 @@ private:
         std::from_chars(row.data(), row.data() + row.size(), cmd.r);
         std::from_chars(column.data(), column.data() + column.size(), cmd.c);
         if (!m_shape.Inside(cmd.r, cmd.c))
-            return where + " is outside the board (rows 0-" + std::to_string(m_shape.rows - 1) + ", columns 0-" +
-                   std::to_string(m_shape.columns - 1) + ")";
+            return where + " is outside the board (rows 0-" + std::to_string(m_shape.rows - 1) +
+                   ", columns 0-" + std::to_string(m_shape.columns - 1) + ")";
         return std::nullopt;
     }
 
@@ -325,7 +348,9 @@ void SetWaffle(Board& b, Node& n, int layers) {
         engine::Destroy(w->gameObject());
     }
     if (layers < 1 || layers > 3) return;
-    const std::string path = layers == 1 ? Configure::Waffle1() : layers == 2 ? Configure::Waffle2() : Configure::Waffle3();
+    const std::string path = layers == 1   ? Configure::Waffle1()
+                             : layers == 2 ? Configure::Waffle2()
+                                           : Configure::Waffle3();
     if (Waffle* w = MakeLayer<Waffle>(b, n, path, "Waffle")) {
         w->type = WAFFLE_TYPE(layers);
         n.waffle = w;
@@ -368,18 +393,24 @@ public:
         Board* b = m_driver.board();
         if (!b) return "the play scene has no board";
         switch (cmd.op) {
-            case Op::Swap: return Swap(*b, cmd);
+            case Op::Swap:
+                return Swap(*b, cmd);
             case Op::Tap:
                 m_driver.Tap(cmd.r, cmd.c);
                 if (auto e = Settle()) return e;
                 m_out << m_driver.BoardText();
                 return std::nullopt;
-            case Op::Booster: return PressBooster(*b, cmd);
+            case Op::Booster:
+                return PressBooster(*b, cmd);
             case Op::Wait:
                 if (cmd.seconds > 0) m_engine.RunUntil([] { return false; }, cmd.seconds);
                 return std::nullopt;
-            case Op::SetBoard: SetBoard(*b, cmd.cells); return std::nullopt;
-            case Op::Print: m_out << m_driver.BoardText(); return std::nullopt;
+            case Op::SetBoard:
+                SetBoard(*b, cmd.cells);
+                return std::nullopt;
+            case Op::Print:
+                m_out << m_driver.BoardText();
+                return std::nullopt;
         }
         return std::nullopt;
     }
@@ -513,7 +544,8 @@ std::string Reason(const std::string& logged) {
     if (logged.empty()) return "refused";
     const std::string prefix = "Can not load level data";
     size_t colon = logged.find("): ");
-    if (logged.compare(0, prefix.size(), prefix) == 0 && colon != std::string::npos) return logged.substr(colon + 3);
+    if (logged.compare(0, prefix.size(), prefix) == 0 && colon != std::string::npos)
+        return logged.substr(colon + 3);
     return logged;
 }
 
@@ -530,8 +562,10 @@ int LevelNumberFor(const std::string& levelFile) {
 int Run(Engine& engine, const std::string& levelFile, uint64_t seed, std::istream& script, std::ostream& out,
         std::ostream& err, const std::string& scriptName) {
     auto fail = [&](const Failure& f) {
-        if (f.line > 0) err << scriptName << ":" << f.line << ": " << f.message << "\n";
-        else err << f.message << "\n";
+        if (f.line > 0)
+            err << scriptName << ":" << f.line << ": " << f.message << "\n";
+        else
+            err << f.message << "\n";
         return 2;
     };
 

@@ -52,8 +52,10 @@ std::vector<std::string> Lines(const std::string& text) {
 std::vector<std::string> Boards(const std::string& out) {
     std::vector<std::string> boards;
     for (const std::string& line : Lines(out)) {
-        if (line.rfind("moves=", 0) == 0) boards.emplace_back();
-        else if (line.rfind("result:", 0) == 0) break;
+        if (line.rfind("moves=", 0) == 0)
+            boards.emplace_back();
+        else if (line.rfind("result:", 0) == 0)
+            break;
         if (!boards.empty()) boards.back() += line + "\n";
     }
     return boards;
@@ -121,7 +123,9 @@ struct ScriptFault {
     int line;
     const char* message;  // a part of the message
 };
-void PrintTo(const ScriptFault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const ScriptFault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 const std::string kBoardOk = "K6 K6 K6 K6 K6\nB G B O P\nG B G P .\nO P O G B\nP O R O G\n";
 
@@ -145,23 +149,31 @@ const ScriptFault kScriptFaults[] = {
     {"WaitsAddUp", "wait 2000\nwait 1600.5\n", 2, "add up to more than 3600"},
     {"PrintTakesNothing", "print all\n", 1, "print takes nothing"},
     {"EndAlone", "end\n", 1, "end without set-board"},
-    {"Garbage", "\x01" "a\xff\n", 1, "unknown command '?a?'"},
+    {"Garbage",
+     "\x01"
+     "a\xff\n",
+     1, "unknown command '?a?'"},
     {"SetBoardWithoutEnd", "print\nset-board\n" + kBoardOk, 2, "set-board without end"},
-    {"SetBoardShortRow", "set-board\nK6 K6 K6 K6 K6\nB G B O\n", 3, "a row of 4 cells; the board has 5 columns"},
+    {"SetBoardShortRow", "set-board\nK6 K6 K6 K6 K6\nB G B O\n", 3,
+     "a row of 4 cells; the board has 5 columns"},
     {"SetBoardUnknownCode", "set-board\nK6 K6 K6 K6 K6\nB G Q O P\n", 3, "'Q' (cell 1 2) is not a cell code"},
     {"SetBoardRandomCookie", "set-board\nK6 K6 K6 K6 K6\nB G ? O P\n", 3, "'?' (cell 1 2) is for level data"},
     {"SetBoardPieceWithoutTile", "set-board\nK6 K6 K6 K6 K6\nB G B O P\nG B G P B\n", 4,
      "cell 2 4 holds no pieces in this level"},
-    {"SetBoardLayerWithoutTile", "set-board\nK6 K6 K6 K6 K6\nB G B O P\nG B G P .~1\n", 4, "cell 2 4 holds no pieces"},
-    {"SetBoardTooFewRows", "set-board\nK6 K6 K6 K6 K6\nB G B O P\nend\n", 4, "set-board has 2 rows; the board has 5"},
+    {"SetBoardLayerWithoutTile", "set-board\nK6 K6 K6 K6 K6\nB G B O P\nG B G P .~1\n", 4,
+     "cell 2 4 holds no pieces"},
+    {"SetBoardTooFewRows", "set-board\nK6 K6 K6 K6 K6\nB G B O P\nend\n", 4,
+     "set-board has 2 rows; the board has 5"},
     {"SetBoardTooManyRows", "set-board\n" + kBoardOk + "O P O G B\nend\n", 7, "end expected"},
     {"SetBoardAfterAMove", "wait 1\ntap 1 1\nset-board\n" + kBoardOk + "end\n", 3,
      "set-board must come before the first swap, tap or booster (line 2)"},
-    {"SwapWithoutMoves", "swap 1 1 down\nswap 3 0 right\n", 2, "the board cannot accept a swap now (state=OPENING_POPUP"},
+    {"SwapWithoutMoves", "swap 1 1 down\nswap 3 0 right\n", 2,
+     "the board cannot accept a swap now (state=OPENING_POPUP"},
     {"SwapIntoAHole", "swap 1 4 down\n", 1, "no movable piece at 2 4 to swap with"},
     {"SwapRockCandy", "swap 1 0 up\n", 1, "no movable piece at 0 0 to swap with"},
     {"SwapWithAnArmedBooster", "booster single\nswap 1 1 down\n", 2, "a booster is armed"},
-    {"SwapACagedPiece", "set-board\nK6 K6 K6 K6 K6\nB G# B O P\nG B G P .\nO P O G B\nP O R O G\nend\nswap 1 1 down\n", 8,
+    {"SwapACagedPiece",
+     "set-board\nK6 K6 K6 K6 K6\nB G# B O P\nG B G P .\nO P O G B\nP O R O G\nend\nswap 1 1 down\n", 8,
      "no movable piece at 1 1"},
 };
 
@@ -179,7 +191,9 @@ TEST_P(ScriptFaults, NameTheLineAndExitWithTwo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScriptFaults, ::testing::ValuesIn(kScriptFaults),
-                         [](const ::testing::TestParamInfo<ScriptFault>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<ScriptFault>& p) {
+                             return std::string(p.param.name);
+                         });
 
 TEST_F(ScenarioTest, FaultsFoundBeforeThePlayPrintNothing) {
     // A typo at the end must not cost a whole run first.
@@ -213,9 +227,10 @@ TEST_F(ScenarioTest, StepsPrintTheirBoardsAndTheRunEndsWithTheResultLine) {
     EXPECT_EQ(boards[2], boards[1]) << "a tap without a booster changes nothing";
     EXPECT_EQ(boards[3], boards[1]) << "a swap back";
     auto lines = Lines(o.out);
-    EXPECT_EQ(lines.back().rfind("result: level=9999 seed=7 turns=2 score=120 moves_left=9 state=WAITING_USER_SWAP board=",
-                                 0),
-              0u)
+    EXPECT_EQ(
+        lines.back().rfind(
+            "result: level=9999 seed=7 turns=2 score=120 moves_left=9 state=WAITING_USER_SWAP board=", 0),
+        0u)
         << lines.back();
 }
 
@@ -223,9 +238,15 @@ TEST_F(ScenarioTest, TheLevelNumberComesFromTheFileNameWhenItIsOne) {
     struct Case {
         const char* path;
         int level;
-    } cases[] = {{"content/Levels/12.json", 12}, {"/tmp/3000.json", 3000}, {"12", 12},
-                 {"scenarios/rainbow.json", 9999}, {"0.json", 9999},  {"12345.json", 9999},
-                 {"-3.json", 9999},                {"", 9999},        {"1e3.json", 9999}};
+    } cases[] = {{"content/Levels/12.json", 12},
+                 {"/tmp/3000.json", 3000},
+                 {"12", 12},
+                 {"scenarios/rainbow.json", 9999},
+                 {"0.json", 9999},
+                 {"12345.json", 9999},
+                 {"-3.json", 9999},
+                 {"", 9999},
+                 {"1e3.json", 9999}};
     for (const Case& c : cases) EXPECT_EQ(ScenarioRunner::LevelNumberFor(c.path), c.level) << c.path;
     std::string path = WriteLevel(SmallLevel(), "12.json");
     EXPECT_NE(Run(path, "").out.find("result: level=12 "), std::string::npos);
@@ -244,12 +265,13 @@ int Pieces(const std::string& board) {
 }
 
 TEST_F(ScenarioTest, BoostersArePressedOnTheBarAndUsedByATapWithoutSpendingAMove) {
-    Outcome o = Run(WriteLevel(SmallLevel()), "print\n"
-                                              "booster single   # no stock: one is given first\n"
-                                              "tap 3 3\n"
-                                              "booster oven\n"
-                                              "tap 1 0\n"
-                                              "tap 1 4\n");
+    Outcome o = Run(WriteLevel(SmallLevel()),
+                    "print\n"
+                    "booster single   # no stock: one is given first\n"
+                    "tap 3 3\n"
+                    "booster oven\n"
+                    "tap 1 0\n"
+                    "tap 1 4\n");
     ASSERT_EQ(o.status, 0) << o.err;
     auto boards = Boards(o.out);
     ASSERT_EQ(boards.size(), 4u) << o.out;
@@ -325,11 +347,12 @@ TEST_F(ScenarioTest, BrokenLevelFilesAreRefusedWithTheReason) {
 TEST_F(ScenarioTest, SetBoardReplacesPiecesAndMakesOrRemovesCagesAndWaffles) {
     LevelDraft d = SmallLevel();
     d.rows = {"K6 K6 K6 K6 K6", "B# G~2 B O P", "G B G#~3 P x", "O P O G B~1", "P O R O G"};
-    const std::string rows = "K6 K6 K6 K6 K6\n"
-                             "Rc G Bb~3 * M\n"
-                             "C2 L3 g4#~1 Yx .\n"
-                             ".#~2 K1 O# G Px\n"
-                             "P O R O G\n";
+    const std::string rows =
+        "K6 K6 K6 K6 K6\n"
+        "Rc G Bb~3 * M\n"
+        "C2 L3 g4#~1 Yx .\n"
+        ".#~2 K1 O# G Px\n"
+        "P O R O G\n";
     Harness h;
     Outcome o = RunIn(h, WriteLevel(d), "set-board\n" + rows + "end\nprint\n");
     ASSERT_EQ(o.status, 0) << o.err;
@@ -363,23 +386,25 @@ TEST_F(ScenarioTest, SetBoardReplacesPiecesAndMakesOrRemovesCagesAndWaffles) {
 
 TEST_F(ScenarioTest, ASwapAfterSetBoardPlaysTheNewLayout) {
     // The level's own pieces make nothing there; the layout set makes four reds and a breaker.
-    Outcome o = Run(WriteLevel(SmallLevel()), "set-board\n"
-                                              "K6 K6 K6 K6 K6\n"
-                                              "R R G R P\n"
-                                              "G B R P .\n"
-                                              "O P O G B\n"
-                                              "P O R O G\n"
-                                              "end\n"
-                                              "swap 2 2 up\n");
+    Outcome o = Run(WriteLevel(SmallLevel()),
+                    "set-board\n"
+                    "K6 K6 K6 K6 K6\n"
+                    "R R G R P\n"
+                    "G B R P .\n"
+                    "O P O G B\n"
+                    "P O R O G\n"
+                    "end\n"
+                    "swap 2 2 up\n");
     ASSERT_EQ(o.status, 0) << o.err;
     auto boards = Boards(o.out);
     ASSERT_EQ(boards.size(), 1u);
-    EXPECT_EQ(boards[0], "moves=9 score=80 state=WAITING_USER_SWAP targets=100000,0,0,0\n"
-                         "K6 K6 K6 K6 K6\n"
-                         ". . Rc . P\n"
-                         "G B G P .\n"
-                         "O P O G B\n"
-                         "P O R O G\n");
+    EXPECT_EQ(boards[0],
+              "moves=9 score=80 state=WAITING_USER_SWAP targets=100000,0,0,0\n"
+              "K6 K6 K6 K6 K6\n"
+              ". . Rc . P\n"
+              "G B G P .\n"
+              "O P O G B\n"
+              "P O R O G\n");
 }
 
 // --- the same game as the play scene ---------------------------------------------------------
@@ -392,7 +417,8 @@ std::vector<std::string> PlayDirectly(const fs::path& levelFile, int level, uint
     opt.seed = seed;
     Harness h(opt);
     fs::create_directories(root / "Levels");
-    fs::copy_file(levelFile, root / "Levels" / (std::to_string(level) + ".json"), fs::copy_options::overwrite_existing);
+    fs::copy_file(levelFile, root / "Levels" / (std::to_string(level) + ".json"),
+                  fs::copy_options::overwrite_existing);
     engine::Resources::SetContentRoot(root);
     PlayScene::Register();
     PlayScene::EnsureControllers();
@@ -414,10 +440,14 @@ std::vector<std::string> PlayDirectly(const fs::path& levelFile, int level, uint
 
 const char* DirectionWord(SWAP_DIRECTION d) {
     switch (d) {
-        case SWAP_DIRECTION::TOP: return "up";
-        case SWAP_DIRECTION::BOTTOM: return "down";
-        case SWAP_DIRECTION::LEFT: return "left";
-        default: return "right";
+        case SWAP_DIRECTION::TOP:
+            return "up";
+        case SWAP_DIRECTION::BOTTOM:
+            return "down";
+        case SWAP_DIRECTION::LEFT:
+            return "left";
+        default:
+            return "right";
     }
 }
 
@@ -449,7 +479,8 @@ TEST_F(ScenarioTest, AShippedLevelPlaysAsInThePlaySceneWithTheSameSeedAndMoves) 
     ASSERT_EQ(moves.size(), 6u);
     std::string script;
     for (const auto& m : moves)
-        script += "swap " + std::to_string(m.r) + " " + std::to_string(m.c) + " " + DirectionWord(m.dir) + "\n";
+        script +=
+            "swap " + std::to_string(m.r) + " " + std::to_string(m.c) + " " + DirectionWord(m.dir) + "\n";
 
     std::vector<std::string> direct = PlayDirectly(level, 1, seed, moves, dir / "content");
     Outcome o = Run(level.string(), script, seed);
@@ -472,8 +503,8 @@ TEST_F(ScenarioTest, ExampleScenarioPlaysAsInThePlayScene) {
             moves.push_back(m);
         }
         ASSERT_EQ(moves.size(), 2u);
-        std::vector<std::string> direct = PlayDirectly(folder / (std::string(name) + ".json"), 9999, 1, moves,
-                                                       dir / "content");
+        std::vector<std::string> direct =
+            PlayDirectly(folder / (std::string(name) + ".json"), 9999, 1, moves, dir / "content");
         Outcome o = Run((folder / (std::string(name) + ".json")).string(), script, 1);
         ASSERT_EQ(o.status, 0) << o.err;
         auto boards = Boards(o.out);
@@ -522,19 +553,27 @@ TEST_F(ScenarioTest, GarbledScriptsAndLevelsNeverCrash) {
     const std::string good = "print\nwait 0.5\nset-board\n" + kBoardOk +
                              "end\nswap 1 1 down\ntap 3 3\nbooster oven\ntap 1 0\ntap 1 1\nbooster single\n"
                              "tap 3 0\nprint\n";
-    const std::vector<std::string> words = {"swap", "tap",  "booster", "wait", "set-board", "end",  "print", "#",
-                                            "up",   "left", "-1",      "0",    "3",         "4294967296", "0.0001",
-                                            "B#~3", "K6",   "*",       "Rc",   "L20",       "C7",   "~",     "\t"};
+    const std::vector<std::string> words = {
+        "swap", "tap",        "booster", "wait", "set-board", "end", "print", "#",   "up", "left", "-1", "0",
+        "3",    "4294967296", "0.0001",  "B#~3", "K6",        "*",   "Rc",    "L20", "C7", "~",    "\t"};
     std::mt19937 rng(20240611);
     auto pick = [&](size_t n) { return size_t(rng() % n); };
     auto mutate = [&](std::string s, int edits) {
         for (int k = 0; k < edits && !s.empty(); ++k) {
             size_t at = pick(s.size());
             switch (pick(4)) {
-                case 0: s[at] = char(rng() & 0xff); break;
-                case 1: s.erase(at, 1 + pick(8)); break;
-                case 2: s.insert(at, " " + words[pick(words.size())] + " "); break;
-                default: s.insert(at, "\n"); break;
+                case 0:
+                    s[at] = char(rng() & 0xff);
+                    break;
+                case 1:
+                    s.erase(at, 1 + pick(8));
+                    break;
+                case 2:
+                    s.insert(at, " " + words[pick(words.size())] + " ");
+                    break;
+                default:
+                    s.insert(at, "\n");
+                    break;
             }
         }
         return s;
