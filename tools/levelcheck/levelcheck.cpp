@@ -240,6 +240,9 @@ private:
             any = true;
             std::string slot = "target " + std::to_string(k + 1);
             if (amounts[k] <= 0) Problem(slot + " asks for nothing");
+            // The game never counts a score target down, so the level could never be won;
+            // the star scores are what rewards points.
+            if (types[k] == TARGET_TYPE::SCORE) Problem(slot + " is a score target, which no game can complete");
             if (types[k] == TARGET_TYPE::COOKIE &&
                 std::find(l.usingColors.begin(), l.usingColors.end(), colours[k]) == l.usingColors.end())
                 Problem(slot + " wants cookies of colour " + std::to_string(colours[k]) +

@@ -470,7 +470,7 @@ TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
     EXPECT_EQ(l->row, 9);
     EXPECT_EQ(count([](ITEM_TYPE t) { return t == ITEM_TYPE::COOKIE_RAMDOM; }), 81);
     EXPECT_EQ(l->usingColors.size(), 5u);
-    EXPECT_EQ(l->target1Type, TARGET_TYPE::SCORE);
+    EXPECT_EQ(l->target1Type, TARGET_TYPE::COOKIE) << "a plain level asks for cookies: no game completes a score target";
 
     load(2);
     std::set<WAFFLE_TYPE> waffles(l->waffleLayerData.begin(), l->waffleLayerData.end());
