@@ -30,7 +30,7 @@ bool PlayDriver::Settled() const {
         return true;
     // The dead-board check after a turn runs before the next swap, so a dead board is
     // reshuffled before anyone looks for a move on it.
-    return b->state == GAME_STATE::WAITING_USER_SWAP && b->IsStable() && b->checkHintCall == 0;
+    return b->state == GAME_STATE::WAITING_USER_SWAP && b->IsStable() && b->checkHintCall <= 0;
 }
 
 bool PlayDriver::WaitUntilPlayable(double limitSeconds) {
