@@ -103,12 +103,12 @@ def noise(seconds, seed):
     return [rng.uniform(-1.0, 1.0) for _ in range(n_samples(seconds))]
 
 
-def partials(freq, seconds, spec, attack=0.002):
-    """Additive tone: spec is a list of (ratio, amplitude, decay seconds). Marimbas, bells, glass."""
+def partials(freq, seconds, overtones, attack=0.002):
+    """Additive tone: overtones is a list of (ratio, amplitude, decay seconds). Marimbas, bells, glass."""
     n = n_samples(seconds)
     out = [0.0] * n
     a = max(1, int(attack * SR))
-    for ratio, amp, decay in spec:
+    for ratio, amp, decay in overtones:
         f = freq * ratio
         if f >= SR * 0.45:
             continue
