@@ -4,6 +4,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
@@ -58,6 +59,13 @@ void UILosePopup::OnEnable() {
     if (GameObject* o = objBtnVideoReward.get()) o->SetActive(video);
     if (GameObject* o = btnReplayPos1.get()) o->SetActive(!video);
     if (GameObject* o = btnReplayPos2.get()) o->SetActive(video);
+    // Exit stands beside whichever Replay is shown.
+    GameObject* replay = (video ? btnReplayPos2 : btnReplayPos1).get();
+    Transform* exit = transform()->Find("BtnExit");
+    if (replay && exit) {
+        ui::RectTransform* at = ui::RectTransform::Of(exit->gameObject());
+        at->SetAnchoredPosition({at->anchoredPosition().x, ui::RectTransform::Of(replay)->anchoredPosition().y});
+    }
     if (PlayServices::InternetReachable()) Adverts::Current().ShowBanner(false);
     if (CallbackList* coins = PlayServices::hooks().addCoinEvent) {
         Handle<UILosePopup> self = this;

@@ -28,6 +28,11 @@ namespace {
 
 const Vector2 kMid{0.5f, 0.5f};
 
+// Interface pictures (tools/art/make_art.py draws them).
+const char* const kCoinArt = "Prefabs/PlayScene/UI/Coin";
+const char* const kStarSlotArt = "Prefabs/PlayScene/UI/StarSlot";
+const char* const kTickArt = "Prefabs/PlayScene/UI/Tick";
+
 // Pictures and labels that only decorate let touches through.
 template <class G>
 G* Deco(G* g) {
@@ -45,6 +50,8 @@ ui::Image* Picture(Transform* parent, const std::string& name, const std::string
 
 UiBurst* Burst(Transform* parent, const std::string& name, Vector2 size, Vector2 position, Color color) {
     ui::Image* img = Deco(Panel(parent, name, kMid, size, position, color));
+    img->sprite = PlayTemplates::SpriteFor(Configure::StarExplode());
+    img->preserveAspect = true;
     return img->gameObject()->AddComponent<UiBurst>();
 }
 
@@ -75,15 +82,28 @@ void BuildSlots(Transform* parent, Owner* owner, float spacing, float iconSize, 
                                     &owner->target4Amount};
     Handle<ui::Image>* ticks[4] = {&owner->target1Tick, &owner->target2Tick, &owner->target3Tick, &owner->target4Tick};
     Handle<UiBurst>* bursts[4] = {&owner->GetItem1, &owner->GetItem2, &owner->GetItem3, &owner->GetItem4};
+    // The level's targets stand side by side in the middle; slots without one are hidden later.
+    float places[4] = {0, 1, 2, 3};
+    int shown = 4;
+    if (LevelLoader* l = LevelLoader::instance) {
+        const TARGET_TYPE types[4] = {l->target1Type, l->target2Type, l->target3Type, l->target4Type};
+        shown = 0;
+        for (int k = 0; k < 4; ++k) {
+            places[k] = float(shown);
+            if (types[k] != TARGET_TYPE::NONE && types[k] != TARGET_TYPE::SCORE) ++shown;
+        }
+        if (shown == 0) shown = 4;
+    }
     for (int k = 0; k < 4; ++k) {
         const std::string n = std::to_string(k + 1);
-        GameObject* slot = Group(parent, "Item" + n, kMid, {spacing, iconSize + 50}, {spacing * (float(k) - 1.5f), 0});
+        GameObject* slot = Group(parent, "Item" + n, kMid, {spacing, iconSize + 50},
+                                 {spacing * (places[k] - float(shown - 1) / 2), 0});
         *bursts[k] = Burst(slot->transform(), "GetItem" + n, {iconSize, iconSize}, {0, 12}, kGold);
         *icons[k] = Picture(slot->transform(), "target" + n, Configure::Cookie1(), {iconSize, iconSize}, {0, 12});
         *amounts[k] = Label(slot->transform(), "target" + n + "Amount", "0", small ? 26 : 34, kMid,
                             {spacing, 36}, {0, -iconSize / 2 - 6});
-        ui::Image* tick = Deco(Panel(slot->transform(), "target" + n + "Tick", kMid, {30, 30},
-                                     {iconSize / 2 - 6, -iconSize / 2 + 16}, kButtonGreen));
+        ui::Image* tick = Picture(slot->transform(), "target" + n + "Tick", kTickArt, {34, 34},
+                                  {iconSize / 2 - 4, -iconSize / 2 + 18});
         tick->gameObject()->SetActive(false);
         *ticks[k] = tick;
     }
@@ -124,14 +144,15 @@ GameObject* MakeWinPopup(Transform* parent) {
     GameObject* stars = Group(t, "Stars", kMid, {420, 130}, {0, 200});
     ui::Image* starImages[3];
     for (int k = 0; k < 3; ++k)
-        starImages[k] = Deco(Panel(stars->transform(), "Star" + std::to_string(k + 1), kMid, {100, 100},
-                                   {130.f * float(k - 1), k == 1 ? 15.f : 0.f}, kGrey));
+        starImages[k] = Picture(stars->transform(), "Star" + std::to_string(k + 1), kStarSlotArt,
+                                k == 1 ? Vector2{130, 130} : Vector2{110, 110},
+                                {135.f * float(k - 1), k == 1 ? 18.f : 0.f});
     auto* skeleton = stars->AddComponent<SkeletonAnimation>();
     Handle<ui::Image> s1 = starImages[0], s2 = starImages[1], s3 = starImages[2];
     auto light = [](Handle<ui::Image> img, float delay) {
         Tween::Delay(img ? img->gameObject() : nullptr, delay, [img] {
             if (ui::Image* i = img.get()) {
-                i->color = kGold;
+                i->sprite = PlayTemplates::SpriteFor(Configure::StarGold());
                 i->transform()->localScale = {1.4f, 1.4f, 1};
                 Tween::ScaleTo(i->gameObject(), Vector3::one(), 0.3f, Ease::OutBack);
             }
@@ -167,7 +188,8 @@ GameObject* MakeWinPopup(Transform* parent) {
     UiBurst* fireworks = Burst(t, "objFireWork", {560, 300}, {0, 150}, kGold);
     fireworks->gameObject()->SetActive(false);
     win->objFireWork = fireworks->gameObject();
-    ui::Image* banner = Deco(Panel(t, "objKylucmoi", kMid, {440, 80}, {0, -5}, kButton));
+    // The banner takes the place of the best-score group, which a new record hides.
+    ui::Image* banner = Deco(Panel(t, "objKylucmoi", kMid, {440, 80}, {0, -60}, kButton));
     Label(banner->transform(), "Text", "New record!", 40, kMid, {440, 80}, {0, 0});
     auto* bannerAnim = banner->gameObject()->AddComponent<ui::Animator>();
     bannerAnim->AddState("Kylucmoi", {0.4f, [](GameObject& g) {
@@ -178,7 +200,7 @@ GameObject* MakeWinPopup(Transform* parent) {
     win->objKylucmoi = banner->gameObject();
 
     GameObject* bonus = Group(t, "Bonus", kMid, {300, 70}, {0, -170});
-    Deco(Panel(bonus->transform(), "IconCoin", kMid, {56, 56}, {-60, 0}, kGold));
+    Picture(bonus->transform(), "IconCoin", kCoinArt, {64, 64}, {-60, 0});
     win->bonusText = Label(bonus->transform(), "bonusText", "0", 44, kMid, {160, 60}, {40, 0}, kText);
     win->objCoinTrans = Group(bonus->transform(), "objCoinTrans", kMid, {10, 10}, {-60, 0});
 
@@ -210,7 +232,7 @@ GameObject* MakeLosePopup(Transform* parent) {
     Label(t, "LevelCaption", "Level", 28, kMid, {200, 40}, {-60, 310}, kGrey);
     lose->LevelName = Label(t, "LevelName", "0", 34, kMid, {200, 40}, {60, 310}, kText);
     GameObject* coins = Group(t, "Coins", kMid, {300, 60}, {0, 250});
-    Deco(Panel(coins->transform(), "IconCoin", kMid, {48, 48}, {-70, 0}, kGold));
+    Picture(coins->transform(), "IconCoin", kCoinArt, {52, 52}, {-70, 0});
     lose->coinText = Label(coins->transform(), "coinText", "0", 36, kMid, {200, 50}, {30, 0}, kText);
 
     ui::AnimatedButton* keep = Button(t, "BtnKeep", "+5 Moves", kMid, {440, 100}, {0, 150}, kButtonGreen,
@@ -261,7 +283,7 @@ GameObject* MakePlus5Moves(Transform* parent) {
 }
 
 GameObject* MakeCoin(Transform* parent) {
-    ui::Image* coin = Deco(Panel(parent, "IconCoinBonus", kMid, {44, 44}, {0, 0}, kGold));
+    ui::Image* coin = Picture(parent, "IconCoinBonus", kCoinArt, {44, 44}, {0, 0});
     return coin->gameObject();
 }
 
@@ -322,7 +344,7 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
         const std::string n = std::to_string(k + 1);
         const float x = -80 - 120 + 240 * std::min(shares[k], 1.f);
         *bursts[k] = Burst(t, "GetStar" + n, {60, 60}, {x, -45}, kGold);
-        *marks[k] = Deco(Panel(t, "progressStar" + n, kMid, {30, 30}, {x, -45}, kGrey));
+        *marks[k] = Picture(t, "progressStar" + n, kStarSlotArt, {40, 40}, {x, -45});
     }
 
     GameObject* targets = Group(t, "Target", kMid, {320, 170}, {190, 0});
@@ -376,7 +398,7 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
     if (canvasPopup) {
         GameObject* coinBar = Group(canvasPopup->transform(), "CoinBar", {1, 1}, {240, 80}, {-140, -60});
         ui::Image* bg = Deco(Panel(coinBar->transform(), "Bg", kMid, {240, 80}, {0, 0}, kBar));
-        Deco(Panel(bg->transform(), "IconCoin", kMid, {56, 56}, {-80, 0}, kGold));
+        Picture(bg->transform(), "IconCoin", kCoinArt, {60, 60}, {-80, 0});
         Label(bg->transform(), "Coin Amount", "0", 36, kMid, {150, 60}, {30, 0});
         coinBar->SetActive(false);
         board->objCoinBar = coinBar;

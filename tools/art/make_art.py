@@ -1089,6 +1089,46 @@ def draw_star_gold():
     return doc
 
 
+def draw_star_slot():
+    """An empty star place: the star's shape pressed into the panel, waiting for its gold."""
+    doc = Doc(CELL, CELL)
+    pts = place(SHAPE_PTS["star"], C, C - 2, 44)
+    doc.poly(translate(pts, 0, 3), SHADOW, opacity=0.18)
+    doc.poly(pts, doc.radial([(0, "#e9dcf0"), (70, "#c9b6d8"), (100, "#a58fba")], 50, 60, 60), stroke="#7a6391",
+             stroke_width=3, stroke_linejoin="round")
+    doc.poly(scale_about(pts, C, C - 2, 0.62), "#b39fc6", opacity=0.55)
+    return doc
+
+
+def draw_coin():
+    """The coin of the coin bar and the win bonus: a gold disc with a star stamped in it."""
+    doc = Doc(CELL, CELL)
+    light, base, dark, line = GOLD
+    doc.circle(C, C + 3, 42, SHADOW, opacity=0.2)
+    doc.circle(C, C, 42, doc.radial([(0, light), (55, base), (100, dark)], 38, 32, 78), stroke=line, stroke_width=3)
+    doc.circle(C, C, 31, "none", stroke=dark, stroke_width=3)
+    star = place(SHAPE_PTS["star"], C, C, 22)
+    doc.poly(translate(star, 0, 1.5), line, opacity=0.45)
+    doc.poly(star, doc.radial([(0, light), (100, base)], 40, 30, 70), stroke=dark, stroke_width=1.6,
+             stroke_linejoin="round")
+    doc.ellipse(C - 15, C - 20, 11, 6, WHITE, opacity=0.75)
+    sparkle(doc, C + 24, C - 24, 5)
+    return doc
+
+
+def draw_tick():
+    """A reached target: a green badge with a white check."""
+    doc = Doc(CELL, CELL)
+    doc.circle(C, C + 3, 40, SHADOW, opacity=0.2)
+    doc.circle(C, C, 40, doc.radial([(0, "#c8f7a8"), (55, "#45c445"), (100, "#1f7f2a")], 38, 30, 78),
+               stroke="#0f4d18", stroke_width=3.5)
+    check = [(24, 50), (33, 41), (43, 52), (66, 28), (75, 37), (43, 69)]
+    doc.poly(translate(check, 0, 2), "#0f4d18", opacity=0.45)
+    doc.poly(check, WHITE, stroke="#0f4d18", stroke_width=2, stroke_linejoin="round")
+    doc.ellipse(C - 14, C - 22, 12, 6, WHITE, opacity=0.6)
+    return doc
+
+
 def neutral_candy(doc, pts):
     body(doc, pts, NEUTRAL, 3)
 
@@ -1300,6 +1340,9 @@ def build(root):
             for b in thirds:
                 write(root, f"PlayScene/TileLayer/{folder}/{side}_{a}{b}", draw_border(side, a, b))
     write(root, "PlayScene/UI/StarGold", draw_star_gold())
+    write(root, "PlayScene/UI/StarSlot", draw_star_slot())
+    write(root, "PlayScene/UI/Coin", draw_coin())
+    write(root, "PlayScene/UI/Tick", draw_tick())
 
     for i, (name, light, base, dark, line) in enumerate(COLOURS):
         t = TITLES[i]

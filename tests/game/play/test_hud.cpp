@@ -54,7 +54,8 @@ TEST_F(HudTest, OnlyTheHighestStarPassedIsGreetedAndItsMarkTurnsGold) {
     EXPECT_TRUE(Top().greeting2);
     EXPECT_FALSE(Top().greeting3);
     EXPECT_EQ(Top().GetStar2->playCount, 1);
-    EXPECT_EQ(mark2->sprite, nullptr);
+    ASSERT_NE(mark2->sprite, nullptr);
+    EXPECT_NE(mark2->sprite->path, "Art/PlayScene/UI/StarGold.svg");
     h.StepSeconds(0.6);
     ASSERT_NE(mark2->sprite, nullptr);
     EXPECT_EQ(mark2->sprite->path, "Art/PlayScene/UI/StarGold.svg");
