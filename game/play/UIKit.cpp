@@ -1,8 +1,12 @@
 #include "game/play/UIKit.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
 
 #include "engine/core/Camera.h"
+#include "engine/core/Sprite.h"
 
 using namespace engine;
 
@@ -40,10 +44,27 @@ ui::Text* Label(Transform* parent, const std::string& name, const std::string& t
 ui::AnimatedButton* Button(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
                            Vector2 size, Vector2 position, Color color, std::function<void()> onClick) {
     ui::Image* img = Panel(parent, name, anchor, size, position, color);
+    Slice(img, "Art/PlayScene/UI/Button.svg", 0.3f, std::min(28.f, std::min(size.x, size.y) * 0.3f));
     auto* button = img->gameObject()->AddComponent<ui::AnimatedButton>();
     if (onClick) button->onClick.AddListener(std::move(onClick));
     if (!text.empty()) Label(img->transform(), "Text", text, 32, {0.5f, 0.5f}, size, {0, 0});
     return button;
+}
+
+void Slice(ui::Image* image, const std::string& art, float border, float thickness) {
+    if (!image) return;
+    static std::map<std::string, SpriteRef> cache;
+    SpriteRef& sprite = cache[art];
+    if (!sprite) {
+        auto made = std::make_shared<Sprite>();
+        made->path = art;
+        made->size = {0.96f, 0.96f};  // the pictures' 96 x 96 viewBox
+        sprite = made;
+    }
+    image->sprite = sprite;
+    image->type = ui::Image::Type::Sliced;
+    image->sliceBorder = {border, border, border, border};
+    image->sliceSize = {thickness, thickness, thickness, thickness};
 }
 
 GameObject* ObjectAt(GameObject* root, const std::string& path) {

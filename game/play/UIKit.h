@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the play screen's interface (panels, labels, buttons) and the conversions
-// between interface positions and board units. The shapes are plain: the art replaces them.
+// between interface positions and board units. Panels are plain; buttons and cards are nine-sliced
+// pictures tinted by their colour.
 
 #include <functional>
 #include <string>
@@ -35,6 +36,10 @@ engine::ui::Text* Label(engine::Transform* parent, const std::string& name, cons
 engine::ui::AnimatedButton* Button(engine::Transform* parent, const std::string& name, const std::string& text,
                                    engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position,
                                    engine::Color color, std::function<void()> onClick);
+
+// Draws `image` as a nine-sliced picture (art path under content/, e.g. "Art/PlayScene/UI/Panel.svg"):
+// cut at `border` of its size, edges `thickness` canvas units thick, tinted by the image's colour.
+void Slice(engine::ui::Image* image, const std::string& art, float border, float thickness);
 
 engine::ui::Text* TextAt(engine::GameObject* root, const std::string& path);
 engine::GameObject* ObjectAt(engine::GameObject* root, const std::string& path);

@@ -68,6 +68,7 @@ void AddPopupAnimator(GameObject* popup, const char* open, const char* close) {
 
 ui::Image* PopupRoot(Transform* parent, const std::string& name, Vector2 size) {
     ui::Image* root = Panel(parent, name, kMid, size, {0, 0}, kPanel);
+    Slice(root, "Art/PlayScene/UI/Panel.svg", 0.25f, 40);
     AddPopupAnimator(root->gameObject(), "Open", "Close");
     PlayServices::MakePopup(root->gameObject());
     return root;
@@ -174,6 +175,7 @@ GameObject* MakeWinPopup(Transform* parent) {
     Label(cur->transform(), "Caption", "Score", 30, kMid, {300, 40}, {0, 30}, kGrey);
     win->txCurScore1 = Label(cur->transform(), "txCurScore1", "0", 50, kMid, {400, 60}, {0, -15}, kText);
     ui::Image* mark = Deco(Panel(cur->transform(), "objImgNewRecord", kMid, {90, 40}, {200, 30}, kButton));
+    Slice(mark, "Art/PlayScene/UI/Button.svg", 0.3f, 12);
     Label(mark->transform(), "Text", "NEW", 24, kMid, {90, 40}, {0, 0});
     win->objImgNewRecord = mark->gameObject();
     win->objGroupCurScore = cur;
@@ -190,6 +192,7 @@ GameObject* MakeWinPopup(Transform* parent) {
     win->objFireWork = fireworks->gameObject();
     // The banner takes the place of the best-score group, which a new record hides.
     ui::Image* banner = Deco(Panel(t, "objKylucmoi", kMid, {440, 80}, {0, -60}, kButton));
+    Slice(banner, "Art/PlayScene/UI/Button.svg", 0.3f, 24);
     Label(banner->transform(), "Text", "New record!", 40, kMid, {440, 80}, {0, 0});
     auto* bannerAnim = banner->gameObject()->AddComponent<ui::Animator>();
     bannerAnim->AddState("Kylucmoi", {0.4f, [](GameObject& g) {
@@ -320,7 +323,8 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
     Transform* t = bar->transform();
 
     GameObject* movesBox = Group(t, "Moves", kMid, {150, 160}, {-275, 0});
-    Deco(Panel(movesBox->transform(), "Bg", kMid, {150, 160}, {0, 0}, kPanel));
+    ui::Image* movesBg = Deco(Panel(movesBox->transform(), "Bg", kMid, {150, 160}, {0, 0}, Color::White()));
+    Slice(movesBg, "Art/PlayScene/UI/MovesBadge.svg", 0.25f, 28);
     Label(movesBox->transform(), "Caption", "Moves", 26, kMid, {150, 36}, {0, 52}, kGrey);
     top->movesText = Label(movesBox->transform(), "movesText", "0", 72, kMid, {150, 90}, {0, -12}, kText);
     top->descreamove = top->movesText->gameObject()->AddComponent<PunchAnimation>();

@@ -1129,6 +1129,36 @@ def draw_tick():
     return doc
 
 
+def draw_moves_badge():
+    """The moves counter's plate: a cream card in a candy-pink frame (stretched to its box)."""
+    doc = Doc(CELL, CELL)
+    light, base, dark, line = NEUTRAL
+    doc.rect(2, 4, 92, 92, SHADOW, rx=16, opacity=0.25)
+    doc.rect(2, 1, 92, 92, doc.linear([(0, light), (45, base), (100, dark)]), rx=16, stroke=line, stroke_width=2)
+    doc.rect(9, 8, 78, 78, doc.linear([(0, "#fffaf3"), (100, "#f6e4d2")]), rx=11, stroke=dark, stroke_width=1.5)
+    doc.rect(14, 11, 68, 10, WHITE, rx=5, opacity=0.55)
+    return doc
+
+
+def draw_ui_panel():
+    """A popup card, drawn white so its tint gives the colour; nine-sliced at a quarter."""
+    doc = Doc(CELL, CELL)
+    doc.rect(1, 3, 94, 92, SHADOW, rx=20, opacity=0.22)
+    doc.rect(1, 1, 94, 92, doc.linear([(0, WHITE), (100, "#e6dde8")]), rx=20, stroke="#b7a3bf", stroke_width=2)
+    doc.rect(7, 7, 82, 80, "none", rx=15, stroke=WHITE, stroke_width=2, stroke_opacity=0.9)
+    return doc
+
+
+def draw_ui_button():
+    """A glossy candy button, white so its tint gives the colour; nine-sliced at 30 %."""
+    doc = Doc(CELL, CELL)
+    doc.rect(2, 8, 92, 86, "#000000", rx=26, opacity=0.22)
+    doc.rect(2, 2, 92, 86, doc.linear([(0, WHITE), (55, "#e4e4e4"), (100, "#a9a9a9")]), rx=26, stroke="#6d6d6d",
+             stroke_width=2.2)
+    doc.rect(10, 7, 76, 30, doc.linear([(0, WHITE, 0.85), (100, WHITE, 0.15)]), rx=15)
+    return doc
+
+
 def neutral_candy(doc, pts):
     body(doc, pts, NEUTRAL, 3)
 
@@ -1343,6 +1373,9 @@ def build(root):
     write(root, "PlayScene/UI/StarSlot", draw_star_slot())
     write(root, "PlayScene/UI/Coin", draw_coin())
     write(root, "PlayScene/UI/Tick", draw_tick())
+    write(root, "PlayScene/UI/MovesBadge", draw_moves_badge())
+    write(root, "PlayScene/UI/Panel", draw_ui_panel())
+    write(root, "PlayScene/UI/Button", draw_ui_button())
 
     for i, (name, light, base, dark, line) in enumerate(COLOURS):
         t = TITLES[i]
@@ -1369,6 +1402,8 @@ def build(root):
     write(root, "Effects/Parts/star", mini_star(36, GOLD))
     write(root, "Effects/EffectCoinExplosion", glow_disc(140, GOLD[1]))
     write(root, "Effects/Parts/coin", mini_coin(36))
+    write(root, "Effects/BonusFly", burst_star(140, GOLD[0], 5))
+    write(root, "Effects/JewelCreatEndGame", glow_disc(140, GOLD[0]))
 
 
 def main():
