@@ -402,6 +402,7 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
     if (canvasPopup) {
         GameObject* coinBar = Group(canvasPopup->transform(), "CoinBar", {1, 1}, {240, 80}, {-140, -60});
         ui::Image* bg = Deco(Panel(coinBar->transform(), "Bg", kMid, {240, 80}, {0, 0}, kBar));
+        Slice(bg, "Art/PlayScene/UI/Button.svg", 0.3f, 26);
         Picture(bg->transform(), "IconCoin", kCoinArt, {60, 60}, {-80, 0});
         Label(bg->transform(), "Coin Amount", "0", 36, kMid, {150, 60}, {30, 0});
         coinBar->SetActive(false);
