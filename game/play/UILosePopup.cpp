@@ -59,13 +59,17 @@ void UILosePopup::OnEnable() {
     if (GameObject* o = objBtnVideoReward.get()) o->SetActive(video);
     if (GameObject* o = btnReplayPos1.get()) o->SetActive(!video);
     if (GameObject* o = btnReplayPos2.get()) o->SetActive(video);
-    // Exit stands beside whichever Replay is shown.
-    GameObject* replay = (video ? btnReplayPos2 : btnReplayPos1).get();
-    Transform* exit = transform()->Find("BtnExit");
-    if (replay && exit) {
-        ui::RectTransform* at = ui::RectTransform::Of(exit->gameObject());
-        at->SetAnchoredPosition({at->anchoredPosition().x, ui::RectTransform::Of(replay)->anchoredPosition().y});
-    }
+    // Without the video offer, Skip moves up into its place so no hole is left; Exit stands
+    // beside whichever Replay is shown.
+    auto placeY = [this](const char* child, float y) {
+        if (Transform* t = transform()->Find(child)) {
+            ui::RectTransform* rt = ui::RectTransform::Of(t->gameObject());
+            rt->SetAnchoredPosition({rt->anchoredPosition().x, y});
+        }
+    };
+    placeY("BtnSkip", video ? -110.f : -20.f);
+    if (GameObject* replay = (video ? btnReplayPos2 : btnReplayPos1).get())
+        placeY("BtnExit", ui::RectTransform::Of(replay)->anchoredPosition().y);
     if (PlayServices::InternetReachable()) Adverts::Current().ShowBanner(false);
     if (CallbackList* coins = PlayServices::hooks().addCoinEvent) {
         Handle<UILosePopup> self = this;

@@ -253,7 +253,7 @@ GameObject* MakeLosePopup(Transform* parent) {
                                       call(&UILosePopup::SkipButtonClick));
     lose->skipCost = Label(skip->transform(), "skipCost", "0", 28, kMid, {120, 40}, {170, 0}, kText);
 
-    lose->btnReplayPos1 = Button(t, "btnReplayPos1", "Replay", kMid, {260, 90}, {-140, -250}, kButtonBlue,
+    lose->btnReplayPos1 = Button(t, "btnReplayPos1", "Replay", kMid, {260, 90}, {-140, -190}, kButtonBlue,
                                  call(&UILosePopup::ReplayButtonClick))
                               ->gameObject();
     lose->btnReplayPos2 = Button(t, "btnReplayPos2", "Replay", kMid, {260, 90}, {-140, -330}, kButtonBlue,
