@@ -214,7 +214,9 @@ void UiSystem::UpdateHover(GameObject* over) {
 }
 
 void UiSystem::Tick() {
-    RectTransform::SyncAll();
+    // Layouts are brought up to date where they are read: by hit tests, by the draw list and
+    // by anchoredPosition. A pass every frame would cost the headless board more than the
+    // whole turn it resolves, and a shift found later is the same shift.
 }
 
 double UiSystem::NextEventTime() const {

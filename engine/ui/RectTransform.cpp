@@ -72,13 +72,23 @@ Vector2 RectTransform::ParentPivot() const {
     return {0.5f, 0.5f};
 }
 
+namespace {
+uint64_t g_passStamp = 0;  // nonzero only while SyncAll runs
+uint64_t g_passCounter = 0;
+}  // namespace
+
 Vector2 RectTransform::size() const {
+    if (g_passStamp != 0 && m_passStamp == g_passStamp) return m_passSize;
     const Transform* t = transform();
     if (!t->parent())
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) return c->size();
     Vector2 ps = ParentSize();
-    return {sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x,
-            sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
+    Vector2 result{sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x, sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
+    if (g_passStamp != 0) {
+        m_passSize = result;
+        m_passStamp = g_passStamp;
+    }
+    return result;
 }
 
 Rect RectTransform::rect() const {
@@ -135,9 +145,12 @@ void RectTransform::SyncChain() {
 void RectTransform::SyncAll() {
     for (Canvas* c : Canvas::All())
         if (!c->transform()->parent()) c->Refresh();
+    // Sync moves positions only; sizes hold still for the pass, so they are found once each.
+    g_passStamp = ++g_passCounter;
     // Index loop: nothing here adds rects, but stay safe if a future hook does.
     auto& all = Rects();
     for (size_t i = 0; i < all.size(); ++i) all[i]->Sync();
+    g_passStamp = 0;
 }
 
 Vector2 RectTransform::anchoredPosition() const {

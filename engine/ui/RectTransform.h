@@ -96,6 +96,10 @@ private:
     Vector2 ParentPivot() const;
 
     bool m_synced = false;
+    // Sizes found during one SyncAll pass (nothing changes a size within it), so each rect's
+    // chain of parent sizes is walked once per pass instead of once per descendant.
+    mutable Vector2 m_passSize;
+    mutable uint64_t m_passStamp = 0;
     ObjectId m_syncedParent;
     Vector2 m_syncedReference;
     Vector2 m_syncedLocal;
