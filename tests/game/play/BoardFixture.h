@@ -21,6 +21,17 @@
 #include "game/play/TiledWriter.h"
 #include "tests/support/Harness.h"
 
+// Cells of colour (2i + j) mod 5 in "BGOPR": no two equal neighbours, so the board holds no
+// match and a sideways swap never makes one by itself.
+using Grid = std::vector<std::vector<std::string>>;
+inline Grid PatternGrid(int rows, int cols) {
+    const std::string letters = "BGOPR";
+    Grid g(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) g[size_t(i)][size_t(j)] = std::string(1, letters[size_t((2 * i + j) % 5)]);
+    return g;
+}
+
 class BoardTest : public ::testing::Test {
 protected:
     testing_support::Harness h;

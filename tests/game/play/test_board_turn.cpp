@@ -6,13 +6,12 @@
 #include "tests/game/play/BoardFixture.h"
 
 namespace {
-// A 7 x 7 board without any two equal neighbours: colour (2i + j) mod 5.
+// A 7 x 7 board without any two equal neighbours, as rows of cell codes.
 std::vector<std::string> Pattern(int rows = 7, int cols = 7) {
-    const char* letters = "BGOPR";
     std::vector<std::string> out;
-    for (int i = 0; i < rows; ++i) {
+    for (const auto& cells : PatternGrid(rows, cols)) {
         std::string row;
-        for (int j = 0; j < cols; ++j) row += std::string(j ? " " : "") + letters[(2 * i + j) % 5];
+        for (const auto& cell : cells) row += (row.empty() ? "" : " ") + cell;
         out.push_back(row);
     }
     return out;

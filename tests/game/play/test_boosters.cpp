@@ -16,16 +16,7 @@
 
 namespace {
 
-using Grid = std::vector<std::vector<std::string>>;
-
-Grid Pattern(int rows, int cols) {
-    const std::string letters = "BGOPR";
-    Grid g(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j)
-            g[size_t(i)][size_t(j)] = std::string(1, letters[size_t((2 * i + j) % 5)]);
-    return g;
-}
+Grid Pattern(int rows, int cols) { return PatternGrid(rows, cols); }
 
 // The pattern under a row of yellow rock candy that keeps refills out.
 Grid Sealed(int rows, int cols) {

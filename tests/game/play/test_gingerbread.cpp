@@ -5,17 +5,7 @@
 
 namespace {
 
-using Grid = std::vector<std::vector<std::string>>;
-
-// Colour (2i + j) mod 5 in "BGOPR": no match, and a sideways swap never makes one.
-Grid Pattern(int rows, int cols) {
-    const std::string letters = "BGOPR";
-    Grid g(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j)
-            g[size_t(i)][size_t(j)] = std::string(1, letters[size_t((2 * i + j) % 5)]);
-    return g;
-}
+Grid Pattern(int rows, int cols) { return PatternGrid(rows, cols); }
 
 LevelDraft Draft(const Grid& g, int maxOnBoard, const std::string& markers,
                  const std::string& target = "11,5") {
