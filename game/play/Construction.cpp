@@ -51,6 +51,7 @@ void Board::Awake() {
 }
 
 void Board::OnDestroy() {
+    m_bShuttingDown = true;  // routines stopped now must not start new ones
     if (Instance != this) return;
     Instance = nullptr;
     LevelLoader::onDebugLoad = nullptr;
@@ -64,7 +65,7 @@ void Board::Start() {
         Debug::LogError("Board needs Configure and LevelLoader in the scene");
         return;
     }
-    state = GAME_STATE::PREPARING_LEVEL;
+    SetState(GAME_STATE::PREPARING_LEVEL);
     LevelName = level->level;
     config->autoPopup = 0;
     checkHintCall = 0;
@@ -358,7 +359,7 @@ void Board::TargetPopup() {
 }
 
 Routine Board::StartTargetPopup() {
-    state = GAME_STATE::OPENING_POPUP;
+    SetState(GAME_STATE::OPENING_POPUP);
     co_await WaitForSeconds(1.0f);
     if (AudioManager::instance) AudioManager::instance->PopupTargetAudio();
     PlayServices::OpenPopup(targetPopup);
@@ -366,7 +367,7 @@ Routine Board::StartTargetPopup() {
     PlayServices::ClosePopup("TargetPopup(Clone)");
     co_await WaitForSeconds(0.5f);
 
-    state = GAME_STATE::WAITING_USER_SWAP;
+    SetState(GAME_STATE::WAITING_USER_SWAP);
     if (PlayServices::TutorialIsHelp()) {
         PlayServices::TutorialShowOnGamePlay();
     } else {
