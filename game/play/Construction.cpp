@@ -313,7 +313,8 @@ void Board::GenerateNoMatches() {
         for (auto& list : matches) {
             int k = 0;
             for (Item* it : list) {
-                if (it && it->OriginCookieType() == ITEM_TYPE::COOKIE_RAMDOM) {
+                // A start booster's piece was paid for: another piece of the run takes the colour.
+                if (it && it->IsCookie() && it->OriginCookieType() == ITEM_TYPE::COOKIE_RAMDOM) {
                     it->GenerateColor(it->color + k);
                     ++k;
                 }
