@@ -51,6 +51,8 @@ void Item::Destroy(bool forced) {
     if (destroying) return;
     destroying = true;
     if (node && node->cage) {
+        // The cage takes the hit; a special piece this match chose for the piece is not made.
+        next = ITEM_TYPE::NONE;
         node->CageExplode();
         return;
     }
