@@ -43,13 +43,6 @@ void Board::Hint() {
 
 // --- the searches --------------------------------------------------------------------------
 
-void Board::CheckHintNode(Node* node, int color, bool needMove) {
-    if (!node || !node->item) return;
-    Item* it = node->item;
-    if (it->color != color || (needMove && !it->Movable()) || !it->Matchable()) return;
-    hintItems.push_back(it);
-}
-
 bool Board::GetHintByRainbowItem() {
     auto m = HintSearch::Rainbow(*this);
     if (m) Append(*this, *m);
