@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameData.h"
 #include "game/play/AutoPlayer.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     PlayerPrefs::OpenDefault();
     InitSoundMusic();
     RegisterDemoScene(engine);
+    Composition::InstallServices();
     SceneFlow::RegisterScenes();
     MakeControllers();
     const int level = ChooseLevel(*options);
