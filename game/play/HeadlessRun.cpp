@@ -11,7 +11,8 @@
 
 namespace HeadlessRun {
 
-AutoplayResult Autoplay(engine::Engine& engine, int level, uint64_t seed, int turns) {
+AutoplayResult Autoplay(engine::Engine& engine, int level, uint64_t seed, int turns,
+                        const std::function<void()>& beforeMove) {
     PlayScene::Register();
     PlayScene::EnsureControllers();
     LevelLoader::instance->level = level;
@@ -24,6 +25,7 @@ AutoplayResult Autoplay(engine::Engine& engine, int level, uint64_t seed, int tu
     if (driver.WaitUntilPlayable()) {
         while (turns < 0 || result.turns < turns) {
             if (!driver.AcceptsSwap()) break;
+            if (beforeMove) beforeMove();
             auto move = bot.ChooseMove(*driver.board());
             if (!move || !driver.Swap(move->r, move->c, move->dir)) break;
             ++result.turns;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Camera.h"
+#include "engine/services/Services.h"
 #include "game/play/Board.h"
 #include "game/play/CellCodes.h"
 #include "game/play/HintSearch.h"
@@ -163,7 +164,33 @@ static SWAP_DIRECTION Toward(const Node* from, const Node* to) {
     return to->j < from->j ? SWAP_DIRECTION::LEFT : SWAP_DIRECTION::RIGHT;
 }
 
+namespace {
+// The one swap the tutorial allows now, when it allows only one.
+std::optional<Move> ForcedSwap(const Board& board) {
+    if (!engine::Tutorial::Current().IsHelp()) return std::nullopt;
+    std::optional<Move> allowed;
+    bool refused = false;
+    for (Node* n : board.nodes) {
+        if (!n->item || !n->item->Movable()) continue;
+        for (auto [dir, other] : {std::pair{SWAP_DIRECTION::RIGHT, n->RightNeighbor()},
+                                  std::pair{SWAP_DIRECTION::LEFT, n->LeftNeighbor()},
+                                  std::pair{SWAP_DIRECTION::BOTTOM, n->BottomNeighbor()},
+                                  std::pair{SWAP_DIRECTION::TOP, n->TopNeighbor()}}) {
+            if (!other || !other->item || !other->item->Movable()) continue;
+            if (n->item->CheckHelpSwapable(dir)) {
+                if (!allowed) allowed = Move{n->i, n->j, dir};
+            } else {
+                refused = true;
+            }
+        }
+    }
+    return refused ? allowed : std::nullopt;
+}
+}  // namespace
+
 std::optional<Move> Chooser::ChooseMove(const Board& board) {
+    // A tutorial step that allows one swap only: the bot makes it, as the hand shows.
+    if (auto forced = ForcedSwap(board)) return forced;
     // The moves the hint would show, in the hint's order: a rainbow, two breakers side by side,
     // then a line of three in a colour order of the bot's own drawing.
     if (auto m = HintSearch::Rainbow(board)) {

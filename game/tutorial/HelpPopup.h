@@ -1,0 +1,54 @@
+#pragma once
+// A help panel of the tutorial: a card with a short text, an arrow that bobs towards what the
+// text talks about, and Next or Skip. Holding any of its buttons (or the card itself) keeps
+// the touch away from the board below.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Selectable.h"
+
+class HelpPopup : public engine::Behaviour {
+public:
+    engine::Handle<engine::GameObject> arrow;
+    int level = 0, panelStep = 0;
+
+    void NextButtonDown();
+    void NextButtonUp();
+    void SkipButtonDown();
+    void SkipButtonUp();
+    void MaskDown();
+    void MaskUp();
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool m_bob = false;
+    engine::Vector3 m_arrowHome;
+    engine::Handle<engine::GameObject> m_second;  // the arrow's next sibling, bobbing too on 25 step 2
+    engine::Vector3 m_secondHome;
+    float m_t = 0;
+};
+
+// A press-and-release element: `down` on the press, `up` on the release.
+class HelpButton : public engine::ui::Selectable {
+public:
+    std::function<void()> down, up;
+    void OnPointerDown(engine::ui::PointerEventData& e) override;
+    void OnPointerUp(engine::ui::PointerEventData& e) override;
+};
+
+namespace HelpPanels {
+// Registers the help panel templates ("Prefabs/PlayScene/Help/Level1Step1" …) and the board
+// pieces of the tutorial (lit cell, outline, hands). Idempotent.
+void Register();
+// Where a panel's card stands on the screen.
+enum class Where { Top, Bottom, Middle };
+void PlaceCard(engine::GameObject* panel, Where where);
+// The text a step's panel shows.
+std::string TextOf(const std::string& stepName);
+}  // namespace HelpPanels
