@@ -87,9 +87,10 @@ GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
     GameObject* root = GameObject::Create(stepName, parent);
     ui::RectTransform::Of(root)->Stretch();
     auto* popup = root->AddComponent<HelpPopup>();
+    popup->stepName = stepName;
     Handle<HelpPopup> h = popup;
 
-    ui::Image* card = UIKit::Panel(root->transform(), "Card", {0.5f, 0.f}, {660, 220}, {0, 0}, UIKit::kPanel);
+    ui::Image* card = UIKit::Panel(root->transform(), "Card", {0.5f, 0.f}, {660, 180}, {0, 0}, UIKit::kPanel);
     card->raycastTarget = true;
     PressArea(card->gameObject(), [h] { if (auto* p = h.get()) p->MaskDown(); },
               [h] { if (auto* p = h.get()) p->MaskUp(); });
@@ -98,7 +99,7 @@ GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
     float textX = 0, textW = 600;
     if (*spec.picture) {
         GameObject* pic = GameObject::Create("Picture", c);
-        ui::RectTransform::Of(pic)->Place({0.f, 0.5f}, {0.5f, 0.5f}, {110, 110}, {80, 20});
+        ui::RectTransform::Of(pic)->Place({0.f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {70, 0});
         auto* img = pic->AddComponent<ui::Image>();
         img->sprite = Art(spec.picture, {0.96f, 0.96f});
         img->preserveAspect = true;
@@ -106,14 +107,14 @@ GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
         textX = 60;
         textW = 480;
     }
-    ui::Text* text = UIKit::Label(c, "Text", spec.text, 30, {0.5f, 0.5f}, {textW, 130}, {textX, 30}, UIKit::kText);
+    ui::Text* text = UIKit::Label(c, "Text", spec.text, 30, {0.5f, 0.5f}, {textW, 96}, {textX, 22}, UIKit::kText);
     text->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
     text->resizeTextForBestFit = true;
     text->raycastTarget = false;
 
     const bool next = spec.action == Action::Next;
     const char* label = next ? "Next" : spec.action == Action::Skip ? "Skip" : "Got it";
-    ui::Image* btn = UIKit::Panel(c, next ? "BtnNext" : "BtnSkip", {0.5f, 0.f}, {200, 66}, {210, 48},
+    ui::Image* btn = UIKit::Panel(c, next ? "BtnNext" : "BtnSkip", {0.5f, 0.f}, {180, 52}, {225, 34},
                                   next || spec.action == Action::Done ? UIKit::kButtonGreen : UIKit::kGrey);
     btn->raycastTarget = true;
     UIKit::Slice(btn, "Art/PlayScene/UI/Button.svg", 0.3f, 20);
@@ -184,19 +185,37 @@ void Register() {
     });
 }
 
+bool EndsLesson(const std::string& stepName) {
+    auto it = Specs().find(stepName);
+    return it != Specs().end() && it->second.action == Action::Done;
+}
+
 std::string TextOf(const std::string& stepName) {
     auto it = Specs().find(stepName);
     return it == Specs().end() ? std::string() : it->second.text;
 }
 
-void PlaceCard(GameObject* panel, Where where) {
+void PlaceCard(GameObject* panel, Where where, float boardTop, float boardBottom) {
     Transform* card = panel ? panel->transform()->Find("Card") : nullptr;
     if (!card) return;
     auto* rt = ui::RectTransform::Of(card->gameObject());
-    // Clear of the top bar and of the booster bar.
-    if (where == Where::Top) rt->Place({0.5f, 1.f}, {0.5f, 1.f}, {660, 220}, {0, -230});
-    else if (where == Where::Bottom) rt->Place({0.5f, 0.f}, {0.5f, 0.f}, {660, 220}, {0, 170});
-    else rt->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {660, 220}, {0, 0});
+    auto* group = ui::RectTransform::Of(panel);
+    constexpr float kHeight = 150;
+    const Vector2 size{660, kHeight};
+    if (boardTop > boardBottom && where != Where::Middle) {
+        // In the panel's own units, from its centre.
+        const float top = group->ScreenToLocalPoint({0, boardTop}).y;
+        const float bottom = group->ScreenToLocalPoint({0, boardBottom}).y;
+        const float half = group->size().y * 0.5f;
+        if (where == Where::Top) rt->Place({0.5f, 0.5f}, {0.5f, 0.f}, size, {0, std::min(top + 6, half - kHeight)});
+        else rt->Place({0.5f, 0.5f}, {0.5f, 1.f}, size, {0, std::max(bottom - 6, -half + kHeight)});
+    } else if (where == Where::Top) {
+        rt->Place({0.5f, 1.f}, {0.5f, 1.f}, size, {0, -190});
+    } else if (where == Where::Bottom) {
+        rt->Place({0.5f, 0.f}, {0.5f, 0.f}, size, {0, 150});
+    } else {
+        rt->Place({0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0});
+    }
     Transform* arrow = card->Find("Arrow");
     Transform* second = card->Find("Arrow2");
     for (Transform* a : {arrow, second}) {

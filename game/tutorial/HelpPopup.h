@@ -14,6 +14,7 @@ class HelpPopup : public engine::Behaviour {
 public:
     engine::Handle<engine::GameObject> arrow;
     int level = 0, panelStep = 0;
+    std::string stepName;  // "Level1Step1" …
 
     void NextButtonDown();
     void NextButtonUp();
@@ -48,7 +49,11 @@ namespace HelpPanels {
 void Register();
 // Where a panel's card stands on the screen.
 enum class Where { Top, Bottom, Middle };
-void PlaceCard(engine::GameObject* panel, Where where);
+// Places the card above or below the band of the screen that the board covers (`boardTop`,
+// `boardBottom`: screen pixels; both 0 when there is no board), clear of the cells.
+void PlaceCard(engine::GameObject* panel, Where where, float boardTop = 0, float boardBottom = 0);
+// Whether the step's panel is the last word of its lesson ("Got it": pressing it ends it).
+bool EndsLesson(const std::string& stepName);
 // The text a step's panel shows.
 std::string TextOf(const std::string& stepName);
 }  // namespace HelpPanels

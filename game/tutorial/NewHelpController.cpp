@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
@@ -204,7 +205,18 @@ GameObject* NewHelpController::ShowPanel(const std::string& path, int panelStep,
         rows /= float(data.arrCellLight.size());
         low = rows >= float(scriptBoard->row()) * 0.5f;
     }
-    HelpPanels::PlaceCard(panel, bIsOnMap ? HelpPanels::Where::Middle : low ? HelpPanels::Where::Top : HelpPanels::Where::Bottom);
+    float top = 0, bottom = 0;
+    if (scriptBoard && scriptBoard->row() > 0 && Camera::main()) {
+        Transform* b = scriptBoard->transform();
+        Vector3 first = scriptBoard->NodeLocalPosition(0, 0), last = scriptBoard->NodeLocalPosition(scriptBoard->row() - 1, 0);
+        // The lights under the bottom row (over the ingredients' boxes) belong to the board too.
+        float below = 0.48f;
+        for (float shift : data.arrCellPosChange) below = std::max(below, 0.48f + shift);
+        top = Camera::main()->WorldToScreenPoint(b->TransformPoint({first.x, first.y + 0.48f, 0})).y;
+        bottom = Camera::main()->WorldToScreenPoint(b->TransformPoint({last.x, last.y - below, 0})).y;
+    }
+    HelpPanels::PlaceCard(panel, bIsOnMap ? HelpPanels::Where::Middle : low ? HelpPanels::Where::Top : HelpPanels::Where::Bottom,
+                          top, bottom);
     current = panel;
     return panel;
 }

@@ -100,15 +100,22 @@ void StartBoosterChosen() {
     if (auto* c = NewHelpController::instance) c->StartBoosterChosen();
 }
 
-bool PressNext() {
+bool ReadPanel() {
     NewHelpController* c = NewHelpController::instance;
     GameObject* panel = c && c->bIsHelp ? c->current.get() : nullptr;
-    if (!panel || !panel->activeInHierarchy() || !panel->transform()->Find("Card/BtnNext")) return false;
-    auto* popup = panel->GetComponent<HelpPopup>();
+    auto* popup = panel && panel->activeInHierarchy() ? panel->GetComponent<HelpPopup>() : nullptr;
     if (!popup) return false;
-    popup->NextButtonDown();
-    popup->NextButtonUp();
-    return true;
+    if (panel->transform()->Find("Card/BtnNext")) {
+        popup->NextButtonDown();
+        popup->NextButtonUp();
+        return true;
+    }
+    if (HelpPanels::EndsLesson(popup->stepName)) {
+        popup->SkipButtonDown();
+        popup->SkipButtonUp();
+        return true;
+    }
+    return false;
 }
 
 }  // namespace TutorialModule

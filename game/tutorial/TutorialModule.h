@@ -19,8 +19,8 @@ engine::GameObject* AttachLevelPopupStep(engine::GameObject* popup, int level);
 // A start booster that the player may use was ticked in the level popup: the lesson is done.
 void StartBoosterChosen();
 
-// Presses the Next button of the help panel on screen, as a player reading the panels would;
-// answers whether there was one. Bots call it before each move.
-bool PressNext();
+// Presses the Next or "Got it" button of the help panel on screen, as a player who reads the
+// panels would (never a Skip); answers whether there was one. Bots call it before each move.
+bool ReadPanel();
 
 }  // namespace TutorialModule

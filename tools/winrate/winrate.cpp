@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
             engine::Resources::SetContentRoot(content);
             if (tutorial) TutorialModule::InstallServices();
             auto result = HeadlessRun::Autoplay(engine, int(level), uint64_t(s), -1,
-                                                [] { TutorialModule::PressNext(); });
+                                                [] {
+                                                    while (TutorialModule::ReadPanel()) {
+                                                    }
+                                                });
             win = Board::Instance && TargetsMet(*Board::Instance);
             line = result.line;
         }
