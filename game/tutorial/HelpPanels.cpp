@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -185,6 +186,18 @@ void Register() {
     });
 }
 
+void PointArrowDown(GameObject* panel, float screenX) {
+    Transform* card = panel ? panel->transform()->Find("Card") : nullptr;
+    Transform* arrow = card ? card->Find("Arrow") : nullptr;
+    if (!arrow) return;
+    auto* cardRect = ui::RectTransform::Of(card->gameObject());
+    const float x = cardRect->ScreenToLocalPoint({screenX, 0}).x;
+    const float half = cardRect->size().x * 0.5f - 40;
+    ui::RectTransform::Of(arrow->gameObject())->Place({0.5f, 0.f}, {0.5f, 0.5f}, {64, 64}, {std::clamp(x, -half, half), -40});
+    arrow->localRotation = 180;
+    if (auto* popup = panel->GetComponent<HelpPopup>()) popup->RestartArrow();
+}
+
 bool EndsLesson(const std::string& stepName) {
     auto it = Specs().find(stepName);
     return it != Specs().end() && it->second.action == Action::Done;
@@ -207,8 +220,16 @@ void PlaceCard(GameObject* panel, Where where, float boardTop, float boardBottom
         const float top = group->ScreenToLocalPoint({0, boardTop}).y;
         const float bottom = group->ScreenToLocalPoint({0, boardBottom}).y;
         const float half = group->size().y * 0.5f;
-        if (where == Where::Top) rt->Place({0.5f, 0.5f}, {0.5f, 0.f}, size, {0, std::min(top + 6, half - kHeight)});
-        else rt->Place({0.5f, 0.5f}, {0.5f, 1.f}, size, {0, std::max(bottom - 6, -half + kHeight)});
+        const float above = half - top - 6, below = bottom + half - 6;
+        // The side the cells leave free, unless the card only fits on the other one; a card
+        // that fits nowhere shrinks into the larger gap (a wide window).
+        if ((where == Where::Top ? above : below) < kHeight && (where == Where::Top ? below : above) > (where == Where::Top ? above : below))
+            where = where == Where::Top ? Where::Bottom : Where::Top;
+        const float gap = where == Where::Top ? above : below;
+        const float scale = std::clamp(gap / kHeight, 0.55f, 1.f);
+        card->localScale = {scale, scale, 1};
+        if (where == Where::Top) rt->Place({0.5f, 0.5f}, {0.5f, 0.f}, size, {0, std::min(top + 6, half - kHeight * scale)});
+        else rt->Place({0.5f, 0.5f}, {0.5f, 1.f}, size, {0, std::max(bottom - 6, -half + kHeight * scale)});
     } else if (where == Where::Top) {
         rt->Place({0.5f, 1.f}, {0.5f, 1.f}, size, {0, -190});
     } else if (where == Where::Bottom) {
@@ -250,6 +271,11 @@ void HelpPopup::Start() {
             }
         }
     }
+}
+
+void HelpPopup::RestartArrow() {
+    if (auto* a = arrow.get()) m_arrowHome = a->transform()->localPosition;
+    m_t = 0;
 }
 
 void HelpPopup::Update() {

@@ -22,6 +22,8 @@ public:
     void SkipButtonUp();
     void MaskDown();
     void MaskUp();
+    // The arrow was moved: it bobs from where it stands now.
+    void RestartArrow();
 
 protected:
     void Start() override;
@@ -52,6 +54,8 @@ enum class Where { Top, Bottom, Middle };
 // Places the card above or below the band of the screen that the board covers (`boardTop`,
 // `boardBottom`: screen pixels; both 0 when there is no board), clear of the cells.
 void PlaceCard(engine::GameObject* panel, Where where, float boardTop = 0, float boardBottom = 0);
+// Turns the panel's arrow to point down, from the card's lower edge at screen x `screenX`.
+void PointArrowDown(engine::GameObject* panel, float screenX);
 // Whether the step's panel is the last word of its lesson ("Got it": pressing it ends it).
 bool EndsLesson(const std::string& stepName);
 // The text a step's panel shows.

@@ -197,7 +197,8 @@ GameObject* NewHelpController::ShowPanel(const std::string& path, int panelStep,
     }
     // The card keeps clear of the cells it talks about: at the top when they are low on the
     // board, at the bottom otherwise.
-    const structDataHelp& data = CellData(level, panelStep);
+    // The ingredients' first panel talks about the cells its second one lights.
+    const structDataHelp& data = CellData(level, level == 13 && panelStep == 1 ? 2 : panelStep);
     bool low = false;
     if (scriptBoard && !data.arrCellLight.empty() && scriptBoard->column() > 0) {
         float rows = 0;
@@ -228,6 +229,12 @@ void NewHelpController::PointAt(const std::string& buttonPath) {
     hand->transform()->SetParent(button->transform(), false);
     hand->transform()->localPosition = Vector3::zero();
     hand->SetActive(true);
+    // The panel's arrow points down at the button.
+    if (GameObject* panel = current.get()) {
+        auto* rt = ui::RectTransform::Of(button);
+        Rect r = rt->GetScreenRect();
+        HelpPanels::PointArrowDown(panel, r.x + r.width * 0.5f);
+    }
 }
 
 void NewHelpController::ShowOnGamePlay() {

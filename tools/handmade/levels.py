@@ -164,7 +164,18 @@ def plain(level, shape, moves, colours, targets, text, waffle=None, waffle2=None
         d["extra"].update({"gingerbread": colour_flags(colours), "gingerbread_weight": "10,10,10,10,10,10",
                            "gingerbread_generate_marker": ginger, "gingerbread_max_on_board": "2"})
     if collect:
-        d["extra"].setdefault("collectible_collect_marker", ",".join(str(j) for j in range(w)))
+        # Every column collects at its lowest cell: the bottom row's through the column marker,
+        # a higher one (a column cut short by the shape) through a node marker.
+        by_column, by_node = [], []
+        for j in range(w):
+            lowest = max((i for i in range(h) if rows[i][j] == "#"), default=None)
+            if lowest == h - 1:
+                by_column.append(str(j))
+            elif lowest is not None:
+                by_node.append(str(lowest * w + j))
+        d["extra"].setdefault("collectible_collect_marker", ",".join(by_column))
+        if by_node:
+            d["extra"].setdefault("collectible_collect_node_marker", ",".join(by_node))
         d["extra"].setdefault("collectible_max_on_board", str(len(collect)))
     return d
 

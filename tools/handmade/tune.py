@@ -49,28 +49,24 @@ def tune(n, design, seeds):
             os.symlink(os.path.join(ROOT, "content", entry), link)
     moves = design["moves"]
     low, high = (70, 100) if n <= 10 else (70, 95)
-    tried = {}
-    for _ in range(12):
-        write(n, design, moves, os.path.join(content, "Levels"))
-        r = rate(n, seeds, content)
-        tried[moves] = r
-        if low <= r <= high:
+
+    def at(m):
+        write(n, design, m, os.path.join(content, "Levels"))
+        return rate(n, seeds, content)
+
+    r = at(moves)
+    # Up until the bot wins often enough ...
+    while r < low and moves < 120:
+        moves += 8 if r < 20 else 4 if r < 50 else 1
+        r = at(moves)
+    # ... then down while it still does, so the level is not free.
+    while r > high and moves > 6:
+        fewer = max(6, moves - (4 if r == 100 else 1))
+        rf = at(fewer)
+        if rf < low:
             break
-        if r < low:
-            step = 6 if r < 20 else 3 if r < 50 else 1
-            nxt = moves + step
-        else:
-            step = 4 if r == 100 and n > 10 else 1
-            nxt = max(6, moves - step)
-        if nxt in tried:
-            break
-        moves = nxt
-    # The best of what was tried: inside the band, else the nearest to it from above.
-    good = [m for m, r in tried.items() if low <= r <= high]
-    if good:
-        moves = min(good)
-    else:
-        moves = min(tried, key=lambda m: (abs(tried[m] - 85), m))
+        moves, r = fewer, rf
+    tried = {moves: r}
     return n, moves, tried[moves]
 
 
