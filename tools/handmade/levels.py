@@ -138,7 +138,20 @@ def plain(level, shape, moves, colours, targets, text, waffle=None, waffle2=None
                 cg[i][j] = False
     if collect:
         # Ingredients start in the middle rows, so a few cascades bring them down.
-        collect = [(min(i + 3, h - 3), j) for i, j in collect[:3]]
+        # ... in a column that runs unbroken to the bottom, so they can fall all the way.
+        shaped = set(cells_of(shape))
+
+        def clear(i, j):
+            return all((r, j) in shaped for r in range(i, h))
+
+        moved = []
+        for i, j in collect:
+            i = min(i + 3, h - 3)
+            for jj in sorted(range(w), key=lambda c: abs(c - j)):
+                if clear(i, jj) and (i, jj) not in moved:
+                    moved.append((i, jj))
+                    break
+        collect = moved[:3]
         colours = min(colours, 4)
         for i, j in collect:
             grid[i][j] = "L1"
@@ -521,12 +534,12 @@ def designed_levels():
         P(42, "cross", 26, 5, ["12,{chocolate}", "4,{waffles}"], "Melt the cross", choc="stripe:4", waffle="center:1"),
         P(43, "bowl", 28, 5, ["5,4,1"], "Ingredients in the bowl", collect=[(0, 1), (0, 4), (0, 7), (1, 4)]),
         P(44, "square9", 28, 5, ["3,16"], "A field of marshmallows", mallow="checker:3-6"),
-        P(45, "diamond", 28, 5, ["9,14", "4,{waffles}"], "Caged waffles", cage="ring", waffle="center:1"),
+        P(45, "diamond", 28, 5, ["9,14", "4,{waffles}"], "Caged waffles", cage="diag", waffle="center:1"),
         P(46, "towers", 28, 5, ["12,{chocolate}"], "Chocolate towers", choc="cols:0-1"),
         P(47, "notch", 28, 5, ["6,2", "7,1"], "Striped and bombs"),
         P(48, "square9", 28, 5, ["4,{waffles}"], "Waffles in six colours", waffle="rows:3-5"),
         P(49, "hourglass", 28, 5, ["5,4,1", "12,{chocolate}"], "Ingredients past chocolate", collect=[(0, 2), (0, 6), (1, 3), (1, 5)], choc="stripe:6"),
-        P(50, "cross", 30, 5, ["4,{waffles}", "9,12", "3,6"], "The big cross", waffle="center:1", cage="stripe:0", mallow="stripe:8"),
+        P(50, "cross", 30, 5, ["4,{waffles}", "9,12", "3,6"], "The big cross", waffle="center:1", cage="stripe:2", mallow="posts"),
         P(51, "square9", 28, 5, ["12,{chocolate}", cookie(1, 30)], "Chocolate corners", choc="corners"),
         P(52, "diamond", 28, 5, ["3,14", "9,8"], "Marshmallow diamond", mallow="center:1", cage="diag"),
         P(53, "bowl", 28, 5, ["4,{waffles}"], "Deep waffles", waffle="bottom:3"),
@@ -565,7 +578,7 @@ def designed_levels():
         P(88, "bowl", 34, 5, ["4,{waffles}", "9,12"], "Caged waffle bowl", waffle2="bottom:2", cage="stripe:3"),
         P(89, "square9", 32, 5, ["3,18"], "Marshmallow field", mallow="checker:2-7"),
         P(90, "hourglass", 34, 5, ["12,{chocolate}", "13,6", "11,6"], "Everything sweet", choc="stripe:1", rock="stripe:7", ginger="1,4,7"),
-        P(91, "cross", 34, 5, ["4,{waffles}"], "The whole cross", waffle="rows:2-6"),
+        P(91, "cross", 34, 5, ["4,{waffles}"], "The whole cross", waffle="center:2"),
         P(92, "notch", 34, 5, ["5,4,1", "12,{chocolate}"], "Ingredients under chocolate", collect=[(1, 1), (1, 7), (1, 3), (1, 5)], choc="stripe:4"),
         P(93, "square9", 34, 6, ["11,10", cookie(3, 30)], "Six-colour gingerbread", ginger="0,4,8"),
         P(94, "diamond", 34, 5, ["9,16", "13,6"], "Cages and candy diamond", cage="checker:2-6", rock="stripe:4"),
@@ -582,7 +595,7 @@ def designed_levels():
 MOVES_FILE = os.path.join(HERE, "moves.json")
 
 
-def all_levels():
+def all_levels(saved_moves=True):
     levels = designed_levels()
     levels.update(tutorial_levels())
     levels.update(overlay_levels())
@@ -595,7 +608,7 @@ def all_levels():
         d.setdefault("weights", "10,10,10,10,10,10")
         if not d.get("text"):
             d["text"] = "Level %d" % n
-    if os.path.exists(MOVES_FILE):
+    if saved_moves and os.path.exists(MOVES_FILE):
         # The moves found by tune.py, which plays every level with the bot.
         with open(MOVES_FILE) as f:
             for n, m in json.load(f).items():

@@ -75,8 +75,9 @@ def main():
     ap.add_argument("--only", default="")
     ap.add_argument("--seeds", type=int, default=20)
     ap.add_argument("--jobs", type=int, default=6)
+    ap.add_argument("--fresh", action="store_true", help="start from the designs' own moves, not moves.json")
     args = ap.parse_args()
-    designs = lv.all_levels()
+    designs = lv.all_levels(saved_moves=not args.fresh)
     only = [int(x) for x in args.only.split(",") if x] or list(range(1, 101))
     saved = {}
     if os.path.exists(lv.MOVES_FILE):
