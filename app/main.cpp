@@ -11,6 +11,7 @@
 
 #include "app/DemoScene.h"
 #include "app/Options.h"
+#include "app/PopupPreview.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
@@ -23,6 +24,7 @@
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayScene.h"
 #include "game/play/ScenarioRunner.h"
+#include "game/rewards/RewardsModule.h"
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
 #include "engine/render/DesktopHost.h"
@@ -118,6 +120,9 @@ int main(int argc, char** argv) {
     InitSoundMusic();
     RegisterDemoScene(engine);
     SceneFlow::RegisterScenes();
+    RewardsModule::Register();
+    RewardsModule::InstallServices();
+    if (!options->popup.empty()) RegisterPopupPreview(engine, options->popup, options->popupClick);
     MakeControllers();
     const int level = ChooseLevel(*options);
 
@@ -133,6 +138,8 @@ int main(int argc, char** argv) {
         } else {
             if (options->demo)
                 engine.LoadScene(kDemoScene);
+            else if (!options->popup.empty())
+                engine.LoadScene(kPopupPreviewScene);
             else
                 OpenLevel(engine, level);
             status = RunHeadless(engine, *options);
@@ -159,6 +166,8 @@ int main(int argc, char** argv) {
     // After Open: the scene fits itself to the real window.
     if (options->demo)
         engine.LoadScene(kDemoScene);
+    else if (!options->popup.empty())
+        engine.LoadScene(kPopupPreviewScene);
     else if (!options->levelFile.empty()) {
         if (!OpenLevelFile(engine, options->levelFile)) return 2;
     } else
