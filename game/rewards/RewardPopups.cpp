@@ -214,8 +214,9 @@ GameObject* DayCard(Transform* parent, DailyRewardsInterface* ui, int day, bool 
     // A day still to come shows a lock instead of the word.
     ui::Image* lock =
         Picture(collect->transform(), "Lock", RewardArt::Sprite("Icons/Lock", 60, 60), {36, 36}, {0, 0});
-    ui::Image* claimed =
-        Picture(c, "Claimed", RewardArt::Sprite("Icons/Claimed"), {size.y * 0.55f, size.y * 0.55f}, {0, -4});
+    // The seal of a collected day covers its coins, not its amount.
+    const Vector2 sealAt = last ? Vector2{-size.x / 2 + 110, 4} : Vector2{0, 10};
+    ui::Image* claimed = Picture(c, "Claimed", RewardArt::Sprite("Icons/Claimed"), {104, 104}, sealAt);
     dayUi->objClaimed = claimed->gameObject();
     dayUi->BtnCollect = collect->gameObject();
     dayUi->objLocked = lock->gameObject();
@@ -225,12 +226,12 @@ GameObject* DayCard(Transform* parent, DailyRewardsInterface* ui, int day, bool 
 }
 
 GameObject* MakeDailyRewardsPopup(Transform* parent) {
-    ui::Image* root = PopupRoot(parent, "DailyRewardsPopup", {680, 1040});
+    ui::Image* root = PopupRoot(parent, "DailyRewardsPopup", {680, 980});
     Transform* t = root->transform();
     auto* popup = root->gameObject()->AddComponent<DailyRewardsInterface>();
-    Title(t, "Daily Rewards", 490);
-    CloseButton(t, {300, 480}, DailyRewards::kPopupName);
-    Label(t, "Caption", "Come back every day for a bigger prize!", 28, kMid, {600, 40}, {0, 400}, kText);
+    Title(t, "Daily Rewards", 470);
+    CloseButton(t, {300, 460}, DailyRewards::kPopupName);
+    Label(t, "Caption", "Come back every day for a bigger prize!", 28, kMid, {600, 40}, {0, 385}, kText);
 
     const int days = int(DailyRewards::Ladder().size());
     // Days before the last in rows of three (four for long ladders); the last day is wide.
@@ -250,7 +251,7 @@ GameObject* MakeDailyRewardsPopup(Transform* parent) {
         const float y = areaTop - float(rows) * (cardH + gap) - 100;
         popup->arrObjDay.push_back(DayCard(t, popup, days, true, {600, 200}, {0, y}));
     }
-    popup->txtTimeDue = Label(t, "TimeDue", "", 30, kMid, {620, 44}, {0, -450}, {0.75f, 0.2f, 0.45f, 1});
+    popup->txtTimeDue = Label(t, "TimeDue", "", 30, kMid, {620, 44}, {0, -428}, {0.75f, 0.2f, 0.45f, 1});
     popup->arrSpriteBtnCollect = {nullptr, nullptr};
     return root->gameObject();
 }
@@ -263,7 +264,7 @@ GameObject* Offer(Transform* parent, const std::string& name, const std::string&
     Slice(card, "Art/PlayScene/UI/Panel.svg", 0.25f, 30);
     Transform* c = card->transform();
     Picture(c, "Icon", RewardArt::Sprite(icon), {110, 110}, {-210, 0});
-    Label(c, "Caption", caption, 30, kMid, {260, 40}, {-20, 38}, kText);
+    Label(c, "Caption", caption, 28, kMid, {240, 40}, {-40, 38}, kText);
     Picture(c, "IconCoin", RewardArt::Sprite("Icons/Coins"), {52, 52}, {-100, -20});
     Outlined(Label(c, "Amount", "+" + std::to_string(coins), 40, kMid, {120, 50}, {-20, -20}, kGold));
     Label(c, "Status", "", 24, kMid, {240, 30}, {-30, -64}, {0.6f, 0.3f, 0.45f, 1});

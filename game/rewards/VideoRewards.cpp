@@ -5,6 +5,7 @@
 #include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/GameData.h"

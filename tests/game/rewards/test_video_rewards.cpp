@@ -28,7 +28,7 @@ TEST_F(VideoRewards, WithoutAnAdvertEveryOfferSaysItIsNotReady) {
         SCOPED_TRACE(pack);
         EXPECT_TRUE(At(popup, pack)->activeSelf());
         EXPECT_FALSE(Interactable(popup, std::string(pack) + "/BtnWatch"));
-        EXPECT_EQ(TextAt(popup, std::string(pack) + "/Status"), "No advert ready");
+        EXPECT_EQ(TextAt(popup, std::string(pack) + "/Status"), "Not ready yet");
     }
     EXPECT_EQ(TextAt(popup, "Notif"), VideoFreeCoinController::kNoVideo);
 
