@@ -130,7 +130,15 @@ void FortuneWheelManager::Update() {
     if (_isStarted) RotateStep(Time::deltaTime);
 }
 
+void FortuneWheelManager::OnDestroy() {
+    if (!_isStarted) return;
+    _isStarted = false;
+    _startAngle = std::fmod(_finalAngle, 360.f);
+    GiveAwardByAngle();
+}
+
 void FortuneWheelManager::UpdateButtons() {
+    SetInteractable(BtnClose, !_isStarted);
     if (_isFreeTurnAvailable) {
         SetActive(FreeTurnButton, true);
         SetActive(PaidTurnButton, false);

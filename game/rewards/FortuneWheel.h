@@ -81,7 +81,8 @@ public:
 
     engine::Handle<engine::GameObject> PaidTurnButton, FreeTurnButton, Circle, objReward,
         NextTurnTimerWrapper;
-    engine::Handle<engine::GameObject> Pointer;  // the flapper at the top; it kicks on every tick
+    engine::Handle<engine::GameObject> Pointer;   // the flapper at the top; it kicks on every tick
+    engine::Handle<engine::GameObject> BtnClose;  // switched off while the wheel turns
     engine::Handle<engine::ui::Text> txCost, DeltaCoinsText, CurrentCoinsText, NextFreeTurnTimerText;
     engine::Handle<engine::ui::Text> NextTurnCaption;  // the words before the countdown
     engine::Handle<engine::ui::Image> CoinsDeltaImage, CircleImage;
@@ -118,6 +119,8 @@ protected:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    // A popup closed (or a scene left) mid-spin still pays the turn's prize.
+    void OnDestroy() override;
 
 private:
     void UpdateButtons();

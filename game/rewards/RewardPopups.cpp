@@ -86,11 +86,12 @@ void Title(Transform* popup, const std::string& text, float top) {
     Outlined(Label(ribbon->transform(), "Text", text, 50, kMid, {420, 90}, {0, 2}));
 }
 
-void CloseButton(Transform* popup, Vector2 position, const char* popupName) {
+GameObject* CloseButton(Transform* popup, Vector2 position, const char* popupName) {
     std::string name = popupName;
     auto* b = Button(popup, "BtnClose", "", kMid, {76, 76}, position, kRed,
                      [name] { Popups::Current().Close(name); });
     Picture(b->transform(), "Icon", RewardArt::Sprite("Icons/Close", 60, 60), {40, 40}, {0, 0});
+    return b->gameObject();
 }
 
 // A coin icon and a number, on a dark plate (the balance).
@@ -114,7 +115,7 @@ GameObject* MakeLuckySpinPopup(Transform* parent) {
         };
     };
     Title(t, "Lucky Spin", 500);
-    CloseButton(t, {300, 490}, FortuneWheelManager::kPopupName);
+    wheel->BtnClose = CloseButton(t, {300, 490}, FortuneWheelManager::kPopupName);
     wheel->CurrentCoinsText = BalancePlate(t, {0, 400});
     ui::Text* cost = Outlined(Label(t, "Cost", "-25", 40, kMid, {120, 60}, {180, 400}, {1, 0.45f, 0.45f, 1}));
     wheel->txCost = cost;

@@ -43,14 +43,14 @@ VideoFreeCoinController* OpenPopup() {
 // An offer card: its "BtnWatch" button and its "Status" label follow whether the advert is ready.
 void ShowReady(GameObject* pack, bool ready) {
     if (!pack) return;
-    if (Transform* b = pack->transform()->Find("BtnWatch"))
+    if (Transform* b = pack->transform()->Find("BtnWatch")) {
         if (auto* button = b->gameObject()->GetComponent<ui::Selectable>()) button->interactable = ready;
-    if (Transform* s = pack->transform()->Find("BtnWatch/Text"))
-        if (auto* label = s->gameObject()->GetComponent<ui::Text>())
-            label->text = ready ? "Watch" : "Not ready";
+        if (auto* image = b->gameObject()->GetComponent<ui::Image>())
+            image->color = ready ? Color{0.3f, 0.55f, 0.9f, 1} : Color{0.62f, 0.6f, 0.66f, 1};
+    }
     if (Transform* s = pack->transform()->Find("Status"))
         if (auto* label = s->gameObject()->GetComponent<ui::Text>())
-            label->text = ready ? "" : "No advert ready";
+            label->text = ready ? "" : "Not ready yet";
 }
 }  // namespace
 

@@ -1373,7 +1373,8 @@ WHEEL_SECTORS = [("#ffd9e4", "#ff7fa6"), ("#d8f0ff", "#5fb2ff"), ("#fff3c2", "#f
 
 def draw_wheel(phase):
     """The prize wheel: twelve sectors (sector n centred 30 x (n - 1) degrees clockwise from the
-    top), pegs between them, a gold rim with 24 lights that blink in two phases."""
+    top), pegs between them, a gold rim with 24 lights that blink in two phases. Gradients are
+    shared between the shapes that look alike, to keep the file small."""
     S = 600
     c = S / 2
     doc = Doc(S, S)
@@ -1381,30 +1382,32 @@ def draw_wheel(phase):
     doc.circle(c, c, 298, doc.radial_user([(0, light), (82, light), (90, base), (97, dark), (100, line)], c, c, 298),
                stroke=line, stroke_width=3)
     doc.circle(c, c, 268, "#8a3f6e")
-    for n in range(12):
-        inner, outer = WHEEL_SECTORS[n % 6]
-        centre = 30 * n
-        g = doc.radial_user([(0, WHITE), (35, inner), (100, outer)], c, c, 262)
-        doc.poly(wedge(c, c, 0, 262, centre - 15, centre + 15, 12), g, stroke=WHITE, stroke_width=3,
-                 stroke_linejoin="round")
-        # a soft shine along the sector's leading edge
-        doc.poly(wedge(c, c, 70, 250, centre - 13, centre - 5, 6), WHITE, opacity=0.18)
-    for n in range(12):
-        px, py = on_wheel(c, c, 250, 30 * n + 15)
-        doc.circle(px, py + 1.5, 9, SHADOW, opacity=0.3)
-        doc.circle(px, py, 8.5, doc.radial_user([(0, light), (60, base), (100, dark)], px - 3, py - 3, 11),
-                   stroke=line, stroke_width=1.6)
-    for k in range(24):
-        bx, by = on_wheel(c, c, 283, 7.5 + 15 * k)
-        lit = (k + phase) % 2 == 0
-        if lit:
-            doc.circle(bx, by, 13, doc.radial_user([(0, WHITE, 0.95), (45, "#fff4a8", 0.7), (100, "#fff4a8", 0)],
-                                                   bx, by, 13))
-            doc.circle(bx, by, 6.5, doc.radial_user([(0, WHITE), (70, "#fff6b8"), (100, "#ffd23c")], bx - 2, by - 2, 8),
-                       stroke="#c98a00", stroke_width=1.2)
-        else:
-            doc.circle(bx, by, 6, doc.radial_user([(0, "#f4d9a0"), (100, "#b9822c")], bx - 2, by - 2, 8),
-                       stroke="#8a5200", stroke_width=1.2)
+    fills = [doc.radial_user([(0, WHITE), (35, inner), (100, outer)], c, c, 262) for inner, outer in WHEEL_SECTORS]
+    for k in range(6):  # the two sectors of a colour face each other
+        doc.poly([wedge(c, c, 0, 262, 30 * n - 15, 30 * n + 15, 5) for n in (k, k + 6)], fills[k])
+    spokes = "".join(f"M{num(c)} {num(c)}L{num(x)} {num(y)}" for x, y in
+                     (on_wheel(c, c, 262, 30 * n + 15) for n in range(12)))
+    doc.path(spokes, "none", stroke=WHITE, stroke_width=3)
+    # a soft shine along each sector's leading edge
+    doc.poly([wedge(c, c, 70, 250, 30 * n - 13, 30 * n - 5, 2) for n in range(12)], WHITE, opacity=0.18)
+    pegs = [on_wheel(c, c, 250, 30 * n + 15) for n in range(12)]
+    doc.poly([circle_pts(x, y + 1.5, 9, 8) for x, y in pegs], SHADOW, opacity=0.3)
+
+    def circles(fill, pts, r, **attrs):
+        extra = "".join(f' {k.replace("_", "-")}="{v}"' for k, v in attrs.items())
+        doc.body.append(f'<g fill="{fill}"{extra}>')
+        for x, y in pts:
+            doc.circle(x, y, r, None)
+        doc.body.append("</g>")
+
+    circles(doc.radial([(0, light), (60, base), (100, dark)], 35, 35, 70), pegs, 8.5, stroke=line, stroke_width=1.6)
+    bulbs = [on_wheel(c, c, 283, 7.5 + 15 * k) for k in range(24)]
+    lit = [b for k, b in enumerate(bulbs) if (k + phase) % 2 == 0]
+    dim = [b for k, b in enumerate(bulbs) if (k + phase) % 2 == 1]
+    circles(doc.radial([(0, WHITE, 0.95), (45, "#fff4a8", 0.7), (100, "#fff4a8", 0)]), lit, 13)
+    circles(doc.radial([(0, WHITE), (70, "#fff6b8"), (100, "#ffd23c")], 35, 35, 70), lit, 6.5, stroke="#c98a00",
+            stroke_width=1.2)
+    circles(doc.radial([(0, "#f4d9a0"), (100, "#b9822c")], 35, 35, 70), dim, 6, stroke="#8a5200", stroke_width=1.2)
     doc.ellipse(c - 90, c - 170, 120, 46, WHITE, opacity=0.12)
     return doc
 

@@ -157,6 +157,20 @@ TEST_F(LuckySpin, TheWheelStopsWithThePaidSectorUnderThePointer) {
     }
 }
 
+// The close button is off while the wheel turns; a wheel taken away mid-spin (a scene change)
+// still pays what the turn drew.
+TEST_F(LuckySpin, ATurnAlwaysPaysItsPrize) {
+    OpenWheel();
+    data().SavePlayerCoin(0);
+    wheel->TurnWheel(true, 11);  // Sector1: 30 coins
+    h.StepFrames(2);
+    EXPECT_FALSE(Interactable(popup, "BtnClose"));
+    h.StepSeconds(1);
+    GameObject::Destroy(popup);
+    h.StepFrames(1);
+    EXPECT_EQ(data().GetPlayerCoin(), 30);
+}
+
 TEST_F(LuckySpin, TheDrawIsUniformOverTheTwelveSectors) {
     Random::InitState(7);
     OpenWheel();
