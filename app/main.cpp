@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameData.h"
 #include "game/play/AutoPlayer.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     PlayerPrefs::OpenDefault();
     InitSoundMusic();
     RegisterDemoScene(engine);
+    Composition::InstallServices();
     SceneFlow::RegisterScenes();
     RewardsModule::Register();
     RewardsModule::InstallServices();

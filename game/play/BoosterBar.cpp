@@ -8,7 +8,8 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -145,7 +146,7 @@ void Booster::Start() {
         if (level != ShownFromLevel(kind)) continue;
         // The tutorial's panels go into the bar, just before the booster they explain, so that
         // they are drawn above it.
-        GameObject* help = PlayServices::TutorialHelpGroup();
+        GameObject* help = engine::Tutorial::Current().HelpGroup();
         GameObject* button = s.button->get();
         if (help && button) {
             help->transform()->SetParent(transform());
@@ -164,10 +165,10 @@ void Booster::ShowStock(BOOSTER_TYPE kind, int stock) {
 
 void Booster::Press(BOOSTER_TYPE kind) {
     Board* b = board.get();
-    if (!b || b->state != GAME_STATE::WAITING_USER_SWAP || b->lockSwap) return;
+    if (!b || !b->AcceptsInput()) return;
     if (AudioManager::instance) AudioManager::instance->ButtonClickAudio();
     b->dropTime = 1;  // pieces a booster destroys score single points
-    if (b->LevelName == ShownFromLevel(kind)) PlayServices::TutorialBoosterPressed();
+    if (b->LevelName == ShownFromLevel(kind)) engine::Tutorial::Current().BoosterPressed();
     if (Stock(kind) < 1) {
         ShowPopup(kind);
     } else if (b->booster == BOOSTER_TYPE::NONE) {
@@ -180,8 +181,8 @@ void Booster::Press(BOOSTER_TYPE kind) {
 void Booster::ShowPopup(BOOSTER_TYPE kind) {
     Slot s = SlotOf(kind);
     if (!s.popup) return;
-    if (Board* b = board.get()) b->state = GAME_STATE::OPENING_POPUP;
-    PlayServices::OpenPopup(*s.popup);
+    if (Board* b = board.get()) b->SetState(GAME_STATE::OPENING_POPUP);
+    engine::Popups::Current().Open(*s.popup);
 }
 
 void Booster::ActiveBooster(BOOSTER_TYPE kind) {

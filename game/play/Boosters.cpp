@@ -14,7 +14,8 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -115,7 +116,6 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
     if (boosterItem->Destroyable() && booster != BOOSTER_TYPE::OVEN_BREAKER) {
         // The rainbow booster only takes a plain cookie's colour; elsewhere it stays armed.
         if (booster == BOOSTER_TYPE::RAINBOW_BREAKER && !boosterItem->IsCookie()) return;
-        lockSwap = true;
         switch (booster) {
             case BOOSTER_TYPE::SINGLE_BREAKER:
                 StartCoroutine(DestroySingleBooster(boosterItem));
@@ -136,14 +136,15 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
             bar->BoosterComplete();
         else
             booster = BOOSTER_TYPE::NONE;
-        if (BoosterTutorialLevel(LevelName) && PlayServices::TutorialStep() == 2)
-            PlayServices::TutorialHide();
+        if (BoosterTutorialLevel(LevelName) && engine::Tutorial::Current().Step() == 2)
+            engine::Tutorial::Current().Hide();
     }
     if (boosterItem->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER)
         StartCoroutine(DestroyOvenBooster(boosterItem));
 }
 
 Routine Board::DestroySingleBooster(Handle<Item> boosterItem) {
+    TurnWork work(this);
     HideHint();
     if (Audio()) Audio()->SingleBoosterAudio();
     Attach(objHamerAnim, boosterItem.get(), 0.6f);
@@ -153,6 +154,7 @@ Routine Board::DestroySingleBooster(Handle<Item> boosterItem) {
 }
 
 Routine Board::DestroyColumnBooster(Handle<Item> boosterItem) {
+    TurnWork work(this);
     HideHint();
     if (Audio()) Audio()->PlaySingleSound(Audio()->columnBooster);
     Item* piece = boosterItem.get();
@@ -174,6 +176,7 @@ Routine Board::DestroyColumnBooster(Handle<Item> boosterItem) {
 }
 
 Routine Board::DestroyRowBooster(Handle<Item> boosterItem) {
+    TurnWork work(this);
     HideHint();
     if (Audio()) Audio()->RowBoosterAudio();
     Item* piece = boosterItem.get();
@@ -195,6 +198,7 @@ Routine Board::DestroyRowBooster(Handle<Item> boosterItem) {
 }
 
 Routine Board::DestroyRainbowBooster(Handle<Item> boosterItem) {
+    TurnWork work(this);
     HideHint();
     if (Audio()) Audio()->RainbowBoosterAudio();
     Attach(objRainBow, boosterItem.get(), 0.9f);
@@ -225,8 +229,8 @@ Routine Board::DestroyOvenBooster(Handle<Item> boosterItem) {
         co_return;
     }
 
-    lockSwap = true;
-    if (LevelName == 25 && PlayServices::TutorialStep() == 2) PlayServices::TutorialHide();
+    TurnWork work(this);
+    if (LevelName == 25 && engine::Tutorial::Current().Step() == 2) engine::Tutorial::Current().Hide();
     second->node->AddOvenBoosterActive();
     if (Audio()) {
         Audio()->OvenBoosterAudio();

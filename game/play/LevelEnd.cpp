@@ -21,7 +21,8 @@
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
 #include "game/play/PlayHud.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "game/play/UIAnimControllers.h"
 #include "game/play/UIKit.h"
 #include "game/play/UITimeLine.h"
@@ -47,15 +48,15 @@ Vector3 MovesCounterPosition(const Board& b) {
 Routine Board::PreWinAutoPlay() {
     HideHint();
     dropTime = 1;
-    state = GAME_STATE::OPENING_POPUP;
+    SetState(GAME_STATE::OPENING_POPUP);
     co_await WaitForSeconds(0.5f);
 
     Adverts::Current().ShowBanner(false);
-    PlayServices::OpenPopup(completedPopup);
+    engine::Popups::Current().Open(completedPopup);
     if (Audio()) Audio()->PopupCompletedAudio();
     co_await WaitForSeconds(2.5f);
 
-    if (GameObject::Find(kCompletedPopupName)) PlayServices::ClosePopup(kCompletedPopupName);
+    if (GameObject::Find(kCompletedPopupName)) engine::Popups::Current().Close(kCompletedPopupName);
     m_iLevelScoreIfSkip = score + moveLeft * kSkipScorePerMove;
     if (GameObject* skip = objTapToSkip.get()) {
         skip->transform()->localScale = Vector3::one();
@@ -63,7 +64,7 @@ Routine Board::PreWinAutoPlay() {
     }
     co_await WaitForSeconds(0.5f);
 
-    state = GAME_STATE::PRE_WIN_AUTO_PLAYING;
+    SetState(GAME_STATE::PRE_WIN_AUTO_PLAYING);
     LevelLoader::instance->SetFull_CookieAndCookieWeight();
     std::vector<Handle<Item>> chosen;
     for (Item* it : GetRandomItems(moveLeft)) chosen.push_back(it);
@@ -151,7 +152,7 @@ Routine Board::PreWinAutoPlay() {
     co_await WaitForZero(&droppingItems);
     co_await WaitForSeconds(1.f);
 
-    state = GAME_STATE::OPENING_POPUP;
+    SetState(GAME_STATE::OPENING_POPUP);
     if (GameObject* skip = objTapToSkip.get()) skip->SetActive(false);
     if (Audio()) Audio()->PopupWinAudio();
     SaveLevelInfo(false);
@@ -159,7 +160,7 @@ Routine Board::PreWinAutoPlay() {
 }
 
 void Board::ProgressTaptoSkip() {
-    state = GAME_STATE::OPENING_POPUP;
+    SetState(GAME_STATE::OPENING_POPUP);
     score = m_iLevelScoreIfSkip;  // replaces whatever the phase has scored so far
     if (GameObject* skip = objTapToSkip.get()) skip->SetActive(false);
     if (Audio()) Audio()->PlaySingleSound(Audio()->UIPopupWin);
@@ -231,7 +232,7 @@ void Board::SaveLevelInfo(bool bIsLose) {
     }
     if (data->GetLevelScore(LevelName) < score) {
         data->SaveLevelStatistics(LevelName, score, star);
-        PlayServices::SaveLevelMeStatic(LevelName, score);
+        engine::GameServer::Current().SaveLevelMeStatic(LevelName, score);
     }
     const int opened = data->GetOpendedLevel();
     if (opened < Configure::MAX_LEVEL && opened == LevelName) data->SaveOpendedLevel(opened + 1);
@@ -262,18 +263,18 @@ Routine Board::ShowWinPopup(float delay) {
     ControllTimeLine::SetDrawingLayer(objBackGround.get(), 5);
     co_await WaitForSeconds(0.3f);
     if (GameObject* bar = objCoinBar.get()) bar->SetActive(true);
-    PlayServices::OpenPopup(winPopup);
+    engine::Popups::Current().Open(winPopup);
 }
 
-void Board::OpenLosePopup() { PlayServices::OpenPopup(losePopup); }
+void Board::OpenLosePopup() { engine::Popups::Current().Open(losePopup); }
 
 void Board::ContinueAfterLose() {
     moveLeft = Configure::instance ? Configure::instance->plusMoves : 5;  // set, not added
     if (UITop* top = uiTop.get()) top->Add5Moves();
-    state = GAME_STATE::WAITING_USER_SWAP;
+    SetState(GAME_STATE::WAITING_USER_SWAP);
     checkHintCall = 0;
     StartCoroutine(CheckNoMatch());  // the dead-board check
-    if (GameObject::Find(kLosePopupName)) PlayServices::ClosePopup(kLosePopupName);
+    if (GameObject::Find(kLosePopupName)) engine::Popups::Current().Close(kLosePopupName);
 }
 
 void Board::ShowInspiringPopup() {
@@ -347,13 +348,13 @@ void Board::ShowMenuRate() {
 
 Routine Board::IEShowMenuRate() {
     co_await WaitForSeconds(1.f);
-    PlayServices::OpenPopup(ratePopup);
+    engine::Popups::Current().Open(ratePopup);
 }
 
 void Board::ShowRewardShowPopup() {
-    if (!GameObject::Find("RewardShowing(Clone)")) PlayServices::OpenPopup(rewardShowPopup);
+    if (!GameObject::Find("RewardShowing(Clone)")) engine::Popups::Current().Open(rewardShowPopup);
 }
 
 void Board::ShowFreeVideoCoinsPopup() {
-    if (!GameObject::Find("FreeCoinByVideo(Clone)")) PlayServices::OpenPopup(freeVideoCoinsPopup);
+    if (!GameObject::Find("FreeCoinByVideo(Clone)")) engine::Popups::Current().Open(freeVideoCoinsPopup);
 }

@@ -11,7 +11,8 @@
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -44,7 +45,7 @@ void OpenFreeCoins(const std::string& path) {
         b->freeVideoCoinsPopup = path;
         b->ShowFreeVideoCoinsPopup();
     } else {
-        PlayServices::OpenPopup(path);
+        engine::Popups::Current().Open(path);
     }
 }
 
@@ -70,8 +71,8 @@ void UILosePopup::OnEnable() {
     placeY("BtnSkip", video ? -110.f : -20.f);
     if (GameObject* replay = (video ? btnReplayPos2 : btnReplayPos1).get())
         placeY("BtnExit", ui::RectTransform::Of(replay)->anchoredPosition().y);
-    if (PlayServices::InternetReachable()) Adverts::Current().ShowBanner(false);
-    if (CallbackList* coins = PlayServices::hooks().addCoinEvent) {
+    if (engine::GameServer::Current().InternetReachable()) Adverts::Current().ShowBanner(false);
+    if (CallbackList* coins = &engine::Rewards::Current().OnAddCoin()) {
         Handle<UILosePopup> self = this;
         m_coinListener = coins->Add([self] {
             if (UILosePopup* p = self.get()) p->UpdateCoinText();
@@ -80,7 +81,7 @@ void UILosePopup::OnEnable() {
 }
 
 void UILosePopup::OnDisable() {
-    if (CallbackList* coins = PlayServices::hooks().addCoinEvent; coins && m_coinListener) coins->Remove(m_coinListener);
+    if (CallbackList* coins = &engine::Rewards::Current().OnAddCoin(); m_coinListener) coins->Remove(m_coinListener);
     m_coinListener = 0;
 }
 
@@ -100,7 +101,7 @@ void UILosePopup::Start() {
     Analytics::Current().LogEvent("AND_LevelComplete_LOSE",
                                   {{"Version", config ? config->strAppVersion_AND : std::string()},
                                    {"Complete_Level", "Lose_level_" + Str(level)},
-                                   {"Devices_Model", PlayServices::DeviceModel()}});
+                                   {"Devices_Model", engine::Platform::Current().DeviceModel()}});
     int count = StoreKeys::OPEN_GAME_COUNT.Get();
     if (config && !config->bIsCheckOpenGameCount) {
         config->bIsCheckOpenGameCount = true;
@@ -114,6 +115,7 @@ void UILosePopup::Start() {
 }
 
 void UILosePopup::KeepButtonClick() {
+    if (m_bActionTaken) return;
     if (Audio()) Audio()->ButtonClickAudio();
     Configure* config = Configure::instance;
     GameData* data = GameData::instance;
@@ -126,6 +128,7 @@ void UILosePopup::KeepButtonClick() {
         OpenFreeCoins(videoFreeCoinPopup);
         return;
     }
+    m_bActionTaken = true;
     if (Audio()) Audio()->CoinPayAudio();
     const int level = Level();
     const int c = StoreKeys::REVIVE_LEVEL_.Get(level);
@@ -137,6 +140,7 @@ void UILosePopup::KeepButtonClick() {
 }
 
 void UILosePopup::ShowRewardAds() {
+    if (m_bActionTaken) return;
     Adverts& ads = Adverts::Current();
     if (ads.RewardedAvailable(AdNetwork::Admob))
         ads.ShowRewarded(AdNetwork::Admob, &UILosePopup::ActionRevive_AfterClickAdsOK,
@@ -158,12 +162,13 @@ void UILosePopup::ActionRevive_AfterClickAdsOK() {
         b->ContinueAfterLose();  // closes the popup too
         return;
     }
-    if (GameObject::Find(kPopupName)) PlayServices::ClosePopup(kPopupName);
+    if (GameObject::Find(kPopupName)) engine::Popups::Current().Close(kPopupName);
 }
 
 void UILosePopup::ActionRevive_AfterClickAdsSkip() { Debug::Log("ActionRevive_AfterClickAdsSkip ---------- PlayScene Lose"); }
 
 void UILosePopup::SkipButtonClick() {
+    if (m_bActionTaken) return;
     if (Audio()) Audio()->ButtonClickAudio();
     Configure* config = Configure::instance;
     GameData* data = GameData::instance;
@@ -178,6 +183,7 @@ void UILosePopup::SkipButtonClick() {
         OpenFreeCoins(videoFreeCoinPopup);
         return;
     }
+    m_bActionTaken = true;
     if (Audio()) Audio()->CoinPayAudio();
     Analytics::Current().DesignEvent("REVIVE_BYSKIP1000:Level_" + Str(level) + ":CurCoin_" + Str(coins));
     data->SavePlayerCoin(coins - config->skipLevelCost);
@@ -189,17 +195,21 @@ void UILosePopup::SkipButtonClick() {
         StoreKeys::LAST_CLICK_LEVEL.Set(config->autoPopup);
         PlayerPrefs::Save();
     }
-    PlayServices::ToMap();
+    engine::Navigation::Current().ToMap();
 }
 
 void UILosePopup::ReplayButtonClick() {
+    if (m_bActionTaken) return;
+    m_bActionTaken = true;
     if (Audio()) Audio()->ButtonClickAudio();
     if (Configure* config = Configure::instance) config->autoPopup = Level();
-    PlayServices::ToMap();
+    engine::Navigation::Current().ToMap();
 }
 
 void UILosePopup::ExitButtonClick() {
-    if (PlayServices::InternetReachable()) Adverts::Current().ShowInterstitial("Lose");
+    if (m_bActionTaken) return;
+    m_bActionTaken = true;
+    if (engine::GameServer::Current().InternetReachable()) Adverts::Current().ShowInterstitial("Lose");
     if (Audio()) Audio()->ButtonCloseAudio();
-    PlayServices::ToMap();
+    engine::Navigation::Current().ToMap();
 }

@@ -10,8 +10,10 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
 #include "game/play/BoosterBar.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "tests/support/Services.h"
 #include "game/play/UIBoosterPopup.h"
+#include "engine/core/Random.h"
 #include "tests/game/play/BoardFixture.h"
 
 namespace {
@@ -37,10 +39,6 @@ LevelDraft Draft(const Grid& g, const std::string& target = "1,100000") {
     return d;
 }
 
-struct HooksGuard {
-    PlayServices::Hooks saved = PlayServices::hooks();
-    ~HooksGuard() { PlayServices::hooks() = saved; }
-};
 
 }  // namespace
 
@@ -269,9 +267,7 @@ TEST_F(BoosterTest, ABoosterCanCompleteTheLevel) {
 // --- buying ------------------------------------------------------------------------------------
 
 TEST_F(BoosterTest, AnEmptyStockOpensThePurchasePopupAndABuyArmsTheBooster) {
-    HooksGuard guard;
-    std::vector<std::string> events;
-    PlayServices::hooks().designEvent = [&](const std::string& e) { events.push_back(e); };
+    auto* analytics = testing_support::Install<engine::Analytics, engine::RecordingAnalytics>();
     Board* b = Open(Sealed(5, 5), 30, 0);
     data->SavePlayerCoin(500);
     Bar().SingleBoosterClick();
@@ -289,6 +285,7 @@ TEST_F(BoosterTest, AnEmptyStockOpensThePurchasePopupAndABuyArmsTheBooster) {
     EXPECT_EQ(data->GetPlayerCoin(), 500 - config().singleBreakerCost2);
     EXPECT_EQ(data->GetSingleBreaker(), config().package2Amount);
     EXPECT_TRUE(Played("coinPay"));
+    const std::vector<std::string> events = analytics->DesignEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], "BUY_ITEM:SingleBreaker:CUR_LEVEL_30:CUR_COIN_500:AMOUNT_" +
                              std::to_string(config().package2Amount) + "_SUB_" +
@@ -302,13 +299,8 @@ TEST_F(BoosterTest, AnEmptyStockOpensThePurchasePopupAndABuyArmsTheBooster) {
 }
 
 TEST_F(BoosterTest, TooFewCoinsOpenTheFreeCoinsPopupAndChangeNothing) {
-    HooksGuard guard;
-    std::vector<std::string> opened;
-    PlayServices::hooks().openPopup = [&](const std::string& path) -> engine::GameObject* {
-        opened.push_back(path);
-        if (!engine::Templates::Has(path)) return nullptr;
-        return engine::Templates::Instantiate(path, engine::GameObject::Find("CanvasUIPopup")->transform());
-    };
+    auto* popups = testing_support::Install<engine::Popups, testing_support::RecordingPopups>();
+    const std::vector<std::string>& opened = popups->opened;
     Board* b = Open(Sealed(5, 5), 30, 0);
     data->SavePlayerCoin(config().rowBreakerCost1 - 1);
     Bar().RowBoosterClick();
@@ -376,3 +368,24 @@ INSTANTIATE_TEST_SUITE_P(Table, StartBoosters,
                                            StartCase{"giftRainbow", false, false, false, 2, 0, 1, 0, 0},
                                            StartCase{"giftBomb", false, false, false, 3, 0, 0, 1, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// On a board of random pieces the bomb often lands in a ready-made line; the line is broken
+// by recolouring its other pieces, never the bomb that was paid for.
+TEST_F(BoosterTest, APaidStartBombSurvivesTheRemovalOfReadyMadeLines) {
+    Grid g(9, std::vector<std::string>(9, "?"));
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        for (int gift : {0, 3}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (gift ? " (video gift)" : " (bought)"));
+            engine::Random::InitState(seed);
+            Controllers(2);
+            config().beginBombBreaker = gift == 0;
+            config().beginGiftVideo = gift;
+            Board* b = Play(Draft(g), 30);
+            ASSERT_TRUE(b);
+            int bombs = 0;
+            for (Node* n : b->nodes) bombs += n->item && Item::IsBombBreaker(n->item->type);
+            EXPECT_EQ(bombs, 1);
+            EXPECT_FALSE(b->HasMatches());
+        }
+    }
+}
