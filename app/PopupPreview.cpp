@@ -1,45 +1,19 @@
 #include "app/PopupPreview.h"
 
-#include <memory>
-
 #include "engine/core/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Templates.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/app/Popup.h"
-#include "game/app/PopupOpener.h"
 
 using namespace engine;
 
 namespace {
-
-// Until the game's own popup service is installed, the preview opens popups with an opener.
-class PreviewPopups final : public PopupService {
-public:
-    GameObject* Open(const std::string& templatePath) override {
-        GameObject* holder = GameObject::Find("PreviewPopupOpener");
-        if (!holder) holder = GameObject::Create("PreviewPopupOpener");
-        auto* opener = holder->GetComponent<PopupOpener>();
-        if (!opener) opener = holder->AddComponent<PopupOpener>();
-        opener->popupPrefab = templatePath;
-        opener->OpenPopup();
-        size_t slash = templatePath.find_last_of('/');
-        return GameObject::Find(templatePath.substr(slash == std::string::npos ? 0 : slash + 1) + "(Clone)");
-    }
-    void Close(const std::string& objectName) override {
-        if (GameObject* obj = GameObject::Find(objectName))
-            if (auto* popup = obj->GetComponent<Popup>()) popup->Close();
-    }
-    void Make(GameObject* popup) override {
-        if (!popup->GetComponent<Popup>()) popup->AddComponent<Popup>();
-    }
-};
 
 class OpenOnStart : public Behaviour {
 public:
@@ -72,7 +46,6 @@ private:
 }  // namespace
 
 void RegisterPopupPreview(Engine& engine, const std::string& templatePath, const std::string& click) {
-    if (!Popups::Installed()) Popups::Install(std::make_unique<PreviewPopups>());
     engine.RegisterScene(kPopupPreviewScene, [templatePath, click] {
         GameObject::Create("Main Camera")->AddComponent<Camera>()->orthographicSize = 8.f;
         GameObject* back = ui::Canvas::CreateRoot("CanvasBackground", 0)->gameObject();
