@@ -11,6 +11,7 @@
 
 #include "app/DemoScene.h"
 #include "app/Options.h"
+#include "app/PopupPreview.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     RegisterDemoScene(engine);
     Composition::InstallServices();
     SceneFlow::RegisterScenes();
+    if (!options->popup.empty()) RegisterPopupPreview(engine, options->popup, options->popupClick);
     MakeControllers();
     const int level = ChooseLevel(*options);
 
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
         } else {
             if (options->demo)
                 engine.LoadScene(kDemoScene);
+            else if (!options->popup.empty())
+                engine.LoadScene(kPopupPreviewScene);
             else
                 OpenLevel(engine, level);
             status = RunHeadless(engine, *options);
@@ -161,6 +165,8 @@ int main(int argc, char** argv) {
     // After Open: the scene fits itself to the real window.
     if (options->demo)
         engine.LoadScene(kDemoScene);
+    else if (!options->popup.empty())
+        engine.LoadScene(kPopupPreviewScene);
     else if (!options->levelFile.empty()) {
         if (!OpenLevelFile(engine, options->levelFile)) return 2;
     } else
