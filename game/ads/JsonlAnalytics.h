@@ -53,6 +53,7 @@ public:
     bool Uploading() const { return m_uploading; }
     std::size_t SentBytes() const { return m_sent; }
     const std::filesystem::path& file() const { return m_options.file; }
+    engine::HttpClient& http() { return *m_http; }
 
     // The player's answer to the consent question.
     static bool ConsentAsked();
