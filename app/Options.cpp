@@ -27,6 +27,7 @@ const char* UsageText() {
            "  --turns T        with --autoplay: stop after T turns (default: play to the end)\n"
            "  --level-file F   play the level document F (any path) instead of a shipped level\n"
            "  --script F       with --level-file: run the scenario script F ('-': standard input)\n"
+           "  --advert KIND    show a house advert (interstitial or video) over the level a second in\n"
            "  --help           show this text\n";
 }
 
@@ -112,6 +113,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             auto* v = value("a file");
             if (!v) return std::nullopt;
             o.levelFile = *v;
+        } else if (a == "--advert") {
+            auto* v = value("interstitial or video");
+            if (!v) return std::nullopt;
+            if (*v != "interstitial" && *v != "video") {
+                error = "--advert wants interstitial or video, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.advert = *v;
         } else if (a == "--script") {
             auto* v = value("a file, or - for standard input");
             if (!v) return std::nullopt;

@@ -15,6 +15,8 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/ads/AdsModule.h"
+#include "game/ads/AdvertPreview.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameData.h"
 #include "game/play/AutoPlayer.h"
@@ -120,6 +122,13 @@ int main(int argc, char** argv) {
     SceneFlow::RegisterScenes();
     MakeControllers();
     const int level = ChooseLevel(*options);
+    if (!options->advert.empty()) {
+        // Pictures of a house advert over the level; the game's own wiring of adverts lives in
+        // the composition root.
+        AdsModule::Register();
+        AdsModule::EnsureControllers();
+        AdvertPreview::Begin(options->advert);
+    }
 
     if (options->headless) {
         int status = 0;
