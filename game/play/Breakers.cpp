@@ -7,6 +7,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/AudioManager.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/Item.h"
@@ -183,6 +184,102 @@ void Item::RowDestroy(int r) {
     DestroyArea(board->RowItems(r));
 }
 
+// --- firing -------------------------------------------------------------------------------
+
+namespace {
+AudioManager* Audio() { return AudioManager::instance; }
+
+}  // namespace
+
+// What a destroyed piece does as it goes: a breaker fires its area (or the combined area its
+// combination gave it), anything else shows its explosion.
+void Item::Fire() {
+    Vector3 at = transform()->position();
+    auto* audio = Audio();
+    switch (effect) {
+        case BREAKER_EFFECT::BIG_ROW_BREAKER:
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            ColRowBreakerVisual(true, true);
+            RowDestroy(node ? node->i - 1 : -1);
+            RowDestroy(-1);
+            RowDestroy(node ? node->i + 1 : -1);
+            return;
+        case BREAKER_EFFECT::BIG_COLUMN_BREAKER:
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            ColRowBreakerVisual(false, true);
+            ColumnDestroy(node ? node->j - 1 : -1);
+            ColumnDestroy(-1);
+            ColumnDestroy(node ? node->j + 1 : -1);
+            return;
+        case BREAKER_EFFECT::CROSS:
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            ColRowBreakerVisual(false, false);
+            ColRowBreakerVisual(true, false);
+            ColumnDestroy(-1);
+            RowDestroy(-1);
+            return;
+        case BREAKER_EFFECT::CROSS_X_BREAKER:
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            ColRowBreakerVisual(false, false);
+            ColRowBreakerVisual(true, false);
+            ColumnDestroy(-1);
+            RowDestroy(-1);
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            XBreakerVisual();
+            XBreakerDestroy();
+            return;
+        case BREAKER_EFFECT::BOMB_X_BREAKER:
+            if (audio) audio->BombExplodeAudio();
+            BombVisual();
+            BombBreakerDestroy();
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            XBreakerVisual();
+            XBreakerDestroy();
+            return;
+        case BREAKER_EFFECT::NONE:
+            return;
+        case BREAKER_EFFECT::NORMAL:
+            break;
+    }
+    if (IsCookie()) {
+        if (audio) audio->CookieCrushAudio();
+        board->PlaceEffect(Configure::CookieExplosion(color), at);
+    } else if (IsGingerbread()) {
+        if (audio) audio->GingerbreadExplodeAudio();
+        board->PlaceEffect(Configure::CookieExplosion(color), at);
+    } else if (IsMarshmallow()) {
+        if (audio) audio->MarshmallowExplodeAudio();
+        board->PlaceEffect(Configure::MarshmallowExplosion(), at);
+    } else if (IsChocolate()) {
+        if (audio) audio->ChocolateExplodeAudio();
+        board->PlaceEffect(Configure::ChocolateExplosion(), at);
+    } else if (IsRockCandy()) {
+        if (audio) audio->RockCandyExplodeAudio();
+        board->PlaceEffect(Configure::CookieExplosion(color), at);
+    } else if (IsCollectible()) {
+        if (audio) audio->CollectibleExplodeAudio();
+    } else if (IsColumnBreaker(type)) {
+        if (audio) audio->ColRowBreakerExplodeAudio();
+        ColRowBreakerVisual(false, false);
+        ColumnDestroy(-1);
+    } else if (IsRowBreaker(type)) {
+        if (audio) audio->ColRowBreakerExplodeAudio();
+        ColRowBreakerVisual(true, false);
+        RowDestroy(-1);
+    } else if (IsBombBreaker(type)) {
+        if (audio) audio->BombExplodeAudio();
+        BombVisual();
+        BombBreakerDestroy();
+    } else if (IsXBreaker(type)) {
+        if (audio) audio->ColRowBreakerExplodeAudio();
+        XBreakerVisual();
+        XBreakerDestroy();
+    } else if (type == ITEM_TYPE::COOKIE_RAINBOW) {
+        if (audio) audio->RainbowExplodeAudio();
+        board->PlaceEffect(Configure::RainbowExplosion(), at);
+    }
+}
+
 // --- visuals of firing ---------------------------------------------------------------------
 
 namespace {
@@ -299,8 +396,9 @@ void Item::DestroyItemsSameColor(int itemColor) {
 }
 
 Routine Board::StartDestroySameColorList() {
+    TurnWork work(this);
     GAME_STATE remembered = state;
-    state = GAME_STATE::DESTROYING_ITEMS;
+    SetState(GAME_STATE::DESTROYING_ITEMS);
     co_await WaitForSeconds(0.1f);
     // Other routines may append while this one works; walk by index.
     for (size_t k = 0; k < sameColorList.size(); ++k) {
@@ -311,7 +409,7 @@ Routine Board::StartDestroySameColorList() {
         co_await WaitForSeconds(0.1f);
     }
     sameColorList.clear();
-    state = remembered;
+    SetState(remembered);
     FindMatches();
 }
 
@@ -329,8 +427,9 @@ void Item::ChangeItemsType(int itemColor, ITEM_TYPE changeToType) {
 }
 
 Routine Board::StartDestroyChangingList() {
+    TurnWork work(this);
     GAME_STATE remembered = state;
-    state = GAME_STATE::DESTROYING_ITEMS;
+    SetState(GAME_STATE::DESTROYING_ITEMS);
     co_await WaitForSeconds(0.5f);
     for (size_t k = 0; k < changingList.size(); ++k) {
         if (Item* it = changingList[k].get()) it->Destroy(false);
@@ -339,13 +438,14 @@ Routine Board::StartDestroyChangingList() {
         co_await WaitForZero(&droppingItems);
     }
     changingList.clear();
-    state = remembered;
+    SetState(remembered);
     FindMatches();
 }
 
 void Board::DoubleRainbowDestroy() { StartCoroutine(DestroyWholeBoard()); }
 
 Routine Board::DestroyWholeBoard() {
+    TurnWork work(this);
     for (int c = 0; c < m_column; ++c) {
         for (Item* it : ColumnItems(c)) {
             if (!it->Destroyable()) continue;
@@ -411,6 +511,7 @@ void Item::SetRandomNextType() {
 void Item::ChangeToBig() {
     if (changing) return;
     changing = true;
+    bigWork = TurnWork(board);
     if (auto* sr = gameObject()->GetComponent<SpriteRenderer>()) sr->SetSortingLayer("Effect");
     Tween::ScaleTo(gameObject(), {2.5f, 2.5f, 1}, Configure::instance->changingTime, Ease::Linear)
         .OnComplete([this] { CompleteChangeToBig(); });
@@ -419,4 +520,5 @@ void Item::ChangeToBig() {
 void Item::CompleteChangeToBig() {
     Destroy(false);
     board->FindMatches();
+    bigWork.Release();
 }
