@@ -279,7 +279,7 @@ void HouseAdvertCard::Show(const PromotedApp& shown, bool asVideo) {
     if (GameObject* o = objClose.get()) o->SetActive(!video);
     if (GameObject* o = objSkip.get()) o->SetActive(false);
     if (GameObject* o = ObjectAt(gameObject(), "Countdown")) o->SetActive(video);
-    if (ui::Text* hint = txtRewardHint.get()) hint->text = video ? "Reward in 15 s" : "";
+    if (ui::Text* hint = txtRewardHint.get()) hint->text = video ? "Reward in 15 s" : "From the makers of Sweetfall";
     if (GameObject* cardPanel = ObjectAt(gameObject(), "Card")) {
         cardPanel->transform()->localScale = {0.85f, 0.85f, 1};
         Tween::ScaleTo(cardPanel, Vector3::one(), 0.3f, Ease::OutBack);
