@@ -1348,23 +1348,33 @@ def scatter(seed, n):
 
 
 def draw_advert_backdrop():
-    """The full-screen advert's background: a berry-to-candy gradient with sweets drifting in it."""
+    """The full-screen advert's background: a berry-to-candy gradient with sweets drifting in it.
+    Only the simple shapes, with whole-number points and one gradient per colour, keep it small."""
     w, h = 720, 1280
     doc = Doc(w, h)
     doc.rect(0, 0, w, h, doc.linear([(0, "#2a0c4a"), (45, "#6a1f7a"), (100, "#e0588f")]))
     doc.circle(360, 560, 560, doc.radial_user([(0, "#ffb3da", 0.55), (60, "#ff7fc0", 0.12), (100, "#ff7fc0", 0)],
                                              360, 560, 560))
-    rnd = scatter(7, 160)
-    for k in range(40):
-        x, y = rnd[4 * k] * w, rnd[4 * k + 1] * h
-        size = 16 + rnd[4 * k + 2] * 34
-        idx = k % 6
-        pts = shape_of(idx, x, y, size, rnd[4 * k + 3] * 360)
-        _, light, base, dark, line = COLOURS[idx]
-        doc.poly(pts, doc.radial([(0, light), (60, base), (100, dark)], 38, 30, 78), opacity=0.16 + 0.16 * rnd[4 * k + 2],
-                 stroke=line, stroke_width=1.5, stroke_opacity=0.2)
-    for k in range(24):
-        sparkle(doc, scatter(99 + k, 2)[0] * w, scatter(199 + k, 2)[1] * h, 4 + 6 * scatter(299 + k, 1)[0], 0.55)
+    rnd = scatter(7, 200)
+    simple = [5, 3, 1]  # star, diamond, hexagon: few points each
+    def edge(t):  # most of the middle is behind the card: sweets drift along the sides
+        return t * 330 if t < 0.5 else w - (1 - t) * 330
+
+    for k in range(12):
+        x, y = edge(rnd[4 * k]), rnd[4 * k + 1] * h
+        idx = simple[k % 3]
+        pts = []
+        for px, py in shape_of(idx, x, y, 18 + rnd[4 * k + 2] * 26, rnd[4 * k + 3] * 360):
+            p = (round(px), round(py))
+            if not pts or pts[-1] != p:
+                pts.append(p)
+        doc.poly(pts, COLOURS[(4, 2, 5, 0)[k % 4]][1], opacity=round(0.4 + 0.3 * rnd[4 * k + 2], 2))
+    for k in range(14):  # soft candy bubbles
+        x, y, r = edge(rnd[100 + 3 * k]), rnd[101 + 3 * k] * h, 10 + rnd[102 + 3 * k] * 30
+        doc.circle(round(x), round(y), round(r), COLOURS[(4, 2, 5, 0)[k % 4]][1], opacity=round(0.18 + 0.2 * rnd[102 + 3 * k], 2))
+    for k in range(10):
+        sparkle(doc, round(scatter(99 + k, 2)[0] * w), round(scatter(199 + k, 2)[1] * h), 4 + round(6 * scatter(299 + k, 1)[0]),
+                0.55)
     return doc
 
 
@@ -1399,7 +1409,9 @@ def draw_icon_orchard():
         doc.circle(cx, cy, r, doc.radial([(0, "#d4ffa8"), (55, "#58c94a"), (100, "#23803a")], 38, 30, 78),
                    stroke="#17602a", stroke_width=3)
     for idx, (x, y) in zip((4, 2, 5, 0, 3), ((108, 96), (172, 92), (140, 150), (86, 146), (196, 146))):
-        piece(doc, idx, x, y, 19, shadow=False)
+        _, light, base, dark, line = COLOURS[idx]
+        doc.circle(x, y, 16, doc.radial([(0, light), (55, base), (100, dark)], 38, 30, 78), stroke=line, stroke_width=2.5)
+        doc.ellipse(x - 5, y - 6, 5, 3, WHITE, opacity=0.7)
     sparkle(doc, 214, 52, 10)
     return doc
 

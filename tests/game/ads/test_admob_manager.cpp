@@ -3,11 +3,14 @@
 
 #include <vector>
 
+#include "engine/net/HttpClient.h"
 #include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Selectable.h"
 #include "game/ads/AdsService.h"
+#include "game/data/StoreKeys.h"
 #include "game/play/LevelLoader.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/game/ads/AdsFixture.h"
 
 using namespace engine;
@@ -213,4 +216,37 @@ TEST(HouseAdvertList, ServerListsSkipNullAndTheGameItselfAndKeepTheirOrder) {
     for (const char* bad : {"", "not json", "[]", R"({"data":{}})"})
         EXPECT_TRUE(HouseAdverts::ParseAppList(bad, "x").empty()) << bad;
     EXPECT_FALSE(HouseAdverts::BuiltInApps().empty());
+}
+
+TEST_F(AdsTest, WithoutAStoredListTheGameServersListFillsTheCards) {
+    testing_support::LoopbackServer server;
+    server.Answer("/GetListApp.php",
+                  {200, R"({"data":[{"package":"com.example.bee","name":"Bee Line","description":"buzz"}]})"});
+    config->strGameServerURL = server.Url("");
+    StartManager(true);
+    auto* house = static_cast<HouseAdverts*>(ads->provider.get());
+    for (int i = 0; i < 400 && house->apps().front().package != "com.example.bee"; ++i) {
+        ads->http().Wait(10);
+        h.StepFrames(1);
+    }
+    ASSERT_EQ(house->apps().size(), 1u);
+    EXPECT_EQ(house->apps().front().name, "Bee Line");
+    ads->ShowInterstitialAds(ShowAdsMenu::FreeCoin);
+    h.StepFrames(1);
+    GameObject* card = GameObject::Find("HouseAdvert(Clone)");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetComponent<HouseAdvertCard>()->txtName.get()->text, "Bee Line");
+    EXPECT_EQ(card->GetComponent<HouseAdvertCard>()->txtIconLetter.get()->text, "B");
+}
+
+TEST_F(AdsTest, AStoredListIsUsedWithoutAskingTheServer) {
+    testing_support::LoopbackServer server;
+    config->strGameServerURL = server.Url("");
+    StoreKeys::DATA_LIST_APP.Set(R"({"data":[{"package":"com.example.ant","name":"Ant Hill","description":"dig"}]})");
+    StartManager(true);
+    auto* house = static_cast<HouseAdverts*>(ads->provider.get());
+    ASSERT_EQ(house->apps().size(), 1u);
+    EXPECT_EQ(house->apps().front().package, "com.example.ant");
+    h.StepFrames(5);
+    EXPECT_TRUE(server.Requests().empty());
 }
