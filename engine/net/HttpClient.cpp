@@ -101,8 +101,8 @@ std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url, Callback do
     return Start(url, std::move(t));
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::string body, const std::string& contentType,
-                                              Callback done) {
+std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::string body,
+                                              const std::string& contentType, Callback done) {
     auto t = std::make_unique<Transfer>();
     t->done = std::move(done);
     t->postBody = std::move(body);
@@ -110,7 +110,8 @@ std::shared_ptr<HttpRequest> HttpClient::Post(const std::string& url, std::strin
     return Start(url, std::move(t));
 }
 
-std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const Fields& fields, Callback done) {
+std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const Fields& fields,
+                                                  Callback done) {
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty()) body += '&';
@@ -131,7 +132,8 @@ void HttpClient::Poll() {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const CURLcode code = msg->data.result;
-        auto it = std::find_if(m_transfers.begin(), m_transfers.end(), [easy](auto& t) { return t->easy == easy; });
+        auto it =
+            std::find_if(m_transfers.begin(), m_transfers.end(), [easy](auto& t) { return t->easy == easy; });
         if (it == m_transfers.end()) continue;
         std::unique_ptr<Transfer> t = std::move(*it);
         m_transfers.erase(it);
@@ -158,15 +160,17 @@ void HttpClient::Wait(int milliseconds) {
     Poll();
 }
 
-std::size_t HttpClient::Pending() const { return m_transfers.size(); }
+std::size_t HttpClient::Pending() const {
+    return m_transfers.size();
+}
 
 std::string HttpClient::Escape(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || c == '~') {
             out += char(c);
         } else {
             out += '%';

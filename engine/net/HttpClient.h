@@ -21,9 +21,9 @@
 namespace engine {
 
 struct HttpResponse {
-    long status = 0;     // the HTTP status (0: no answer)
-    std::string body;    // the answer text
-    std::string error;   // transport error text; empty when an answer came
+    long status = 0;    // the HTTP status (0: no answer)
+    std::string body;   // the answer text
+    std::string error;  // transport error text; empty when an answer came
 
     // A complete answer with a 2xx status.
     bool ok() const { return error.empty() && status >= 200 && status < 300; }
@@ -60,8 +60,8 @@ public:
     HttpClient& operator=(const HttpClient&) = delete;
 
     std::shared_ptr<HttpRequest> Get(const std::string& url, Callback done = {});
-    std::shared_ptr<HttpRequest> Post(const std::string& url, std::string body, const std::string& contentType,
-                                      Callback done = {});
+    std::shared_ptr<HttpRequest> Post(const std::string& url, std::string body,
+                                      const std::string& contentType, Callback done = {});
     // application/x-www-form-urlencoded, each name and value escaped.
     std::shared_ptr<HttpRequest> PostForm(const std::string& url, const Fields& fields, Callback done = {});
 

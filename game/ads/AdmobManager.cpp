@@ -31,7 +31,9 @@ bool FrequencyAllows(int32_t max, int32_t& count) {
 AdmobManager::AdmobManager() = default;
 AdmobManager::~AdmobManager() = default;
 
-bool AdmobManager::AdvertsEnabled() { return !Configure::instance || Configure::instance->adverts; }
+bool AdmobManager::AdvertsEnabled() {
+    return !Configure::instance || Configure::instance->adverts;
+}
 
 HttpClient& AdmobManager::http() {
     if (!m_http) m_http = std::make_unique<HttpClient>();
@@ -129,11 +131,14 @@ void AdmobManager::FetchRemoteConfig() {
         }
         Debug::Log("Fetch completed successfully!");
         if (m->ApplyRemoteConfig(r.body, true))
-            Debug::Log("Remote data loaded and ready (last fetch time " + ToRoundTripText(Clock::Now()) + ").");
+            Debug::Log("Remote data loaded and ready (last fetch time " + ToRoundTripText(Clock::Now()) +
+                       ").");
     });
 }
 
-bool AdmobManager::RemoteConfigPending() const { return m_fetchPending; }
+bool AdmobManager::RemoteConfigPending() const {
+    return m_fetchPending;
+}
 
 // --- banner and full-screen adverts ----------------------------------------------------------------
 
@@ -167,14 +172,30 @@ void AdmobManager::ShowInterstitialAds(ShowAdsMenu eAdsMenu) {
             show = FrequencyAllows(m_nMaxCountMenuHome, m_nCountMenuHome) && bIsOpenFirstInThisSession;
             if (show) bIsOpenFirstInThisSession = false;
             break;
-        case ShowAdsMenu::Map: show = FrequencyAllows(m_nMaxCountMenuMap, m_nCountMenuMap); break;
-        case ShowAdsMenu::WorldSelect: show = false; break;
-        case ShowAdsMenu::Gameplay: show = FrequencyAllows(m_nMaxCountMenuGameplay, m_nCountMenuGameplay); break;
-        case ShowAdsMenu::Win: show = CanShowAd() && FrequencyAllows(m_nMaxCountMenuWin, m_nCountMenuWin); break;
-        case ShowAdsMenu::Lose: show = CanShowAd() && FrequencyAllows(m_nMaxCountMenuLose, m_nCountMenuLose); break;
-        case ShowAdsMenu::UpLevel: show = FrequencyAllows(m_nMaxCountMenuUpLevel, m_nCountMenuUpLevel); break;
-        case ShowAdsMenu::Pause: show = FrequencyAllows(m_nMaxCountPause, m_nCountMenuPause); break;
-        case ShowAdsMenu::FreeCoin: show = true; break;
+        case ShowAdsMenu::Map:
+            show = FrequencyAllows(m_nMaxCountMenuMap, m_nCountMenuMap);
+            break;
+        case ShowAdsMenu::WorldSelect:
+            show = false;
+            break;
+        case ShowAdsMenu::Gameplay:
+            show = FrequencyAllows(m_nMaxCountMenuGameplay, m_nCountMenuGameplay);
+            break;
+        case ShowAdsMenu::Win:
+            show = CanShowAd() && FrequencyAllows(m_nMaxCountMenuWin, m_nCountMenuWin);
+            break;
+        case ShowAdsMenu::Lose:
+            show = CanShowAd() && FrequencyAllows(m_nMaxCountMenuLose, m_nCountMenuLose);
+            break;
+        case ShowAdsMenu::UpLevel:
+            show = FrequencyAllows(m_nMaxCountMenuUpLevel, m_nCountMenuUpLevel);
+            break;
+        case ShowAdsMenu::Pause:
+            show = FrequencyAllows(m_nMaxCountPause, m_nCountMenuPause);
+            break;
+        case ShowAdsMenu::FreeCoin:
+            show = true;
+            break;
     }
     if (show) ShowInterstitialNow();
 }
@@ -202,7 +223,9 @@ bool AdmobManager::CheckAdmob_RewardAvailable() const {
 }
 
 // The desktop has no second video network.
-bool AdmobManager::CheckVidra_RewardAvailable() const { return false; }
+bool AdmobManager::CheckVidra_RewardAvailable() const {
+    return false;
+}
 
 void AdmobManager::ShowRewardVideoAds(std::function<void()> ActOK, std::function<void()> ActSkip) {
     OnAction_AfterAdsFinish = ActOK ? std::move(ActOK) : [] {};
@@ -224,14 +247,19 @@ void AdmobManager::ShowVidraAds(std::function<void()> ActOK, std::function<void(
 // --- analytics and the review ----------------------------------------------------------------------
 
 namespace {
-std::string DeviceModel() { return Platform::Current().DeviceModel(); }
-std::string Version() { return Configure::instance ? Configure::instance->strAppVersion_AND : std::string(); }
+std::string DeviceModel() {
+    return Platform::Current().DeviceModel();
+}
+std::string Version() {
+    return Configure::instance ? Configure::instance->strAppVersion_AND : std::string();
+}
 }  // namespace
 
 void AdmobManager::firebase_AnalyticLogEvent_WIN(int iLevel) {
-    Analytics::Current().LogEvent("AND_LevelComplete_WIN", {{"Version", Version()},
-                                                            {"Complete_Level", "Win_level_" + std::to_string(iLevel)},
-                                                            {"Devices_Model", DeviceModel()}});
+    Analytics::Current().LogEvent("AND_LevelComplete_WIN",
+                                  {{"Version", Version()},
+                                   {"Complete_Level", "Win_level_" + std::to_string(iLevel)},
+                                   {"Devices_Model", DeviceModel()}});
 }
 
 void AdmobManager::firebase_AnalyticLogEvent_LOSE(int iLevel) {
@@ -249,11 +277,14 @@ void AdmobManager::firebase_AnalyticHitScreen() {
     Analytics::Current().SetUserProperty("Player_Current_Screen", value);
 }
 
-void AdmobManager::ShowRateInApp() { StartCoroutine(IEShowRateInApp()); }
+void AdmobManager::ShowRateInApp() {
+    StartCoroutine(IEShowRateInApp());
+}
 
 Routine AdmobManager::IEShowRateInApp() {
     co_await WaitForSeconds(0.1f);
-    const std::string url = StorePageUrl(Configure::instance ? Configure::instance->strPackageId : std::string());
+    const std::string url =
+        StorePageUrl(Configure::instance ? Configure::instance->strPackageId : std::string());
     if (url.empty()) co_return;  // logged: nothing to review against
     Platform::Current().OpenURL(url);
 }

@@ -31,8 +31,8 @@ public:
     bool m_bIsUseBannerAds = true, m_bIsUseInterstitialAds = true, m_bIsUseAdmobRewardVideoAds = true;
     bool m_bIsShowBannerOnLoad = false;
     bool bIsOpenFirstInThisSession = true;
-    int32_t m_nMaxCountMenuHome = 1, m_nMaxCountMenuMap = 1, m_nMaxCountMenuGameplay = 1, m_nMaxCountMenuWin = 1,
-            m_nMaxCountMenuLose = 1, m_nMaxCountMenuUpLevel = 1, m_nMaxCountPause = 1;
+    int32_t m_nMaxCountMenuHome = 1, m_nMaxCountMenuMap = 1, m_nMaxCountMenuGameplay = 1,
+            m_nMaxCountMenuWin = 1, m_nMaxCountMenuLose = 1, m_nMaxCountMenuUpLevel = 1, m_nMaxCountPause = 1;
     int32_t m_nCountMenuHome = 1, m_nCountMenuMap = 1, m_nCountMenuGameplay = 1, m_nCountMenuWin = 1,
             m_nCountMenuLose = 1, m_nCountMenuUpLevel = 1, m_nCountMenuPause = 1;
     ShowAdsMenu m_CurMenuShow = ShowAdsMenu::MainMenu;

@@ -41,7 +41,9 @@ bool AnalyticsConsentPopup::AskAtFirstStart() {
     return PopupKit::OpenOnce(kTemplate) != nullptr;
 }
 
-void AnalyticsConsentPopup::RegisterTemplate() { Templates::Register(kTemplate, MakeConsentPopup); }
+void AnalyticsConsentPopup::RegisterTemplate() {
+    Templates::Register(kTemplate, MakeConsentPopup);
+}
 
 void AnalyticsConsentPopup::OnClickBtn_Allow() {
     if (AudioManager::instance) AudioManager::instance->ButtonClickAudio();

@@ -53,7 +53,9 @@ ui::Image* Picture(Transform* parent, const std::string& name, const std::string
     return img;
 }
 
-std::string OwnPackage() { return Configure::instance ? Configure::instance->strPackageId : std::string(); }
+std::string OwnPackage() {
+    return Configure::instance ? Configure::instance->strPackageId : std::string();
+}
 
 std::string IconOf(const std::string& package) {
     for (const PromotedApp& a : HouseAdverts::BuiltInApps())
@@ -89,7 +91,8 @@ GameObject* MakeCard(Transform* parent) {
     Slice(panel, "Art/PlayScene/UI/Panel.svg", 0.25f, 40);
     Transform* p = panel->transform();
     Picture(p, "Sunburst", "Art/Adverts/Sunburst.svg", {4.8f, 4.8f}, kMid, {500, 500}, {0, 210});
-    card->imgIcon = Picture(p, "Icon", "Art/Adverts/IconGeneric.svg", {2.8f, 2.8f}, kMid, {290, 290}, {0, 210});
+    card->imgIcon =
+        Picture(p, "Icon", "Art/Adverts/IconGeneric.svg", {2.8f, 2.8f}, kMid, {290, 290}, {0, 210});
     ui::Text* letter = Label(p, "IconLetter", "", 120, kMid, {290, 290}, {0, 214}, Color::White());
     letter->outlineWidth = 4;
     letter->outlineColor = Color{0.55f, 0.2f, 0.45f, 1};
@@ -101,26 +104,31 @@ GameObject* MakeCard(Transform* parent) {
     card->txtDescription = description;
     ui::AnimatedButton* get = Button(p, "BtnGet", "Get it free", kMid, {440, 110}, {0, -240}, kButtonGreen,
                                      call(&HouseAdvertCard::OnClickBtn_Get));
-    if (auto* label = get->transform()->Find("Text")) label->gameObject()->GetComponent<ui::Text>()->fontSize = 40;
+    if (auto* label = get->transform()->Find("Text"))
+        label->gameObject()->GetComponent<ui::Text>()->fontSize = 40;
     card->txtRewardHint = Label(p, "RewardHint", "", 26, kMid, {560, 40}, {0, -350}, kSoftInk);
 
     // Video: the countdown ring in the corner and the skip button under the card.
     GameObject* timer = Group(t, "Countdown", {1, 1}, {120, 120}, {-80, -80});
-    Picture(timer->transform(), "RingBack", "Art/Adverts/RingBack.svg", {1.2f, 1.2f}, kMid, {120, 120}, {0, 0});
-    ui::Image* ring = Picture(timer->transform(), "Ring", "Art/Adverts/Ring.svg", {1.2f, 1.2f}, kMid, {120, 120}, {0, 0});
+    Picture(timer->transform(), "RingBack", "Art/Adverts/RingBack.svg", {1.2f, 1.2f}, kMid, {120, 120},
+            {0, 0});
+    ui::Image* ring =
+        Picture(timer->transform(), "Ring", "Art/Adverts/Ring.svg", {1.2f, 1.2f}, kMid, {120, 120}, {0, 0});
     ring->type = ui::Image::Type::Filled;
     ring->fillMethod = ui::Image::FillMethod::Radial360;
     ring->fillOrigin = 2;  // from the top
     ring->fillClockwise = false;
     card->imgRing = ring;
-    ui::Text* seconds = Label(timer->transform(), "Seconds", "15", 46, kMid, {120, 120}, {0, 0}, Color::White());
+    ui::Text* seconds =
+        Label(timer->transform(), "Seconds", "15", 46, kMid, {120, 120}, {0, 0}, Color::White());
     seconds->outlineWidth = 3;
     seconds->outlineColor = Color{0.36f, 0.18f, 0.42f, 1};
     card->txtCountdown = seconds;
     card->objSkip = Button(t, "BtnSkip", "Skip", kMid, {260, 90}, {0, -520}, Color{1, 1, 1, 0.95f},
                            call(&HouseAdvertCard::OnClickBtn_Skip))
                         ->gameObject();
-    if (auto* label = card->objSkip.get()->transform()->Find("Text")) label->gameObject()->GetComponent<ui::Text>()->color = kInk;
+    if (auto* label = card->objSkip.get()->transform()->Find("Text"))
+        label->gameObject()->GetComponent<ui::Text>()->color = kInk;
 
     // Full-screen card: the close button in the corner.
     ui::AnimatedButton* close = Button(t, "BtnClose", "", {1, 1}, {96, 96}, {-76, -76}, Color::White(),
@@ -141,7 +149,8 @@ GameObject* MakeBanner(Transform* parent) {
     Transform* t = root->transform();
     Picture(t, "Icon", "Art/Adverts/IconGeneric.svg", {2.8f, 2.8f}, {0, 0.5f}, {84, 84}, {62, 0});
     Label(t, "Name", "", 30, {0, 0.5f}, {360, 40}, {300, 14}, kInk)->alignment = ui::TextAnchor::MiddleLeft;
-    ui::Text* tagLine = Label(t, "Tag", "AD  ·  from the makers of Sweetfall", 20, {0, 0.5f}, {360, 30}, {300, -22}, kSoftInk);
+    ui::Text* tagLine = Label(t, "Tag", "AD  ·  from the makers of Sweetfall", 20, {0, 0.5f}, {360, 30},
+                              {300, -22}, kSoftInk);
     tagLine->alignment = ui::TextAnchor::MiddleLeft;
     tagLine->bold = false;
     return root;
@@ -165,7 +174,8 @@ std::vector<PromotedApp> HouseAdverts::BuiltInApps() {
 std::vector<PromotedApp> HouseAdverts::ParseAppList(std::string_view text, std::string_view ownPackage) {
     std::vector<PromotedApp> out;
     auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("data") || !doc["data"].is_array()) return out;
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("data") || !doc["data"].is_array())
+        return out;
     for (const auto& e : doc["data"]) {
         if (!e.is_object()) continue;
         auto text_ = [&e](const char* key) {
@@ -212,7 +222,9 @@ const PromotedApp& HouseAdverts::NextApp() {
 
 // --- showing ------------------------------------------------------------------------------------
 
-bool HouseAdverts::CardShowing() { return GameObject::Find(std::string(kCanvasName)) != nullptr; }
+bool HouseAdverts::CardShowing() {
+    return GameObject::Find(std::string(kCanvasName)) != nullptr;
+}
 
 GameObject* HouseAdverts::OpenCard(bool video) {
     ui::Canvas* canvas = ui::Canvas::CreateRoot(kCanvasName, 100);
@@ -254,7 +266,9 @@ void HouseAdverts::RequestBanner() {
     canvas->gameObject()->SetActive(false);  // hidden until asked for
 }
 
-bool HouseAdverts::HasBanner() const { return bool(m_banner); }
+bool HouseAdverts::HasBanner() const {
+    return bool(m_banner);
+}
 
 void HouseAdverts::SetBannerVisible(bool visible) {
     if (GameObject* b = m_banner.get()) b->SetActive(visible);
@@ -273,13 +287,15 @@ void HouseAdvertCard::Show(const PromotedApp& shown, bool asVideo) {
     m_fStartTime = Time::time;
     if (ui::Text* t = txtName.get()) t->text = app.name;
     if (ui::Text* t = txtDescription.get()) t->text = app.description;
-    if (ui::Image* icon = imgIcon.get(); icon && !app.icon.empty()) icon->sprite = Art(app.icon, {2.8f, 2.8f});
+    if (ui::Image* icon = imgIcon.get(); icon && !app.icon.empty())
+        icon->sprite = Art(app.icon, {2.8f, 2.8f});
     if (ui::Text* letter = txtIconLetter.get())
         letter->text = app.icon.empty() && !app.name.empty() ? app.name.substr(0, 1) : std::string();
     if (GameObject* o = objClose.get()) o->SetActive(!video);
     if (GameObject* o = objSkip.get()) o->SetActive(false);
     if (GameObject* o = ObjectAt(gameObject(), "Countdown")) o->SetActive(video);
-    if (ui::Text* hint = txtRewardHint.get()) hint->text = video ? "Reward in 15 s" : "From the makers of Sweetfall";
+    if (ui::Text* hint = txtRewardHint.get())
+        hint->text = video ? "Reward in 15 s" : "From the makers of Sweetfall";
     if (GameObject* cardPanel = ObjectAt(gameObject(), "Card")) {
         cardPanel->transform()->localScale = {0.85f, 0.85f, 1};
         Tween::ScaleTo(cardPanel, Vector3::one(), 0.3f, Ease::OutBack);
@@ -299,8 +315,7 @@ void HouseAdvertCard::Update() {
     const int shown = int(std::ceil(left));
     if (ui::Text* t = txtCountdown.get()) t->text = std::to_string(shown);
     if (ui::Image* ring = imgRing.get()) ring->fillAmount = left / HouseAdverts::kVideoSeconds;
-    if (ui::Text* hint = txtRewardHint.get())
-        hint->text = "Reward in " + std::to_string(shown) + " s";
+    if (ui::Text* hint = txtRewardHint.get()) hint->text = "Reward in " + std::to_string(shown) + " s";
     const bool skippable = HouseAdverts::kVideoSeconds - left >= HouseAdverts::kSkipAfterSeconds;
     if (GameObject* o = objSkip.get(); o && o->activeSelf() != skippable) o->SetActive(skippable);
     if (left <= 0) Finish(true);

@@ -20,9 +20,12 @@ JsonlAnalytics* s_active = nullptr;
 
 const char* StatusName(Analytics::Progression s) {
     switch (s) {
-        case Analytics::Progression::Start: return "start";
-        case Analytics::Progression::Complete: return "complete";
-        case Analytics::Progression::Fail: return "fail";
+        case Analytics::Progression::Start:
+            return "start";
+        case Analytics::Progression::Complete:
+            return "complete";
+        case Analytics::Progression::Fail:
+            return "fail";
     }
     return "start";
 }
@@ -34,10 +37,14 @@ std::string ReadAll(const fs::path& path) {
     return s.str();
 }
 
-fs::path SentPath(const fs::path& file) { return fs::path(file.string() + ".sent"); }
+fs::path SentPath(const fs::path& file) {
+    return fs::path(file.string() + ".sent");
+}
 }  // namespace
 
-JsonlAnalytics* JsonlAnalytics::Active() { return s_active; }
+JsonlAnalytics* JsonlAnalytics::Active() {
+    return s_active;
+}
 
 JsonlAnalytics::JsonlAnalytics(Options options) : m_options(std::move(options)) {
     if (m_options.file.empty()) m_options.file = DataDirectory() / kFileName;
@@ -47,7 +54,8 @@ JsonlAnalytics::JsonlAnalytics(Options options) : m_options(std::move(options)) 
     const std::string sent = ReadAll(SentPath(m_options.file));
     m_sent = std::min<size_t>(sent.empty() ? 0 : std::strtoull(sent.c_str(), nullptr, 10), m_size);
     m_out = std::fopen(m_options.file.c_str(), "ab");
-    if (!m_out) Debug::LogWarning("Analytics: cannot write " + m_options.file.string() + "; events are dropped");
+    if (!m_out)
+        Debug::LogWarning("Analytics: cannot write " + m_options.file.string() + "; events are dropped");
     m_nextUpload = m_options.firstUploadAfter;
     m_http = std::make_unique<HttpClient>();
     s_active = this;
@@ -128,8 +136,9 @@ void JsonlAnalytics::DesignEvent(std::string_view eventId) {
     Append(std::move(j));
 }
 
-void JsonlAnalytics::ProgressionEvent(Progression status, std::string_view progression1, std::string_view progression2,
-                                      std::string_view progression3, std::optional<int> score) {
+void JsonlAnalytics::ProgressionEvent(Progression status, std::string_view progression1,
+                                      std::string_view progression2, std::string_view progression3,
+                                      std::optional<int> score) {
     nlohmann::ordered_json j;
     j["type"] = "progression";
     j["status"] = StatusName(status);
@@ -163,8 +172,12 @@ void JsonlAnalytics::SetUserProperty(std::string_view name, std::string_view val
 
 // --- upload ----------------------------------------------------------------------------------------
 
-bool JsonlAnalytics::ConsentAsked() { return PlayerPrefs::HasKey(kConsentKey); }
-bool JsonlAnalytics::ConsentGiven() { return PlayerPrefs::GetInt(kConsentKey, 0) == 1; }
+bool JsonlAnalytics::ConsentAsked() {
+    return PlayerPrefs::HasKey(kConsentKey);
+}
+bool JsonlAnalytics::ConsentGiven() {
+    return PlayerPrefs::GetInt(kConsentKey, 0) == 1;
+}
 void JsonlAnalytics::SetConsent(bool allowed) {
     PlayerPrefs::SetInt(kConsentKey, allowed ? 1 : 0);
     PlayerPrefs::Save();
@@ -191,17 +204,19 @@ void JsonlAnalytics::StartUpload(double now) {
     if (batch.empty()) return;
     m_uploading = true;
     const size_t bytes = batch.size();
-    m_http->Post(m_options.uploadUrl, std::move(batch), "application/x-ndjson", [this, bytes, now](const HttpResponse& r) {
-        m_uploading = false;
-        if (!r.ok()) {
-            Debug::Log("Analytics: upload failed (" + (r.error.empty() ? "status " + std::to_string(r.status) : r.error) +
-                       "); the events wait for the next try");
-            m_nextUpload = now + m_options.retryAfter;
-        } else {
-            m_sent = std::min(m_sent + bytes, m_size);
-            StoreSent();
-            m_nextUpload = now;  // the rest goes on the next frame
-        }
-        TrimIfOver();
-    });
+    m_http->Post(m_options.uploadUrl, std::move(batch), "application/x-ndjson",
+                 [this, bytes, now](const HttpResponse& r) {
+                     m_uploading = false;
+                     if (!r.ok()) {
+                         Debug::Log("Analytics: upload failed (" +
+                                    (r.error.empty() ? "status " + std::to_string(r.status) : r.error) +
+                                    "); the events wait for the next try");
+                         m_nextUpload = now + m_options.retryAfter;
+                     } else {
+                         m_sent = std::min(m_sent + bytes, m_size);
+                         StoreSent();
+                         m_nextUpload = now;  // the rest goes on the next frame
+                     }
+                     TrimIfOver();
+                 });
 }

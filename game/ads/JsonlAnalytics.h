@@ -33,8 +33,8 @@ public:
         std::size_t maxBytes = 1u << 20;  // the cap of the file
         std::string uploadUrl;            // empty: never uploaded
         std::size_t batchLines = 200;
-        double firstUploadAfter = 5;      // seconds of game time after start
-        double retryAfter = 60;           // seconds after a failed upload
+        double firstUploadAfter = 5;  // seconds of game time after start
+        double retryAfter = 60;       // seconds after a failed upload
     };
 
     explicit JsonlAnalytics(Options options);

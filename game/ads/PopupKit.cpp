@@ -18,7 +18,9 @@ ui::Image* Root(Transform* parent, const std::string& name, Vector2 size) {
                                 g.transform()->localScale = {0.6f, 0.6f, 1};
                                 Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
                             }});
-    anim->AddState("Close", {0.3f, [](GameObject& g) { Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack); }});
+    anim->AddState("Close", {0.3f, [](GameObject& g) {
+                                 Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
+                             }});
     anim->defaultState = "Open";
     Popups::Current().Make(root->gameObject());
     return root;
@@ -34,7 +36,8 @@ void Close(const std::string& objectName) {
 
 GameObject* OpenOnce(const std::string& templatePath) {
     const size_t slash = templatePath.find_last_of('/');
-    const std::string name = (slash == std::string::npos ? templatePath : templatePath.substr(slash + 1)) + "(Clone)";
+    const std::string name =
+        (slash == std::string::npos ? templatePath : templatePath.substr(slash + 1)) + "(Clone)";
     if (GameObject* open = GameObject::Find(name)) return open;
     return Popups::Current().Open(templatePath);
 }

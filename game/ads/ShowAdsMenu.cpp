@@ -3,8 +3,8 @@
 #include <array>
 
 namespace {
-constexpr std::array<std::string_view, 9> kNames{"MainMenu", "Map", "WorldSelect", "Gameplay", "Win",
-                                                 "Lose",     "UpLevel", "Pause",  "FreeCoin"};
+constexpr std::array<std::string_view, 9> kNames{"MainMenu", "Map",     "WorldSelect", "Gameplay", "Win",
+                                                 "Lose",     "UpLevel", "Pause",       "FreeCoin"};
 }
 
 std::optional<ShowAdsMenu> ShowAdsMenuFromName(std::string_view name) {

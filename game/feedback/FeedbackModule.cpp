@@ -10,9 +10,13 @@
 
 namespace FeedbackModule {
 
-void Register() { RatePopups::RegisterTemplates(); }
+void Register() {
+    RatePopups::RegisterTemplates();
+}
 
-void InstallServices() { engine::Rating::Install(std::make_unique<FeedbackRating>()); }
+void InstallServices() {
+    engine::Rating::Install(std::make_unique<FeedbackRating>());
+}
 
 void EnsureControllers() {
     if (!LanguageHelp::instance) engine::GameObject::Create("LanguageHelp")->AddComponent<LanguageHelp>();

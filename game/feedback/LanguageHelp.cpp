@@ -17,16 +17,46 @@ using namespace engine;
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 40> kSuffixes{{
-    {"Afrikaans", "-af"},  {"Arabic", "-ar"},         {"Basque", "-eu"},      {"Belarusian", "-be"},
-    {"Bulgarian", "-bg"},  {"Catalan", "-ca"},        {"Chinese", "-zh-rcn"}, {"ChineseSimplified", "-zh-rcn"},
-    {"ChineseTraditional", "-zh-rtw"}, {"Czech", "-cs"}, {"Danish", "-da"},   {"Dutch", "-nl"},
-    {"Estonian", "-et"},   {"Finnish", "-fi"},        {"French", "-fr"},      {"German", "-de"},
-    {"Greek", "-el"},      {"Hungarian", "-hu"},      {"Icelandic", "-is"},   {"Indonesian", "-id"},
-    {"Italian", "-it"},    {"Japanese", "-ja"},       {"Korean", "-ko"},      {"Latvian", "-lv"},
-    {"Lithuanian", "-lt"}, {"Norwegian", "-no"},      {"Polish", "-pl"},      {"Portuguese", "-pt"},
-    {"Romanian", "-ro"},   {"Russian", "-ru"},        {"SerboCroatian", "-hr"}, {"Slovak", "-sk"},
-    {"Slovenian", "-sl"},  {"Spanish", "-es"},        {"Swedish", "-sv"},     {"Thai", "-th"},
-    {"Turkish", "-tr"},    {"Ukrainian", "-uk"},      {"Vietnamese", "-vi"},  {"English", ""},
+    {"Afrikaans", "-af"},
+    {"Arabic", "-ar"},
+    {"Basque", "-eu"},
+    {"Belarusian", "-be"},
+    {"Bulgarian", "-bg"},
+    {"Catalan", "-ca"},
+    {"Chinese", "-zh-rcn"},
+    {"ChineseSimplified", "-zh-rcn"},
+    {"ChineseTraditional", "-zh-rtw"},
+    {"Czech", "-cs"},
+    {"Danish", "-da"},
+    {"Dutch", "-nl"},
+    {"Estonian", "-et"},
+    {"Finnish", "-fi"},
+    {"French", "-fr"},
+    {"German", "-de"},
+    {"Greek", "-el"},
+    {"Hungarian", "-hu"},
+    {"Icelandic", "-is"},
+    {"Indonesian", "-id"},
+    {"Italian", "-it"},
+    {"Japanese", "-ja"},
+    {"Korean", "-ko"},
+    {"Latvian", "-lv"},
+    {"Lithuanian", "-lt"},
+    {"Norwegian", "-no"},
+    {"Polish", "-pl"},
+    {"Portuguese", "-pt"},
+    {"Romanian", "-ro"},
+    {"Russian", "-ru"},
+    {"SerboCroatian", "-hr"},
+    {"Slovak", "-sk"},
+    {"Slovenian", "-sl"},
+    {"Spanish", "-es"},
+    {"Swedish", "-sv"},
+    {"Thai", "-th"},
+    {"Turkish", "-tr"},
+    {"Ukrainian", "-uk"},
+    {"Vietnamese", "-vi"},
+    {"English", ""},
 }};
 
 // The five texts by element name.
@@ -74,7 +104,8 @@ bool LanguageHelp::LoadTexts(std::string_view language, Configure& config) {
     std::string why;
     if (ReadFile(kFolder + file, config, why)) return true;
     const std::string english = ConvertToLangugeFileName("English");
-    Debug::LogWarning("LanguageHelp: " + std::string(kFolder) + file + " is " + why + "; using the English texts");
+    Debug::LogWarning("LanguageHelp: " + std::string(kFolder) + file + " is " + why +
+                      "; using the English texts");
     if (file != english && !ReadFile(kFolder + english, config, why))
         Debug::LogWarning("LanguageHelp: the English texts are " + why + " too; the settings' texts stay");
     return false;

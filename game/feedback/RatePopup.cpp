@@ -26,8 +26,12 @@ using namespace UIKit;
 namespace {
 
 const Vector2 kMid{0.5f, 0.5f};
-AudioManager* Audio() { return AudioManager::instance; }
-const Configure* Config() { return Configure::instance; }
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
+const Configure* Config() {
+    return Configure::instance;
+}
 std::string Text_(std::string Configure::*field, const char* fallback) {
     return Config() ? Config()->*field : std::string(fallback);
 }
@@ -41,8 +45,8 @@ ui::Image* Picture(Transform* parent, const std::string& name, const std::string
     return img;
 }
 
-ui::Text* Paragraph(Transform* parent, const std::string& name, const std::string& text, int size, Vector2 box,
-                    Vector2 position) {
+ui::Text* Paragraph(Transform* parent, const std::string& name, const std::string& text, int size,
+                    Vector2 box, Vector2 position) {
     ui::Text* t = Label(parent, name, text, size, kMid, box, position, kText);
     t->bold = false;
     t->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
@@ -60,14 +64,15 @@ GameObject* MakeRatePopup(Transform* parent) {
     Handle<StarChanging> picker = stars;
     Transform* t = root->transform();
 
-    Label(t, "Title", Text_(&Configure::dialog_rate_title3, "Rate us 5 stars"), 44, kMid, {560, 60}, {0, 340}, kText);
+    Label(t, "Title", Text_(&Configure::dialog_rate_title3, "Rate us 5 stars"), 44, kMid, {560, 60}, {0, 340},
+          kText);
     ui::Image* bonus = Panel(t, "objBonusRate", kMid, {400, 64}, {0, 262}, kGold);
     Slice(bonus, "Art/PlayScene/UI/Button.svg", 0.3f, 20);
     bonus->raycastTarget = false;
     Picture(bonus->transform(), "Coin", "Prefabs/PlayScene/UI/Coin", {50, 50}, {-160, 0});
     const int coins = Config() ? Config()->rateBonusCoin : 0;
-    Label(bonus->transform(), "Text", "+" + std::to_string(coins) + " for your first rating", 26, kMid, {330, 50},
-          {24, 0}, kText);
+    Label(bonus->transform(), "Text", "+" + std::to_string(coins) + " for your first rating", 26, kMid,
+          {330, 50}, {24, 0}, kText);
     popup->objBonusRate = bonus->gameObject();
     Paragraph(t, "Description", Text_(&Configure::m_strTextDesRating, ""), 26, {540, 230}, {0, 110});
 
@@ -83,7 +88,8 @@ GameObject* MakeRatePopup(Transform* parent) {
         slotImg->type = ui::Image::Type::Simple;
         slotImg->preserveAspect = true;
         stars->Stars[size_t(k)] =
-            Picture(slot->transform(), "Gold", "Prefabs/PlayScene/UI/StarGold", {100, 100}, {0, 0})->gameObject();
+            Picture(slot->transform(), "Gold", "Prefabs/PlayScene/UI/StarGold", {100, 100}, {0, 0})
+                ->gameObject();
     }
     stars->OKBtn = Button(t, "OKBtn", Text_(&Configure::dialog_rate_fivestar3, "5 stars!"), kMid, {440, 100},
                           {0, -190}, kButtonGreen, [self] {
@@ -93,8 +99,8 @@ GameObject* MakeRatePopup(Transform* parent) {
                           {-135, -305}, kGrey, [self] {
                               if (auto* p = self.get()) p->OnClickBtn_No();
                           });
-    Button(t, "btnDislike", Text_(&Configure::dialog_rate_dislike3, "Not for me"), kMid, {250, 86}, {135, -305},
-           kButtonBlue, [self] {
+    Button(t, "btnDislike", Text_(&Configure::dialog_rate_dislike3, "Not for me"), kMid, {250, 86},
+           {135, -305}, kButtonBlue, [self] {
                if (auto* p = self.get()) p->OnClickBtn_Dislike();
            });
     go->SetActive(true);
@@ -111,21 +117,25 @@ GameObject* MakeMenuRate(Transform* parent) {
         };
     };
     Transform* t = root->transform();
-    Label(t, "Title", Text_(&Configure::dialog_rate_title3, "Rate us 5 stars"), 44, kMid, {560, 60}, {0, 280}, kText);
+    Label(t, "Title", Text_(&Configure::dialog_rate_title3, "Rate us 5 stars"), 44, kMid, {560, 60}, {0, 280},
+          kText);
     for (int k = 0; k < 5; ++k)
         Picture(t, "Star" + std::to_string(k + 1), "Prefabs/PlayScene/UI/StarGold", {76, 76},
                 {-170.f + 85.f * float(k), 200});
     Paragraph(t, "Description", Text_(&Configure::common_give_5_start_prompt3, ""), 26, {540, 200}, {0, 50});
     Button(t, "BtnYes", Text_(&Configure::dialog_rate_fivestar3, "5 stars!"), kMid, {440, 100}, {0, -110},
            kButtonGreen, call(&MenuRate::OnClickBtnYes));
-    Button(t, "BtnNo", Text_(&Configure::dialog_rate_nothanks3, "No, thanks"), kMid, {250, 86}, {-135, -225}, kGrey,
-           call(&MenuRate::OnClickBtnNo));
-    Button(t, "BtnNerver", "Never ask", kMid, {250, 86}, {135, -225}, kButtonBlue, call(&MenuRate::OnClickBtnNerver));
+    Button(t, "BtnNo", Text_(&Configure::dialog_rate_nothanks3, "No, thanks"), kMid, {250, 86}, {-135, -225},
+           kGrey, call(&MenuRate::OnClickBtnNo));
+    Button(t, "BtnNerver", "Never ask", kMid, {250, 86}, {135, -225}, kButtonBlue,
+           call(&MenuRate::OnClickBtnNerver));
     Button(t, "BtnClose", "X", {1, 1}, {76, 76}, {-20, -20}, kButton, call(&MenuRate::OnClickBtnClose));
     return root->gameObject();
 }
 
-void Design(const std::string& event) { Analytics::Current().DesignEvent(event); }
+void Design(const std::string& event) {
+    Analytics::Current().DesignEvent(event);
+}
 
 }  // namespace
 
@@ -138,7 +148,9 @@ void RegisterTemplates() {
     Templates::Register(MenuRate::kTemplate, MakeMenuRate);
 }
 
-int LastLevel() { return LevelLoader::instance ? LevelLoader::instance->level : 0; }
+int LastLevel() {
+    return LevelLoader::instance ? LevelLoader::instance->level : 0;
+}
 
 void OpenStorePage() {
     const std::string url = StorePageUrl(Config() ? Config()->strPackageId : std::string());
@@ -209,8 +221,12 @@ Routine RatePopupController::CoinSoundAtFrameEnd() {
     if (AudioManager* a = Audio()) a->CoinAddAudio();
 }
 
-void RatePopupController::OnClickBtn_No() { CloseAndGoOn(); }
-void RatePopupController::OnClickBtn_Dislike() { CloseAndGoOn(); }
+void RatePopupController::OnClickBtn_No() {
+    CloseAndGoOn();
+}
+void RatePopupController::OnClickBtn_Dislike() {
+    CloseAndGoOn();
+}
 
 void RatePopupController::CloseAndGoOn() {
     PopupKit::Close(kObjectName);
@@ -219,7 +235,9 @@ void RatePopupController::CloseAndGoOn() {
 
 // --- the simple prompt --------------------------------------------------------------------------------
 
-void MenuRate::OnEnable() { transform()->SetAsLastSibling(); }
+void MenuRate::OnEnable() {
+    transform()->SetAsLastSibling();
+}
 
 void MenuRate::OnClickBtnYes() {
     if (Audio()) Audio()->ButtonClickAudio();
@@ -259,4 +277,6 @@ void MenuRate::OnClickBtnClose() {
     Hide();
 }
 
-void MenuRate::Hide() { PopupKit::Close(kObjectName); }
+void MenuRate::Hide() {
+    PopupKit::Close(kObjectName);
+}

@@ -13,8 +13,10 @@ bool MapWantsStarPrompt(const Configure& config, bool shownThisRun, int levelsPl
     return lastLevel >= config.iMinLevel_ShowRate;
 }
 
-bool MapOpensStarPrompt(const Configure& config, bool shownThisRun, int levelsPlayed, int lastLevel, int rateCount) {
-    return MapWantsStarPrompt(config, shownThisRun, levelsPlayed, lastLevel) && rateCount < config.iMax_RateCount;
+bool MapOpensStarPrompt(const Configure& config, bool shownThisRun, int levelsPlayed, int lastLevel,
+                        int rateCount) {
+    return MapWantsStarPrompt(config, shownThisRun, levelsPlayed, lastLevel) &&
+           rateCount < config.iMax_RateCount;
 }
 
 bool MapShowsRateButton(const Configure& config, int openedLevel, int rateCount) {

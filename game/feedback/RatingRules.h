@@ -12,7 +12,8 @@ namespace RatingRules {
 // `lastLevel`; `shownThisRun` says whether it already opened in this run.
 bool MapWantsStarPrompt(const Configure& config, bool shownThisRun, int levelsPlayed, int lastLevel);
 // ... and it opens only while the player has accepted fewer prompts than the maximum.
-bool MapOpensStarPrompt(const Configure& config, bool shownThisRun, int levelsPlayed, int lastLevel, int rateCount);
+bool MapOpensStarPrompt(const Configure& config, bool shownThisRun, int levelsPlayed, int lastLevel,
+                        int rateCount);
 // The map's own rating button.
 bool MapShowsRateButton(const Configure& config, int openedLevel, int rateCount);
 // The board's prompt after a won level (levels 50, 100, 150 ...).

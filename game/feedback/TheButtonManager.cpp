@@ -46,7 +46,9 @@ void TheButtonManager::OnClickBtn_PowerGame() {
     PopupKit::OpenOnce(kPowerGameTemplate);
 }
 
-void TheButtonManager::OnClickBtn_Rate_HomeScene() { RateFrom("CLICK_RATE:HOME_SCENE:" + Language()); }
+void TheButtonManager::OnClickBtn_Rate_HomeScene() {
+    RateFrom("CLICK_RATE:HOME_SCENE:" + Language());
+}
 
 void TheButtonManager::OnClickBtn_Rate_MenuPause() {
     RateFrom("CLICK_RATE:MENU_PAUSE:LEVEL_" + std::to_string(RatePopups::LastLevel()) + ":" + Language());
@@ -56,7 +58,9 @@ void TheButtonManager::OnClickBtn_Rate_MenuWin() {
     RateFrom("CLICK_RATE:MENU_WIN:LEVEL_" + std::to_string(RatePopups::LastLevel()) + ":" + Language());
 }
 
-void TheButtonManager::ShowRatePop() { PopupKit::OpenOnce(RatePopupController::kTemplate); }
+void TheButtonManager::ShowRatePop() {
+    PopupKit::OpenOnce(RatePopupController::kTemplate);
+}
 
 // --- feedback e-mail -------------------------------------------------------------------------------
 
@@ -72,13 +76,16 @@ std::string TheEmailController::MyEscapeURL(const std::string& url) {
     return out;
 }
 
-std::string TheEmailController::MailtoUrl(const std::string& email, const std::string& subject, const std::string& body) {
+std::string TheEmailController::MailtoUrl(const std::string& email, const std::string& subject,
+                                          const std::string& body) {
     return "mailto:" + email + "?subject=" + MyEscapeURL(subject) + "&body=" + MyEscapeURL(body);
 }
 
-bool TheEmailController::SendEmail(const std::string& email, const std::string& subject, const std::string& body) {
+bool TheEmailController::SendEmail(const std::string& email, const std::string& subject,
+                                   const std::string& body) {
     // The address comes from the settings; anything that could smuggle more headers is refused.
-    if (email.empty() || email.find_first_of("?&#%\r\n <>\"") != std::string::npos || email.find('@') == std::string::npos) {
+    if (email.empty() || email.find_first_of("?&#%\r\n <>\"") != std::string::npos ||
+        email.find('@') == std::string::npos) {
         Debug::Log("Feedback: no usable support address is configured");
         return false;
     }
@@ -94,7 +101,8 @@ std::string TheEmailController::FeedbackBody() {
     const Configure* c = Configure::instance;
     const std::string name = c ? c->strAppName : std::string();
     std::string indexId = "0";
-    auto me = nlohmann::json::parse(PlayerPrefs::GetString(Configure::KEY_JSON_PLAYERINFOR_ME), nullptr, false);
+    auto me =
+        nlohmann::json::parse(PlayerPrefs::GetString(Configure::KEY_JSON_PLAYERINFOR_ME), nullptr, false);
     if (me.is_object() && me.contains(Configure::strField_INDEX_ID)) {
         const auto& v = me[Configure::strField_INDEX_ID];
         indexId = v.is_string() ? v.get<std::string>() : v.dump();

@@ -28,7 +28,8 @@ public:
     // Query escaping, with "+" written as "%20" so mail programs show spaces.
     static std::string MyEscapeURL(const std::string& url);
     // The "mailto:" address SendEmail opens.
-    static std::string MailtoUrl(const std::string& email, const std::string& subject, const std::string& body);
+    static std::string MailtoUrl(const std::string& email, const std::string& subject,
+                                 const std::string& body);
     // The feedback mail's subject and body for the present player and screen.
     static std::string FeedbackSubject();
     static std::string FeedbackBody();

@@ -100,7 +100,9 @@ void LoopbackServer::HandleOne(int fd) {
     req.method = line.substr(0, sp1);
     req.path = line.substr(sp1 + 1, sp2 - sp1 - 1);
     req.body = data.substr(headerEnd + 4, wanted);
-    struct Answer answer{404, "not found", "text/plain"};
+    struct Answer answer {
+        404, "not found", "text/plain"
+    };
     {
         std::unique_lock lock(m_mutex);
         m_requests.push_back(req);
@@ -108,7 +110,8 @@ void LoopbackServer::HandleOne(int fd) {
         std::string path = req.path.substr(0, req.path.find('?'));
         if (auto it = m_answers.find(path); it != m_answers.end()) answer = it->second;
     }
-    std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " X\r\nContent-Type: " + answer.contentType +
+    std::string out = "HTTP/1.1 " + std::to_string(answer.status) +
+                      " X\r\nContent-Type: " + answer.contentType +
                       "\r\nContent-Length: " + std::to_string(answer.body.size()) +
                       "\r\nConnection: close\r\n\r\n" + answer.body;
     size_t sent = 0;

@@ -7,9 +7,11 @@
 using engine::SdlPlatform;
 
 TEST(SdlPlatform, OnlyWebAndMailAddressesAreOpened) {
-    for (const char* ok : {"https://store.example/app?id=x", "http://127.0.0.1:8080/x", "HTTPS://A.B", "mailto:a@b.c?subject=x"})
+    for (const char* ok : {"https://store.example/app?id=x", "http://127.0.0.1:8080/x", "HTTPS://A.B",
+                           "mailto:a@b.c?subject=x"})
         EXPECT_TRUE(SdlPlatform::SchemeAllowed(ok)) << ok;
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "steam://run/1", "", "https://a\nb", "/usr/bin/x"})
+    for (const char* bad :
+         {"file:///etc/passwd", "javascript:alert(1)", "steam://run/1", "", "https://a\nb", "/usr/bin/x"})
         EXPECT_FALSE(SdlPlatform::SchemeAllowed(bad)) << bad;
     SdlPlatform p;
     EXPECT_FALSE(p.OpenURL("file:///etc/passwd"));

@@ -10,22 +10,30 @@
 #include "game/ads/AdsService.h"
 #include "game/data/StoreKeys.h"
 #include "game/play/LevelLoader.h"
-#include "tests/support/LoopbackServer.h"
 #include "tests/game/ads/AdsFixture.h"
+#include "tests/support/LoopbackServer.h"
 
 using namespace engine;
 
 namespace {
 int32_t AdmobManager::*MaxOf(ShowAdsMenu place) {
     switch (place) {
-        case ShowAdsMenu::MainMenu: return &AdmobManager::m_nMaxCountMenuHome;
-        case ShowAdsMenu::Map: return &AdmobManager::m_nMaxCountMenuMap;
-        case ShowAdsMenu::Gameplay: return &AdmobManager::m_nMaxCountMenuGameplay;
-        case ShowAdsMenu::Win: return &AdmobManager::m_nMaxCountMenuWin;
-        case ShowAdsMenu::Lose: return &AdmobManager::m_nMaxCountMenuLose;
-        case ShowAdsMenu::UpLevel: return &AdmobManager::m_nMaxCountMenuUpLevel;
-        case ShowAdsMenu::Pause: return &AdmobManager::m_nMaxCountPause;
-        default: return nullptr;
+        case ShowAdsMenu::MainMenu:
+            return &AdmobManager::m_nMaxCountMenuHome;
+        case ShowAdsMenu::Map:
+            return &AdmobManager::m_nMaxCountMenuMap;
+        case ShowAdsMenu::Gameplay:
+            return &AdmobManager::m_nMaxCountMenuGameplay;
+        case ShowAdsMenu::Win:
+            return &AdmobManager::m_nMaxCountMenuWin;
+        case ShowAdsMenu::Lose:
+            return &AdmobManager::m_nMaxCountMenuLose;
+        case ShowAdsMenu::UpLevel:
+            return &AdmobManager::m_nMaxCountMenuUpLevel;
+        case ShowAdsMenu::Pause:
+            return &AdmobManager::m_nMaxCountPause;
+        default:
+            return nullptr;
     }
 }
 }  // namespace
@@ -43,7 +51,7 @@ TEST_F(AdsTest, EachPlaceShowsAtItsOwnFrequency) {
         {ShowAdsMenu::Lose, 2, 5, {2, 4, 6, 8, 10}},
         {ShowAdsMenu::Win, 1, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {ShowAdsMenu::Win, 0, 5, {}},
-        {ShowAdsMenu::Win, 1, 4, {}},   // below the first level of full-screen adverts
+        {ShowAdsMenu::Win, 1, 4, {}},  // below the first level of full-screen adverts
         {ShowAdsMenu::Lose, 1, 4, {}},
         {ShowAdsMenu::Pause, 999, 1, {}},
         {ShowAdsMenu::UpLevel, 4, 1, {4, 8}},
@@ -118,7 +126,8 @@ TEST_F(AdsTest, TheHouseVideoCountsDownAndCanBeSkippedOnlyAfterFiveSeconds) {
     ASSERT_TRUE(Adverts::Current().RewardedAvailable(AdNetwork::Admob));
     EXPECT_FALSE(Adverts::Current().RewardedAvailable(AdNetwork::Vidra));
     int finished = 0, skipped = 0;
-    Adverts::Current().ShowRewarded(AdNetwork::Admob, [&] { ++finished; }, [&] { ++skipped; });
+    Adverts::Current().ShowRewarded(
+        AdNetwork::Admob, [&] { ++finished; }, [&] { ++skipped; });
     h.StepFrames(1);
     GameObject* card = GameObject::Find("HouseAdvert(Clone)");
     ASSERT_NE(card, nullptr);
@@ -137,7 +146,8 @@ TEST_F(AdsTest, TheHouseVideoCountsDownAndCanBeSkippedOnlyAfterFiveSeconds) {
     h.StepFrames(2);
     EXPECT_EQ(GameObject::Find("HouseAdvert(Clone)"), nullptr);
 
-    Adverts::Current().ShowRewarded(AdNetwork::Admob, [&] { ++finished; }, [&] { ++skipped; });
+    Adverts::Current().ShowRewarded(
+        AdNetwork::Admob, [&] { ++finished; }, [&] { ++skipped; });
     h.StepSeconds(6);
     GameObject* skip = GameObject::Find("BtnSkip");
     ASSERT_NE(skip, nullptr);
@@ -158,7 +168,8 @@ TEST_F(AdsTest, AdvertsOffHidesEveryOfferAndGrantsNothing) {
     EXPECT_FALSE(Adverts::Current().RewardedAvailable(AdNetwork::Vidra));
     EXPECT_FALSE(Adverts::Current().InterstitialAvailable());
     bool any = false;
-    Adverts::Current().ShowRewarded(AdNetwork::Admob, [&] { any = true; }, [&] { any = true; });
+    Adverts::Current().ShowRewarded(
+        AdNetwork::Admob, [&] { any = true; }, [&] { any = true; });
     Adverts::Current().ShowInterstitial("FreeCoin");
     Adverts::Current().ShowBanner(true);
     h.StepSeconds(20);
@@ -195,9 +206,15 @@ TEST_F(AdsTest, ResultsAndScreensAreReportedWithTheirFields) {
     h.StepFrames(1);
     ads->firebase_AnalyticHitScreen();
     ASSERT_EQ(a->lines().size(), 3u);
-    EXPECT_EQ(a->lines()[0], R"({"type":"event","name":"AND_LevelComplete_WIN","parameters":{"Version":"2.1.0","Complete_Level":"Win_level_12","Devices_Model":"unknown"}})");
-    EXPECT_EQ(a->lines()[1], R"({"type":"event","name":"AND_LevelComplete_LOSE","parameters":{"Version":"2.1.0","Complete_Level":"Lose_level_13","Devices_Model":"unknown"}})");
-    EXPECT_EQ(a->lines()[2], R"({"type":"event","name":"user_property","parameters":{"Player_Current_Screen":"AND_3.PlayScene_Level_7"}})");
+    EXPECT_EQ(
+        a->lines()[0],
+        R"({"type":"event","name":"AND_LevelComplete_WIN","parameters":{"Version":"2.1.0","Complete_Level":"Win_level_12","Devices_Model":"unknown"}})");
+    EXPECT_EQ(
+        a->lines()[1],
+        R"({"type":"event","name":"AND_LevelComplete_LOSE","parameters":{"Version":"2.1.0","Complete_Level":"Lose_level_13","Devices_Model":"unknown"}})");
+    EXPECT_EQ(
+        a->lines()[2],
+        R"({"type":"event","name":"user_property","parameters":{"Player_Current_Screen":"AND_3.PlayScene_Level_7"}})");
     Analytics::Install(nullptr);
 }
 
@@ -220,8 +237,9 @@ TEST(HouseAdvertList, ServerListsSkipNullAndTheGameItselfAndKeepTheirOrder) {
 
 TEST_F(AdsTest, WithoutAStoredListTheGameServersListFillsTheCards) {
     testing_support::LoopbackServer server;
-    server.Answer("/GetListApp.php",
-                  {200, R"({"data":[{"package":"com.example.bee","name":"Bee Line","description":"buzz"}]})"});
+    server.Answer(
+        "/GetListApp.php",
+        {200, R"({"data":[{"package":"com.example.bee","name":"Bee Line","description":"buzz"}]})"});
     config->strGameServerURL = server.Url("");
     StartManager(true);
     auto* house = static_cast<HouseAdverts*>(ads->provider.get());
@@ -242,7 +260,8 @@ TEST_F(AdsTest, WithoutAStoredListTheGameServersListFillsTheCards) {
 TEST_F(AdsTest, AStoredListIsUsedWithoutAskingTheServer) {
     testing_support::LoopbackServer server;
     config->strGameServerURL = server.Url("");
-    StoreKeys::DATA_LIST_APP.Set(R"({"data":[{"package":"com.example.ant","name":"Ant Hill","description":"dig"}]})");
+    StoreKeys::DATA_LIST_APP.Set(
+        R"({"data":[{"package":"com.example.ant","name":"Ant Hill","description":"dig"}]})");
     StartManager(true);
     auto* house = static_cast<HouseAdverts*>(ads->provider.get());
     ASSERT_EQ(house->apps().size(), 1u);

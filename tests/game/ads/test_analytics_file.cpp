@@ -52,9 +52,11 @@ protected:
 
 TEST_F(AnalyticsFileTest, EveryKindOfEventIsALineWithItsFieldsAndTime) {
     JsonlAnalytics a({});
-    a.LogEvent("AND_LevelComplete_WIN", {{"Version", "1.0.0"}, {"Complete_Level", "Win_level_3"}, {"Devices_Model", "pc"}});
+    a.LogEvent("AND_LevelComplete_WIN",
+               {{"Version", "1.0.0"}, {"Complete_Level", "Win_level_3"}, {"Devices_Model", "pc"}});
     a.DesignEvent("CLICK_RATE:HOME_SCENE:French");
-    a.ProgressionEvent(Analytics::Progression::Fail, "LOSE_LEVEL_3", "TargetLeft_1_0_0_0", "OPEN_GAME_COUNT_2", std::nullopt);
+    a.ProgressionEvent(Analytics::Progression::Fail, "LOSE_LEVEL_3", "TargetLeft_1_0_0_0",
+                       "OPEN_GAME_COUNT_2", std::nullopt);
     a.AdEvent("finished", "rewarded", "house", "org.sweetfall.comets");
     a.SetUserProperty("Player_Current_Screen", "AND_2.MapScene_World1");
     EXPECT_EQ(a.file(), h.dataDir() / "analytics.jsonl");
@@ -67,7 +69,8 @@ TEST_F(AnalyticsFileTest, EveryKindOfEventIsALineWithItsFieldsAndTime) {
     EXPECT_EQ(lines[0]["parameters"]["Devices_Model"], "pc");
     EXPECT_EQ(lines[1]["event"], "CLICK_RATE:HOME_SCENE:French");
     EXPECT_EQ(lines[2]["status"], "fail");
-    EXPECT_EQ(lines[2]["progression"], (nlohmann::json{"LOSE_LEVEL_3", "TargetLeft_1_0_0_0", "OPEN_GAME_COUNT_2"}));
+    EXPECT_EQ(lines[2]["progression"],
+              (nlohmann::json{"LOSE_LEVEL_3", "TargetLeft_1_0_0_0", "OPEN_GAME_COUNT_2"}));
     EXPECT_FALSE(lines[2].contains("score"));
     EXPECT_EQ(lines[3]["action"], "finished");
     EXPECT_EQ(lines[3]["ad_type"], "rewarded");

@@ -11,7 +11,8 @@ using namespace engine;
 using testing_support::LoopbackServer;
 
 namespace {
-const char* kGood = R"({"mapscene_show_menurate": false, "mapscene_show_model": 2, "mapscene_showrate_timenumber": 3,
+const char* kGood =
+    R"({"mapscene_show_menurate": false, "mapscene_show_model": 2, "mapscene_showrate_timenumber": 3,
   "min_level_show_rate": 15, "min_level_show_adsfull": 8, "max_rate_count": 4, "text_des_rating": "Five stars?",
   "MaxCountMenuHome": 7, "MaxCountMenuWin": 2, "MaxCountMenuLose": 3, "MaxCountPause": 0})";
 
@@ -22,9 +23,10 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 Snapshot Take(const Configure& c, const AdmobManager& a) {
-    return {c.bMapScene_Show_MenuRate, c.iMapScene_Show_Model, c.iMapScene_ShowRate_TimeNumber, c.iMinLevel_ShowRate,
-            c.iMinLevel_ShowAdsFull,   c.iMax_RateCount,      a.m_nMaxCountMenuHome,          a.m_nMaxCountMenuWin,
-            a.m_nMaxCountMenuLose,     a.m_nMaxCountPause,    c.m_strTextDesRating};
+    return {c.bMapScene_Show_MenuRate, c.iMapScene_Show_Model,  c.iMapScene_ShowRate_TimeNumber,
+            c.iMinLevel_ShowRate,      c.iMinLevel_ShowAdsFull, c.iMax_RateCount,
+            a.m_nMaxCountMenuHome,     a.m_nMaxCountMenuWin,    a.m_nMaxCountMenuLose,
+            a.m_nMaxCountPause,        c.m_strTextDesRating};
 }
 }  // namespace
 

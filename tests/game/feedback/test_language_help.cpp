@@ -15,14 +15,21 @@ namespace fs = std::filesystem;
 
 TEST(LanguageHelp, EachLanguageHasItsFileName) {
     const std::pair<const char*, const char*> cases[] = {
-        {"French", "values-fr/strings"},          {"German", "values-de/strings"},
-        {"Spanish", "values-es/strings"},         {"Portuguese", "values-pt/strings"},
-        {"Chinese", "values-zh-rcn/strings"},     {"ChineseSimplified", "values-zh-rcn/strings"},
-        {"ChineseTraditional", "values-zh-rtw/strings"}, {"SerboCroatian", "values-hr/strings"},
-        {"English", "values/strings"},            {"Faroese", "values/strings"},
-        {"Hebrew", "values/strings"},             {"Unknown", "values/strings"},
+        {"French", "values-fr/strings"},
+        {"German", "values-de/strings"},
+        {"Spanish", "values-es/strings"},
+        {"Portuguese", "values-pt/strings"},
+        {"Chinese", "values-zh-rcn/strings"},
+        {"ChineseSimplified", "values-zh-rcn/strings"},
+        {"ChineseTraditional", "values-zh-rtw/strings"},
+        {"SerboCroatian", "values-hr/strings"},
+        {"English", "values/strings"},
+        {"Faroese", "values/strings"},
+        {"Hebrew", "values/strings"},
+        {"Unknown", "values/strings"},
     };
-    for (auto [language, file] : cases) EXPECT_EQ(LanguageHelp::ConvertToLangugeFileName(language), file) << language;
+    for (auto [language, file] : cases)
+        EXPECT_EQ(LanguageHelp::ConvertToLangugeFileName(language), file) << language;
 }
 
 TEST(LanguageHelp, ShippedLanguagesReadTheirOwnTexts) {

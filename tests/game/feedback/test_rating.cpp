@@ -67,12 +67,14 @@ TEST(RatingRules, TheMapPromptFollowsItsThresholds) {
         {"one accepted prompt short of the most", false, 3, 16, 4, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RatingRules::MapOpensStarPrompt(config, c.shownThisRun, c.played, c.lastLevel, c.rateCount), c.opens)
+        EXPECT_EQ(RatingRules::MapOpensStarPrompt(config, c.shownThisRun, c.played, c.lastLevel, c.rateCount),
+                  c.opens)
             << c.what;
     config.iMapScene_Show_Model = 2;  // no once-per-run limit
     EXPECT_TRUE(RatingRules::MapOpensStarPrompt(config, true, 6, 19, 0));
     config.iMapScene_ShowRate_TimeNumber = 0;
-    for (int played : {0, 1, 3, 12}) EXPECT_FALSE(RatingRules::MapWantsStarPrompt(config, false, played, 100));
+    for (int played : {0, 1, 3, 12})
+        EXPECT_FALSE(RatingRules::MapWantsStarPrompt(config, false, played, 100));
     config.iMapScene_ShowRate_TimeNumber = 3;
     config.bMapScene_Show_MenuRate = false;
     EXPECT_FALSE(RatingRules::MapWantsStarPrompt(config, false, 3, 16));
@@ -156,8 +158,10 @@ TEST_F(PromptTest, TheFirstRatingPaysItsBonusOnceAndLaterOnesOpenTheStorePage) {
     EXPECT_EQ(data->GetPlayerCoin(), coins + 100);
     EXPECT_EQ(data->eReward_1, RewardType::COINS);
     EXPECT_EQ(data->iRewardNum_1, 100);
-    EXPECT_EQ(urls, (std::vector<std::string>{"https://store.example/app?id=org.sweetfall.game"}));  // the review
-    EXPECT_EQ(analytics->DesignEvents(), (std::vector<std::string>{"CLICK_RATE_BYInApp:ASK_MENU_MAPSCENE:LEVEL_21"}));
+    EXPECT_EQ(urls,
+              (std::vector<std::string>{"https://store.example/app?id=org.sweetfall.game"}));  // the review
+    EXPECT_EQ(analytics->DesignEvents(),
+              (std::vector<std::string>{"CLICK_RATE_BYInApp:ASK_MENU_MAPSCENE:LEVEL_21"}));
     EXPECT_EQ(levelPopups, 1);
     h.StepSeconds(1);
     EXPECT_EQ(GameObject::Find(RatePopupController::kObjectName), nullptr);
@@ -212,9 +216,9 @@ TEST_F(PromptTest, MenuRateButtonsNameTheirMenuLevelAndLanguage) {
     TheButtonManager::OnClickBtn_Rate_HomeScene();
     TheButtonManager::OnClickBtn_Rate_MenuPause();
     TheButtonManager::OnClickBtn_Rate_MenuWin();
-    EXPECT_EQ(analytics->DesignEvents(),
-              (std::vector<std::string>{"CLICK_RATE:HOME_SCENE:French", "CLICK_RATE:MENU_PAUSE:LEVEL_21:French",
-                                        "CLICK_RATE:MENU_WIN:LEVEL_21:French"}));
+    EXPECT_EQ(analytics->DesignEvents(), (std::vector<std::string>{"CLICK_RATE:HOME_SCENE:French",
+                                                                   "CLICK_RATE:MENU_PAUSE:LEVEL_21:French",
+                                                                   "CLICK_RATE:MENU_WIN:LEVEL_21:French"}));
     EXPECT_EQ(urls.size(), 3u);
     config->strStorePageURL.clear();  // not configured: nothing opens
     TheButtonManager::OnClickBtn_Rate_HomeScene();
@@ -231,8 +235,9 @@ TEST_F(PromptTest, TheFeedbackMailIsOneEscapedMailtoLink) {
     data->SaveOpendedLevel(42);
     const std::string body = TheEmailController::FeedbackBody();
     EXPECT_EQ(body.rfind(std::string(10, '\n'), 0), 0u);
-    for (const char* line : {"Current Level: 42\n", "Game Name: Sweetfall\n", "Game package: org.sweetfall.game\n",
-                             "Version: 1.2.3\n", "Model: Test Box\n", "System Version: TestOS 1\n"})
+    for (const char* line :
+         {"Current Level: 42\n", "Game Name: Sweetfall\n", "Game package: org.sweetfall.game\n",
+          "Version: 1.2.3\n", "Model: Test Box\n", "System Version: TestOS 1\n"})
         EXPECT_NE(body.find(line), std::string::npos) << line;
 
     config->strSupportEmail = "help@sweetfall.example";
