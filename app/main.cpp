@@ -17,6 +17,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/ads/AdsModule.h"
 #include "game/ads/AdvertPreview.h"
+#include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameData.h"
 #include "game/play/AutoPlayer.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     PlayerPrefs::OpenDefault();
     InitSoundMusic();
     RegisterDemoScene(engine);
+    Composition::InstallServices();
     SceneFlow::RegisterScenes();
     MakeControllers();
     const int level = ChooseLevel(*options);
