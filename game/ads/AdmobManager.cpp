@@ -69,6 +69,11 @@ void AdmobManager::Start() {
 }
 
 void AdmobManager::Update() {
+    // The screen is reported as each scene comes up (home, map, play), so no screen has to.
+    if (const std::string& scene = SceneManager::GetActiveSceneName(); scene != m_lastScene) {
+        m_lastScene = scene;
+        if (!scene.empty()) firebase_AnalyticHitScreen();
+    }
     if (m_http) m_http->Poll();
     if (provider) provider->Update();
     if (JsonlAnalytics* a = JsonlAnalytics::Active()) a->Tick(Time::timeAsDouble);

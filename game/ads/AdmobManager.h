@@ -60,6 +60,7 @@ public:
 
     void firebase_AnalyticLogEvent_WIN(int iLevel);
     void firebase_AnalyticLogEvent_LOSE(int iLevel);
+    // Also called by the manager itself whenever another scene becomes active.
     void firebase_AnalyticHitScreen();
     // Opens the game's store page for a review (the desktop's review flow).
     void ShowRateInApp();
@@ -90,6 +91,7 @@ private:
     engine::Routine IEShowRateInApp();
     void ShowInterstitialNow();
     std::unique_ptr<engine::HttpClient> m_http;
+    std::string m_lastScene;
     bool m_fetchPending = false;
     bool m_started = false;
 };

@@ -197,24 +197,23 @@ TEST_F(AdsTest, ResultsAndScreensAreReportedWithTheirFields) {
     RecordingAnalytics* a = recording.get();
     Analytics::Install(std::move(recording));
     StartManager();
+    a->Clear();
     config->strAppVersion_AND = "2.1.0";
     ads->firebase_AnalyticLogEvent_WIN(12);
     ads->firebase_AnalyticLogEvent_LOSE(13);
     GameObject::Create("LevelLoader")->AddComponent<LevelLoader>()->level = 7;
+    DontDestroyOnLoad(GameObject::Find("LevelLoader"));
     h.engine().RegisterScene("3.PlayScene", [] {});
+    h.engine().RegisterScene("2.MapScene_World1", [] {});
     h.LoadScene("3.PlayScene");
-    h.StepFrames(1);
-    ads->firebase_AnalyticHitScreen();
-    ASSERT_EQ(a->lines().size(), 3u);
-    EXPECT_EQ(
-        a->lines()[0],
-        R"({"type":"event","name":"AND_LevelComplete_WIN","parameters":{"Version":"2.1.0","Complete_Level":"Win_level_12","Devices_Model":"unknown"}})");
-    EXPECT_EQ(
-        a->lines()[1],
-        R"({"type":"event","name":"AND_LevelComplete_LOSE","parameters":{"Version":"2.1.0","Complete_Level":"Lose_level_13","Devices_Model":"unknown"}})");
-    EXPECT_EQ(
-        a->lines()[2],
-        R"({"type":"event","name":"user_property","parameters":{"Player_Current_Screen":"AND_3.PlayScene_Level_7"}})");
+    h.StepFrames(3);  // the manager reports the new screen by itself, once
+    h.LoadScene("2.MapScene_World1");
+    h.StepFrames(3);
+    ASSERT_EQ(a->lines().size(), 4u);
+    EXPECT_EQ(a->lines()[0], R"({"type":"event","name":"AND_LevelComplete_WIN","parameters":{"Version":"2.1.0","Complete_Level":"Win_level_12","Devices_Model":"unknown"}})");
+    EXPECT_EQ(a->lines()[1], R"({"type":"event","name":"AND_LevelComplete_LOSE","parameters":{"Version":"2.1.0","Complete_Level":"Lose_level_13","Devices_Model":"unknown"}})");
+    EXPECT_EQ(a->lines()[2], R"({"type":"event","name":"user_property","parameters":{"Player_Current_Screen":"AND_3.PlayScene_Level_7"}})");
+    EXPECT_EQ(a->lines()[3], R"({"type":"event","name":"user_property","parameters":{"Player_Current_Screen":"AND_2.MapScene_World1"}})");
     Analytics::Install(nullptr);
 }
 
