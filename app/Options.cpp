@@ -27,7 +27,7 @@ const char* UsageText() {
            "  --turns T        with --autoplay: stop after T turns (default: play to the end)\n"
            "  --level-file F   play the level document F (any path) instead of a shipped level\n"
            "  --script F       with --level-file: run the scenario script F ('-': standard input)\n"
-           "  --advert KIND    show a house advert (interstitial or video) over the level a second in\n"
+           "  --advert KIND    show a house advert (interstitial, video, banner) over the level a second in\n"
            "  --help           show this text\n";
 }
 
@@ -114,10 +114,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (!v) return std::nullopt;
             o.levelFile = *v;
         } else if (a == "--advert") {
-            auto* v = value("interstitial or video");
+            auto* v = value("interstitial, video or banner");
             if (!v) return std::nullopt;
-            if (*v != "interstitial" && *v != "video") {
-                error = "--advert wants interstitial or video, not '" + *v + "'";
+            if (*v != "interstitial" && *v != "video" && *v != "banner") {
+                error = "--advert wants interstitial, video or banner, not '" + *v + "'";
                 return std::nullopt;
             }
             o.advert = *v;

@@ -20,6 +20,8 @@ void AdvertPreview::Update() {
     AdmobManager* ads = AdmobManager::Instance;
     if (!ads) {
         Debug::LogWarning("AdvertPreview: no advert manager");
+    } else if (kind == "banner") {
+        ads->ShowBanner(true);
     } else if (kind == "video") {
         ads->ShowRewardVideoAds([] { Debug::Log("AdvertPreview: video finished"); },
                                 [] { Debug::Log("AdvertPreview: video skipped"); });

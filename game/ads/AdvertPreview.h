@@ -8,7 +8,7 @@
 
 class AdvertPreview : public engine::Behaviour {
 public:
-    std::string kind = "interstitial";  // or "video"
+    std::string kind = "interstitial";  // or "video", "banner"
     float delay = 1.f;
 
     static void Begin(const std::string& kind);

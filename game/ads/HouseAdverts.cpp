@@ -140,19 +140,24 @@ GameObject* MakeCard(Transform* parent) {
     return root;
 }
 
+// The banner sits in the bottom right corner, clear of the hint button on the left.
 GameObject* MakeBanner(Transform* parent) {
     GameObject* root = GameObject::Create("HouseBanner", parent);
-    ui::RectTransform::Of(root)->Place({0.5f, 0}, kMid, {720, 110}, {0, 55});
+    ui::RectTransform::Of(root)->Place({1, 0}, kMid, {540, 100}, {-284, 62});
     ui::Image* bg = root->AddComponent<ui::Image>();
     bg->color = Color{0.98f, 0.93f, 0.86f, 0.97f};
     Slice(bg, "Art/PlayScene/UI/Panel.svg", 0.25f, 22);
+    root->AddComponent<ui::AnimatedButton>();
     Transform* t = root->transform();
-    Picture(t, "Icon", "Art/Adverts/IconGeneric.svg", {2.8f, 2.8f}, {0, 0.5f}, {84, 84}, {62, 0});
-    Label(t, "Name", "", 30, {0, 0.5f}, {360, 40}, {300, 14}, kInk)->alignment = ui::TextAnchor::MiddleLeft;
-    ui::Text* tagLine = Label(t, "Tag", "AD  ·  from the makers of Sweetfall", 20, {0, 0.5f}, {360, 30},
-                              {300, -22}, kSoftInk);
+    Picture(t, "Icon", "Art/Adverts/IconGeneric.svg", {2.8f, 2.8f}, {0, 0.5f}, {80, 80}, {56, 0});
+    Label(t, "Name", "", 28, {0, 0.5f}, {300, 40}, {256, 14}, kInk)->alignment = ui::TextAnchor::MiddleLeft;
+    ui::Text* tagLine = Label(t, "Tag", "AD  ·  our games", 20, {0, 0.5f}, {300, 30}, {256, -20}, kSoftInk);
     tagLine->alignment = ui::TextAnchor::MiddleLeft;
     tagLine->bold = false;
+    ui::Image* get = Panel(t, "Get", {1, 0.5f}, {110, 60}, {-72, 0}, kButtonGreen);
+    Slice(get, "Art/PlayScene/UI/Button.svg", 0.3f, 18);
+    get->raycastTarget = false;
+    Label(get->transform(), "Text", "Get", 28, kMid, {110, 60}, {0, 0});
     return root;
 }
 
@@ -262,6 +267,12 @@ void HouseAdverts::RequestBanner() {
     if (ui::Text* name = TextAt(banner, "Name")) name->text = app.name;
     if (GameObject* icon = ObjectAt(banner, "Icon"); icon && !app.icon.empty())
         icon->GetComponent<ui::Image>()->sprite = Art(app.icon, {2.8f, 2.8f});
+    const std::string package = app.package;
+    banner->GetComponent<ui::AnimatedButton>()->onClick.AddListener([package] {
+        Analytics::Current().AdEvent("clicked", "banner", "house", package);
+        const std::string url = StorePageUrl(package);
+        if (!url.empty()) Platform::Current().OpenURL(url);
+    });
     m_banner = canvas->gameObject();
     canvas->gameObject()->SetActive(false);  // hidden until asked for
 }

@@ -51,7 +51,7 @@ TEST(Options, BadValuesAreRefusedWithAReason) {
         {{"--safe-inset", "-4"}, "--safe-inset"},
         {{"--frames", "many"}, "--frames"},
         {{"--fast"}, "unknown option"},
-        {{"--advert", "banner"}, "interstitial or video"},
+        {{"--advert", "popup"}, "interstitial, video or banner"},
         {{"--level-file", "x.json", "--script", "s.txt"}, "add --headless"},
         {{"--headless", "--autoplay", "--turns", "-1"}, "--turns"},
         {{"--headless", "--script", "s.txt"}, "needs --level-file"},

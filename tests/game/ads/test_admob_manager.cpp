@@ -210,10 +210,18 @@ TEST_F(AdsTest, ResultsAndScreensAreReportedWithTheirFields) {
     h.LoadScene("2.MapScene_World1");
     h.StepFrames(3);
     ASSERT_EQ(a->lines().size(), 4u);
-    EXPECT_EQ(a->lines()[0], R"({"type":"event","name":"AND_LevelComplete_WIN","parameters":{"Version":"2.1.0","Complete_Level":"Win_level_12","Devices_Model":"unknown"}})");
-    EXPECT_EQ(a->lines()[1], R"({"type":"event","name":"AND_LevelComplete_LOSE","parameters":{"Version":"2.1.0","Complete_Level":"Lose_level_13","Devices_Model":"unknown"}})");
-    EXPECT_EQ(a->lines()[2], R"({"type":"event","name":"user_property","parameters":{"Player_Current_Screen":"AND_3.PlayScene_Level_7"}})");
-    EXPECT_EQ(a->lines()[3], R"({"type":"event","name":"user_property","parameters":{"Player_Current_Screen":"AND_2.MapScene_World1"}})");
+    EXPECT_EQ(
+        a->lines()[0],
+        R"({"type":"event","name":"AND_LevelComplete_WIN","parameters":{"Version":"2.1.0","Complete_Level":"Win_level_12","Devices_Model":"unknown"}})");
+    EXPECT_EQ(
+        a->lines()[1],
+        R"({"type":"event","name":"AND_LevelComplete_LOSE","parameters":{"Version":"2.1.0","Complete_Level":"Lose_level_13","Devices_Model":"unknown"}})");
+    EXPECT_EQ(
+        a->lines()[2],
+        R"({"type":"event","name":"user_property","parameters":{"Player_Current_Screen":"AND_3.PlayScene_Level_7"}})");
+    EXPECT_EQ(
+        a->lines()[3],
+        R"({"type":"event","name":"user_property","parameters":{"Player_Current_Screen":"AND_2.MapScene_World1"}})");
     Analytics::Install(nullptr);
 }
 
