@@ -37,7 +37,7 @@ GameObject* MakeConsentPopup(Transform* parent) {
 }  // namespace
 
 bool AnalyticsConsentPopup::AskAtFirstStart() {
-    if (JsonlAnalytics::ConsentAsked()) return false;
+    if (JsonlAnalytics::ConsentAsked() || GameObject::Find(kObjectName)) return false;
     return PopupKit::OpenOnce(kTemplate) != nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
+#include "game/feedback/RatingRules.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayTemplates.h"
@@ -150,6 +151,26 @@ void RegisterTemplates() {
 
 int LastLevel() {
     return LevelLoader::instance ? LevelLoader::instance->level : 0;
+}
+
+namespace {
+Routine OpenStarPromptLater() {
+    co_await WaitForSeconds(1.f);
+    PopupKit::OpenOnce(RatePopupController::kTemplate);
+}
+}  // namespace
+
+bool ShowStarPromptOnMapStart(Behaviour& host) {
+    const Configure* config = Config();
+    AdmobManager* ads = AdmobManager::Instance;
+    if (!config) return false;
+    const bool shown = ads && ads->m_bIsShowRateThisSession;
+    if (!RatingRules::MapOpensStarPrompt(*config, shown, config->m_iNumLevelPlayed, LastLevel(),
+                                         StoreKeys::RATE_COUNT.Get()))
+        return false;
+    if (ads) ads->m_bIsShowRateThisSession = true;
+    host.StartCoroutine(OpenStarPromptLater());
+    return true;
 }
 
 void OpenStorePage() {

@@ -76,6 +76,10 @@ private:
 
 namespace RatePopups {
 void RegisterTemplates();
+// What the map does when it starts: answers whether the star prompt is due, and if so opens it
+// one second later on `host` and marks it shown for this run (the map then opens its level
+// popup on OnOpenLevelPopup); otherwise the map opens its level popup as usual.
+bool ShowStarPromptOnMapStart(engine::Behaviour& host);
 // The level of the play scene, last played (0 before any).
 int LastLevel();
 // "Rate: " events and store pages share these.

@@ -9,8 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Templates.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "game/ads/AnalyticsConsent.h"
 #include "game/ads/JsonlAnalytics.h"
 #include "game/data/Clock.h"
@@ -145,10 +149,39 @@ TEST_F(AnalyticsFileTest, TheFileStaysUnderItsCapKeepingTheNewestEvents) {
     EXPECT_GT(lines.size(), 10u);
 }
 
+namespace {
+// Opens templates straight onto a canvas of the test.
+class OpeningPopups final : public PopupService {
+public:
+    explicit OpeningPopups(ui::Canvas* c) : canvas(c) {}
+    ui::Canvas* canvas;
+    GameObject* Open(const std::string& path) override {
+        return Templates::Instantiate(path, canvas->transform());
+    }
+    void Close(const std::string& name) override {
+        if (GameObject* o = GameObject::Find(name)) engine::Destroy(o);
+    }
+    void Make(GameObject*) override {}
+};
+}  // namespace
+
 TEST_F(AnalyticsFileTest, TheConsentQuestionIsAskedOnlyUntilAnswered) {
+    AnalyticsConsentPopup::RegisterTemplate();
+    Popups::Install(std::make_unique<OpeningPopups>(ui::Canvas::CreateRoot("CanvasUIPopup", 2)));
     EXPECT_FALSE(JsonlAnalytics::ConsentAsked());
     EXPECT_FALSE(JsonlAnalytics::ConsentGiven());
+    ASSERT_TRUE(AnalyticsConsentPopup::AskAtFirstStart());
+    h.StepFrames(1);
+    EXPECT_FALSE(AnalyticsConsentPopup::AskAtFirstStart());  // already on screen: not twice
+    GameObject* popup = GameObject::Find(AnalyticsConsentPopup::kObjectName);
+    ASSERT_NE(popup, nullptr);
+    popup->transform()->Find("BtnAllow")->gameObject()->GetComponent<ui::AnimatedButton>()->Press();
+    h.StepSeconds(0.5);
+    EXPECT_TRUE(JsonlAnalytics::ConsentGiven());
+    EXPECT_EQ(GameObject::Find(AnalyticsConsentPopup::kObjectName), nullptr);
+    EXPECT_FALSE(AnalyticsConsentPopup::AskAtFirstStart());
     JsonlAnalytics::SetConsent(false);
     EXPECT_TRUE(JsonlAnalytics::ConsentAsked());
-    EXPECT_FALSE(AnalyticsConsentPopup::AskAtFirstStart());
+    EXPECT_FALSE(JsonlAnalytics::ConsentGiven());
+    Popups::Install(nullptr);
 }

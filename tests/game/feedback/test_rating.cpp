@@ -41,6 +41,22 @@ public:
     std::string SystemVersion() const override { return "TestOS 1"; }
 };
 
+// Opens templates straight onto the test's popup canvas.
+class OpeningPopups final : public PopupService {
+public:
+    explicit OpeningPopups(ui::Canvas* c) : canvas(c) {}
+    ui::Canvas* canvas;
+    GameObject* Open(const std::string& path) override {
+        return Templates::Instantiate(path, canvas->transform());
+    }
+    void Close(const std::string& name) override {
+        if (GameObject* o = GameObject::Find(name)) engine::Destroy(o);
+    }
+    void Make(GameObject*) override {}
+};
+
+class Host final : public Behaviour {};
+
 }  // namespace
 
 TEST(RatingRules, TheMapPromptFollowsItsThresholds) {
@@ -248,4 +264,26 @@ TEST_F(PromptTest, TheFeedbackMailIsOneEscapedMailtoLink) {
     for (const char* bad : {"", "nobody", "a@b.c?cc=evil@x.y", "a@b.c\r\nBcc: x"})
         EXPECT_FALSE(TheEmailController::SendEmail(bad, "s", "b")) << bad;
     EXPECT_EQ(urls.size(), 1u);
+}
+
+TEST_F(PromptTest, TheMapOpensTheStarPromptOnceARunASecondAfterItStarts) {
+    auto popups = std::make_unique<OpeningPopups>(canvas);
+    Popups::Install(std::move(popups));
+    config->iMapScene_ShowRate_TimeNumber = 3;
+    config->iMinLevel_ShowRate = 15;
+    config->iMapScene_Show_Model = 1;
+    GameObject* map = GameObject::Create("MapScene");
+    auto* host = map->AddComponent<Host>();
+    config->m_iNumLevelPlayed = 2;
+    EXPECT_FALSE(RatePopups::ShowStarPromptOnMapStart(*host));
+    config->m_iNumLevelPlayed = 3;
+    ASSERT_TRUE(RatePopups::ShowStarPromptOnMapStart(*host));
+    EXPECT_TRUE(AdmobManager::Instance->m_bIsShowRateThisSession);
+    h.StepSeconds(0.9);
+    EXPECT_EQ(GameObject::Find(RatePopupController::kObjectName), nullptr);
+    h.StepSeconds(0.2);
+    EXPECT_NE(GameObject::Find(RatePopupController::kObjectName), nullptr);
+    config->m_iNumLevelPlayed = 6;
+    EXPECT_FALSE(RatePopups::ShowStarPromptOnMapStart(*host));  // once per run
+    Popups::Install(nullptr);
 }
