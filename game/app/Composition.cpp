@@ -11,6 +11,7 @@
 #include "game/app/PopupOpener.h"
 #include "game/data/StoreKeys.h"
 #include "game/play/PlayStateService.h"
+#include "game/rewards/RewardsModule.h"
 
 using namespace engine;
 
@@ -64,6 +65,8 @@ void InstallServices() {
     Popups::Install(std::make_unique<FrameworkPopups>());
     Navigation::Install(std::make_unique<SceneNavigation>());
     PlayState::Install(std::make_unique<BoardPlayState>());
+    RewardsModule::Register();
+    RewardsModule::InstallServices();
 }
 
 }  // namespace Composition

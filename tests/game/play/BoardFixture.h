@@ -16,9 +16,9 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
-#include "game/play/TiledWriter.h"
+#include "game/playdev/TiledWriter.h"
 #include "tests/support/Harness.h"
 
 // Cells of colour (2i + j) mod 5 in "BGOPR": no two equal neighbours, so the board holds no

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/core/Debug.h"
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/HeadlessRun.h"
 #include "tests/game/play/BoardFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/HeadlessRun.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "game/data/GameData.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
 
 namespace HeadlessRun {
