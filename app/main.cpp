@@ -11,22 +11,25 @@
 
 #include "app/DemoScene.h"
 #include "app/Options.h"
+#include "app/PopupPreview.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/ads/AdvertPreview.h"
 #include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameData.h"
-#include "game/play/AutoPlayer.h"
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/AutoPlayer.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayScene.h"
-#include "game/play/ScenarioRunner.h"
+#include "game/playdev/ScenarioRunner.h"
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
 #include "engine/render/DesktopHost.h"
+#include "engine/render/SdlPlatform.h"
 #endif
 
 using namespace engine;
@@ -118,10 +121,20 @@ int main(int argc, char** argv) {
     PlayerPrefs::OpenDefault();
     InitSoundMusic();
     RegisterDemoScene(engine);
-    Composition::InstallServices();
-    SceneFlow::RegisterScenes();
     MakeControllers();
+#ifdef SWEETFALL_HAS_DESKTOP
+    Composition::InstallServices(options->headless ? nullptr : std::make_unique<SdlPlatform>());
+#else
+    Composition::InstallServices();
+#endif
+    SceneFlow::RegisterScenes();
+    if (!options->popup.empty()) RegisterPopupPreview(engine, options->popup, options->popupClick);
     const int level = ChooseLevel(*options);
+    if (!options->advert.empty()) {
+        // Pictures of a house advert over the level; the game's own wiring of adverts lives in
+        // the composition root.
+        AdvertPreview::Begin(options->advert);
+    }
 
     if (options->headless) {
         int status = 0;
@@ -135,6 +148,8 @@ int main(int argc, char** argv) {
         } else {
             if (options->demo)
                 engine.LoadScene(kDemoScene);
+            else if (!options->popup.empty())
+                engine.LoadScene(kPopupPreviewScene);
             else
                 OpenLevel(engine, level);
             status = RunHeadless(engine, *options);
@@ -161,6 +176,8 @@ int main(int argc, char** argv) {
     // After Open: the scene fits itself to the real window.
     if (options->demo)
         engine.LoadScene(kDemoScene);
+    else if (!options->popup.empty())
+        engine.LoadScene(kPopupPreviewScene);
     else if (!options->levelFile.empty()) {
         if (!OpenLevelFile(engine, options->levelFile)) return 2;
     } else

@@ -270,6 +270,23 @@ TEST_F(TurnTest, TShapeGivesAnXAtTheCrossing) {
     EXPECT_EQ(CellAt(2, 1), "Bx");
 }
 
+TEST_F(TurnTest, UpsideDownTShapeGivesAnXAtTheCrossing) {
+    // The column rises two above the crossing and the row runs through it.
+    Play(Draft({"K6 K6 K6 K6", "P B O P", "O B P G", "B G B O", "G B O P"}));
+    ASSERT_TRUE(driver.Swap(4, 1, SWAP_DIRECTION::TOP));
+    ASSERT_TRUE(RunUntilDestroyed());
+    EXPECT_EQ(CellAt(3, 1), "Bx");
+}
+
+TEST_F(TurnTest, PlusShapeGivesAnXAtTheCrossing) {
+    // One above and one below the crossing, the row through it. No swap makes a plus, so the
+    // level places it and the test starts the resolution.
+    Board* b = Play(Draft({"K6 K6 K6 K6 K6", "P O B G P", "O B B B O", "G P B O G", "P G O P R"}));
+    b->FindMatches();
+    ASSERT_TRUE(RunUntilDestroyed());
+    EXPECT_EQ(CellAt(2, 2), "Bx");
+}
+
 TEST_F(TurnTest, TShapeCrossingOnTheTopRowGivesABomb) {
     // No swap can make this shape (every neighbour of the crossing is part of it), so the
     // level places it and the test starts the resolution itself.
@@ -338,7 +355,10 @@ INSTANTIATE_TEST_SUITE_P(
         ComboCase{"bombRow", "Gb", "Br", [](int r, int) { return r >= 2 && r <= 4; }},
         ComboCase{"columnBomb", "Bc", "Gb", [](int, int c) { return c >= 3 && c <= 5; }},
         ComboCase{"lineX", "Bc", "Gx", [](int r, int c) { return r == 3 || c == 4 || Diag(r, c, 3, 4); }},
-        ComboCase{"bombX", "Bb", "Gx", [](int r, int c) { return Block(r, c, 3, 4) || Diag(r, c, 3, 4); }}),
+        ComboCase{"bombX", "Bb", "Gx", [](int r, int c) { return Block(r, c, 3, 4) || Diag(r, c, 3, 4); }},
+        // The moved piece is the X: the combined area still comes from the moved piece's cell.
+        ComboCase{"xLine", "Bx", "Gc", [](int r, int c) { return r == 3 || c == 4 || Diag(r, c, 3, 4); }},
+        ComboCase{"xBomb", "Bx", "Gb", [](int r, int c) { return Block(r, c, 3, 4) || Diag(r, c, 3, 4); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TurnTest, RainbowWithABreakerTurnsThatColourIntoBreakersAndFiresThem) {
@@ -530,4 +550,53 @@ TEST_F(BoardTest, RecordedSwapsOnASeededBoardReplayExactly) {
     EXPECT_EQ(driver.BoardHash(), 0x70136ff0a25d569aULL) << driver.BoardText();
     EXPECT_EQ(b->score, 1400);
     EXPECT_EQ(b->moveLeft, 4);
+}
+
+// --- what a destruction counts for ------------------------------------------------------------
+
+struct CountCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::string target;
+    int left;  // the target's count after the swap (2, 1) up has settled
+};
+
+class TargetCounting : public BoardTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(TargetCounting, CountsWhatTheSwapDestroyed) {
+    const CountCase& c = GetParam();
+    LevelDraft d = Draft(c.rows);
+    d.targets[0] = c.target;
+    Board* b = Play(d);
+    ASSERT_TRUE(driver.Swap(2, 1, SWAP_DIRECTION::TOP));
+    ASSERT_TRUE(driver.RunUntilSettled());
+    EXPECT_EQ(b->target1Left, c.left);
+}
+
+// Every case lines up row 1's blues with the swap of (2, 1) up; the rock candy on top keeps
+// refills from adding to the count.
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TargetCounting,
+    ::testing::Values(
+        CountCase{"lineBreaker", {"K6 K6 K6 K6", "Bc G B O", "G B P G", "O P G O"}, "6,2", 1},
+        CountCase{"bombBreaker", {"K6 K6 K6 K6", "Bb G B O", "G B P G", "O P G O"}, "7,1", 0},
+        CountCase{"cage", {"K6 K6 K6 K6", "B# G B O", "G B P G", "O P G O"}, "9,2", 1},
+        CountCase{"waffleLayer", {"K6 K6 K6 K6", "B~3 G B O", "G B P G", "O P G O"}, "4,3", 2},
+        CountCase{"chocolateLayer", {"K6 K6 K6 K6", "B G B O", "C3 B P G", "O P G O"}, "12,3", 2},
+        CountCase{"cookiesOfAColour", {"K6 K6 K6 K6", "B G B O", "G B P G", "O P G O"}, "2,5,1", 2},
+        CountCase{"cookiesOfAnotherColour", {"K6 K6 K6 K6", "B G B O", "G B P G", "O P G O"}, "2,5,2", 5}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(TurnTest, BonusPiecesScoreTheBonusRate) {
+    // Won with moves to spare: every piece the bonus phase destroys scores the bonus rate.
+    LevelDraft d = Draft({"K6 K6 K6 K6", "B G B O", "G B P G", "O P G O", "R G O P"});
+    d.targets[0] = "2,3,1";
+    d.moves = 3;
+    Board* b = Play(d);
+    ASSERT_TRUE(driver.Swap(2, 1, SWAP_DIRECTION::TOP));
+    ASSERT_TRUE(h.FastForwardUntil([&] { return b->state == GAME_STATE::PRE_WIN_AUTO_PLAYING; }, 10));
+    const int before = b->score;
+    ASSERT_TRUE(h.FastForwardUntil([&] { return b->m_bIsShowedWinUI; }, 60));
+    EXPECT_GT(b->score - before, 0);
+    EXPECT_EQ((b->score - before) % config().finishedScoreItem, 0) << b->score - before;
 }

@@ -7,7 +7,7 @@
 
 #include "engine/time/Time.h"
 #include "engine/ui/Selectable.h"
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/play/UIAnimControllers.h"
 #include "tests/game/play/LevelEndFixture.h"
 #include "tests/support/Services.h"

@@ -23,7 +23,7 @@
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
 #include "game/tutorial/HelpPopup.h"
 #include "game/tutorial/NewHelpController.h"
