@@ -7,12 +7,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Services.h"
+#include "game/ads/AdsModule.h"
 #include "game/app/Popup.h"
 #include "game/app/PopupOpener.h"
 #include "game/data/StoreKeys.h"
-#include "game/play/PlayStateService.h"
-#include "game/ads/AdsModule.h"
 #include "game/feedback/FeedbackModule.h"
+#include "game/play/PlayStateService.h"
 #include "game/rewards/RewardsModule.h"
 #include "game/tutorial/TutorialModule.h"
 
@@ -31,7 +31,8 @@ public:
         opener->popupPrefab = templatePath;
         opener->OpenPopup();
         size_t slash = templatePath.find_last_of('/');
-        std::string name = (slash == std::string::npos ? templatePath : templatePath.substr(slash + 1)) + "(Clone)";
+        std::string name =
+            (slash == std::string::npos ? templatePath : templatePath.substr(slash + 1)) + "(Clone)";
         return GameObject::Find(name);
     }
     void Close(const std::string& objectName) override {
@@ -55,7 +56,8 @@ public:
         Debug::Log("Navigation: no map scene " + world + " to go to");
     }
     void ToPlay() override {
-        if (Engine::HasCurrent() && Engine::Current().HasScene("3.PlayScene")) SceneManager::LoadScene("3.PlayScene");
+        if (Engine::HasCurrent() && Engine::Current().HasScene("3.PlayScene"))
+            SceneManager::LoadScene("3.PlayScene");
     }
     void HideLoadingImage() override {}
 };

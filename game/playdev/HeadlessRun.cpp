@@ -6,8 +6,8 @@
 #include "game/data/GameData.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
+#include "game/playdev/PlayDriver.h"
 
 namespace HeadlessRun {
 
@@ -56,8 +56,9 @@ std::string ResultLine(const PlayDriver& driver, int level, uint64_t seed, int t
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(driver.BoardHash()));
     return "result: level=" + std::to_string(level) + " seed=" + std::to_string(seed) +
            " turns=" + std::to_string(turns) + " score=" + std::to_string(b ? b->score : 0) +
-           " moves_left=" + std::to_string(b ? b->moveLeft : 0) + " state=" + (b ? GameStateName(b->state) : "NONE") +
-           " board=" + hash + " end=" + end + " stars=" + std::to_string(end == "win" ? b->star : 0) +
+           " moves_left=" + std::to_string(b ? b->moveLeft : 0) +
+           " state=" + (b ? GameStateName(b->state) : "NONE") + " board=" + hash + " end=" + end +
+           " stars=" + std::to_string(end == "win" ? b->star : 0) +
            " coins=" + std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0);
 }
 

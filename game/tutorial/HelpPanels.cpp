@@ -28,43 +28,78 @@ struct PanelSpec {
 
 const std::map<std::string, PanelSpec>& Specs() {
     static const std::map<std::string, PanelSpec> specs = {
-        {"Level1Step1", {"Welcome to Sweetfall! Line up three sweets of one colour and they pop.", Action::Next, "Art/Cookies/red.svg"}},
+        {"Level1Step1",
+         {"Welcome to Sweetfall! Line up three sweets of one colour and they pop.", Action::Next,
+          "Art/Cookies/red.svg"}},
         {"Level1Step2", {"Drag the lit sweet up: three in a row clear the line.", Action::Skip, ""}},
-        {"Level1Step3", {"Well done! Meet the targets at the top before your moves run out.", Action::Done, ""}},
-        {"Level2Step1", {"Four in a row make a striped sweet. Drag the lit sweet up.", Action::Skip, "Art/Cookies/blue_column_breaker.svg"}},
+        {"Level1Step3",
+         {"Well done! Meet the targets at the top before your moves run out.", Action::Done, ""}},
+        {"Level2Step1",
+         {"Four in a row make a striped sweet. Drag the lit sweet up.", Action::Skip,
+          "Art/Cookies/blue_column_breaker.svg"}},
         {"Level2Step2", {"Now match the striped sweet: it clears its whole column.", Action::Skip, ""}},
         {"Level2Step3", {"Striped sweets clear a lot at once. Make more of them!", Action::Done, ""}},
-        {"Level3Step1", {"Match in an L shape to make a bomb.", Action::Skip, "Art/Cookies/green_bomb_breaker.svg"}},
+        {"Level3Step1",
+         {"Match in an L shape to make a bomb.", Action::Skip, "Art/Cookies/green_bomb_breaker.svg"}},
         {"Level3Step2", {"Match the bomb: it blows up the sweets around it.", Action::Skip, ""}},
-        {"Level3Step3", {"A T shape makes an X-breaker, which clears both diagonals.", Action::Skip, "Art/Cookies/purple_x_breaker.svg"}},
+        {"Level3Step3",
+         {"A T shape makes an X-breaker, which clears both diagonals.", Action::Skip,
+          "Art/Cookies/purple_x_breaker.svg"}},
         {"Level3Step4", {"Clear the three below it and the X-breaker drops into play.", Action::Skip, ""}},
         {"Level3Step5", {"Match the X-breaker when you are ready to fire it!", Action::Done, ""}},
-        {"Level4Step1", {"Five in a line make a rainbow sweet. Slide the lit sweet across.", Action::Skip, "Art/Cookies/rainbow.svg"}},
-        {"Level4Step2", {"Swap the rainbow with a sweet to clear every sweet of its colour.", Action::Skip, ""}},
-        {"Level4Step3", {"A rainbow goes with any colour. Keep it for the colour you need!", Action::Done, ""}},
-        {"Level5Step1", {"Swap two special sweets together for a giant blast.", Action::Skip, "Art/Items/column_row_breaker.svg"}},
+        {"Level4Step1",
+         {"Five in a line make a rainbow sweet. Slide the lit sweet across.", Action::Skip,
+          "Art/Cookies/rainbow.svg"}},
+        {"Level4Step2",
+         {"Swap the rainbow with a sweet to clear every sweet of its colour.", Action::Skip, ""}},
+        {"Level4Step3",
+         {"A rainbow goes with any colour. Keep it for the colour you need!", Action::Done, ""}},
+        {"Level5Step1",
+         {"Swap two special sweets together for a giant blast.", Action::Skip,
+          "Art/Items/column_row_breaker.svg"}},
         {"Level5Step2", {"Every pair of special sweets has its own blast. Try them all!", Action::Done, ""}},
         {"Level6Step1", {"Stuck? Tap the hint button and a good move lights up.", Action::Skip, ""}},
-        {"Level7Step1", {"This is the hammer. Tap it: it smashes one piece and costs no move.", Action::Skip, ""}},
+        {"Level7Step1",
+         {"This is the hammer. Tap it: it smashes one piece and costs no move.", Action::Skip, ""}},
         {"Level7Step2", {"Now tap the lit piece to smash it.", Action::Skip, ""}},
-        {"Level9Step1", {"Waffles hide under the sweets. Match on top of them to clear them.", Action::Done, "Art/Items/waffle_1.svg"}},
-        {"Level10BeginStep1", {"Start boosters! Tick +5 moves before you play and start with extra moves.", Action::Done, ""}},
+        {"Level9Step1",
+         {"Waffles hide under the sweets. Match on top of them to clear them.", Action::Done,
+          "Art/Items/waffle_1.svg"}},
+        {"Level10BeginStep1",
+         {"Start boosters! Tick +5 moves before you play and start with extra moves.", Action::Done, ""}},
         {"Level12Step1", {"The row breaker clears a whole row. Tap it.", Action::Skip, ""}},
-        {"Level12Step2", {"Tap any piece in the lit row: the caged sweets break free.", Action::Skip, "Art/Items/cage_1.svg"}},
-        {"Level13Step1", {"Bring the ingredients down to the bottom of the board.", Action::Next, "Art/Items/collectible_1.svg"}},
-        {"Level13Step2", {"Clear the sweets below them: they leave through the boxes at the bottom.", Action::Done, ""}},
+        {"Level12Step2",
+         {"Tap any piece in the lit row: the caged sweets break free.", Action::Skip,
+          "Art/Items/cage_1.svg"}},
+        {"Level13Step1",
+         {"Bring the ingredients down to the bottom of the board.", Action::Next,
+          "Art/Items/collectible_1.svg"}},
+        {"Level13Step2",
+         {"Clear the sweets below them: they leave through the boxes at the bottom.", Action::Done, ""}},
         {"Level15Step1", {"The column breaker clears a whole column. Tap it.", Action::Skip, ""}},
         {"Level15Step2", {"Tap any piece in the lit column.", Action::Skip, ""}},
-        {"Level16Step1", {"Marshmallows block the board. Match next to them to pop them.", Action::Done, "Art/Items/marshmallow.svg"}},
+        {"Level16Step1",
+         {"Marshmallows block the board. Match next to them to pop them.", Action::Done,
+          "Art/Items/marshmallow.svg"}},
         {"Level18Step1", {"The rainbow booster clears every sweet of one colour. Tap it.", Action::Skip, ""}},
         {"Level18Step2", {"Now tap the lit sweet to choose its colour.", Action::Skip, ""}},
-        {"Level20BeginStep1", {"New start booster: a rainbow sweet waits on the board when you begin.", Action::Done, "Art/Cookies/rainbow.svg"}},
-        {"Level23BeginStep1", {"New start booster: begin the level with a bomb on the board.", Action::Done, "Art/Items/generic_bomb_breaker.svg"}},
+        {"Level20BeginStep1",
+         {"New start booster: a rainbow sweet waits on the board when you begin.", Action::Done,
+          "Art/Cookies/rainbow.svg"}},
+        {"Level23BeginStep1",
+         {"New start booster: begin the level with a bomb on the board.", Action::Done,
+          "Art/Items/generic_bomb_breaker.svg"}},
         {"Level25Step1", {"The oven swaps any two pieces, far apart or not. Tap it.", Action::Skip, ""}},
         {"Level25Step2", {"Tap the two lit pieces to swap them.", Action::Skip, ""}},
-        {"Level31Step1", {"Chocolate has layers. Match next to it to melt a layer at a time.", Action::Done, "Art/Items/chocolate_2.svg"}},
-        {"Level61Step1", {"Rock candy cannot be moved. Match its colour next to it to crack it.", Action::Done, "Art/Items/rock_candy_3.svg"}},
-        {"Level76Step1", {"Gingerbread men climb up every turn. Match them before they escape!", Action::Done, "Art/Items/gingerbread_1.svg"}},
+        {"Level31Step1",
+         {"Chocolate has layers. Match next to it to melt a layer at a time.", Action::Done,
+          "Art/Items/chocolate_2.svg"}},
+        {"Level61Step1",
+         {"Rock candy cannot be moved. Match its colour next to it to crack it.", Action::Done,
+          "Art/Items/rock_candy_3.svg"}},
+        {"Level76Step1",
+         {"Gingerbread men climb up every turn. Match them before they escape!", Action::Done,
+          "Art/Items/gingerbread_1.svg"}},
     };
     return specs;
 }
@@ -93,8 +128,14 @@ GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
 
     ui::Image* card = UIKit::Panel(root->transform(), "Card", {0.5f, 0.f}, {660, 180}, {0, 0}, UIKit::kPanel);
     card->raycastTarget = true;
-    PressArea(card->gameObject(), [h] { if (auto* p = h.get()) p->MaskDown(); },
-              [h] { if (auto* p = h.get()) p->MaskUp(); });
+    PressArea(
+        card->gameObject(),
+        [h] {
+            if (auto* p = h.get()) p->MaskDown();
+        },
+        [h] {
+            if (auto* p = h.get()) p->MaskUp();
+        });
     Transform* c = card->transform();
 
     float textX = 0, textW = 600;
@@ -108,7 +149,8 @@ GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
         textX = 60;
         textW = 480;
     }
-    ui::Text* text = UIKit::Label(c, "Text", spec.text, 30, {0.5f, 0.5f}, {textW, 96}, {textX, 22}, UIKit::kText);
+    ui::Text* text =
+        UIKit::Label(c, "Text", spec.text, 30, {0.5f, 0.5f}, {textW, 96}, {textX, 22}, UIKit::kText);
     text->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
     text->resizeTextForBestFit = true;
     text->raycastTarget = false;
@@ -121,11 +163,23 @@ GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
     UIKit::Slice(btn, "Art/PlayScene/UI/Button.svg", 0.3f, 20);
     UIKit::Label(btn->transform(), "Text", label, 28, {0.5f, 0.5f}, {200, 66}, {0, 0})->raycastTarget = false;
     if (next) {
-        PressArea(btn->gameObject(), [h] { if (auto* p = h.get()) p->NextButtonDown(); },
-                  [h] { if (auto* p = h.get()) p->NextButtonUp(); });
+        PressArea(
+            btn->gameObject(),
+            [h] {
+                if (auto* p = h.get()) p->NextButtonDown();
+            },
+            [h] {
+                if (auto* p = h.get()) p->NextButtonUp();
+            });
     } else {
-        PressArea(btn->gameObject(), [h] { if (auto* p = h.get()) p->SkipButtonDown(); },
-                  [h] { if (auto* p = h.get()) p->SkipButtonUp(); });
+        PressArea(
+            btn->gameObject(),
+            [h] {
+                if (auto* p = h.get()) p->SkipButtonDown();
+            },
+            [h] {
+                if (auto* p = h.get()) p->SkipButtonUp();
+            });
     }
 
     // The arrow points from the card towards the board; PlaceCard turns it.
@@ -146,8 +200,8 @@ GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
     return root;
 }
 
-GameObject* BoardPiece(Transform* parent, const std::string& name, const std::string& art, Vector2 size, int order,
-                       bool mask) {
+GameObject* BoardPiece(Transform* parent, const std::string& name, const std::string& art, Vector2 size,
+                       int order, bool mask) {
     GameObject* go = GameObject::Create(name, parent);
     if (mask) {
         // A lit cell: a hole in the shadow.
@@ -174,14 +228,15 @@ void Register() {
         Templates::Register(Configure::HelpPrefab(stepName),
                             [stepName](Transform* parent) { return BuildPanel(parent, stepName); });
     }
-    Templates::Register("Prefabs/PlayScene/Help/HelpTile", [](Transform* parent) {
-        return BoardPiece(parent, "HelpTile", "", {}, 0, true);
-    });
+    Templates::Register("Prefabs/PlayScene/Help/HelpTile",
+                        [](Transform* parent) { return BoardPiece(parent, "HelpTile", "", {}, 0, true); });
     Templates::Register("Prefabs/PlayScene/Help/HelpTileLine", [](Transform* parent) {
-        return BoardPiece(parent, "HelpTileLine", "Art/PlayScene/Help/HelpTileLine.svg", {1.f, 1.f}, 45, false);
+        return BoardPiece(parent, "HelpTileLine", "Art/PlayScene/Help/HelpTileLine.svg", {1.f, 1.f}, 45,
+                          false);
     });
     Templates::Register("Prefabs/PlayScene/Help/HandScreen", [](Transform* parent) {
-        GameObject* go = BoardPiece(parent, "HandScreen", "Art/PlayScene/Help/Hand.svg", {1.1f, 1.1f}, 60, false);
+        GameObject* go =
+            BoardPiece(parent, "HandScreen", "Art/PlayScene/Help/Hand.svg", {1.1f, 1.1f}, 60, false);
         return go;
     });
 }
@@ -193,7 +248,8 @@ void PointArrowDown(GameObject* panel, float screenX) {
     auto* cardRect = ui::RectTransform::Of(card->gameObject());
     const float x = cardRect->ScreenToLocalPoint({screenX, 0}).x;
     const float half = cardRect->size().x * 0.5f - 40;
-    ui::RectTransform::Of(arrow->gameObject())->Place({0.5f, 0.f}, {0.5f, 0.5f}, {64, 64}, {std::clamp(x, -half, half), -40});
+    ui::RectTransform::Of(arrow->gameObject())
+        ->Place({0.5f, 0.f}, {0.5f, 0.5f}, {64, 64}, {std::clamp(x, -half, half), -40});
     arrow->localRotation = 180;
     if (auto* popup = panel->GetComponent<HelpPopup>()) popup->RestartArrow();
 }
@@ -223,13 +279,16 @@ void PlaceCard(GameObject* panel, Where where, float boardTop, float boardBottom
         const float above = half - top - 6, below = bottom + half - 6;
         // The side the cells leave free, unless the card only fits on the other one; a card
         // that fits nowhere shrinks into the larger gap (a wide window).
-        if ((where == Where::Top ? above : below) < kHeight && (where == Where::Top ? below : above) > (where == Where::Top ? above : below))
+        if ((where == Where::Top ? above : below) < kHeight &&
+            (where == Where::Top ? below : above) > (where == Where::Top ? above : below))
             where = where == Where::Top ? Where::Bottom : Where::Top;
         const float gap = where == Where::Top ? above : below;
         const float scale = std::clamp(gap / kHeight, 0.55f, 1.f);
         card->localScale = {scale, scale, 1};
-        if (where == Where::Top) rt->Place({0.5f, 0.5f}, {0.5f, 0.f}, size, {0, std::min(top + 6, half - kHeight * scale)});
-        else rt->Place({0.5f, 0.5f}, {0.5f, 1.f}, size, {0, std::max(bottom - 6, -half + kHeight * scale)});
+        if (where == Where::Top)
+            rt->Place({0.5f, 0.5f}, {0.5f, 0.f}, size, {0, std::min(top + 6, half - kHeight * scale)});
+        else
+            rt->Place({0.5f, 0.5f}, {0.5f, 1.f}, size, {0, std::max(bottom - 6, -half + kHeight * scale)});
     } else if (where == Where::Top) {
         rt->Place({0.5f, 1.f}, {0.5f, 1.f}, size, {0, -190});
     } else if (where == Where::Bottom) {
@@ -290,15 +349,25 @@ void HelpPopup::Update() {
     if (auto* s = m_second.get()) s->transform()->localPosition = m_secondHome - Vector3{0, down, 0};
 }
 
-void HelpPopup::NextButtonDown() { Configure::instance->touchIsSwallowed = true; }
-void HelpPopup::SkipButtonDown() { Configure::instance->touchIsSwallowed = true; }
-void HelpPopup::MaskDown() { Configure::instance->touchIsSwallowed = true; }
-void HelpPopup::MaskUp() { Configure::instance->touchIsSwallowed = false; }
+void HelpPopup::NextButtonDown() {
+    Configure::instance->touchIsSwallowed = true;
+}
+void HelpPopup::SkipButtonDown() {
+    Configure::instance->touchIsSwallowed = true;
+}
+void HelpPopup::MaskDown() {
+    Configure::instance->touchIsSwallowed = true;
+}
+void HelpPopup::MaskUp() {
+    Configure::instance->touchIsSwallowed = false;
+}
 
 void HelpPopup::NextButtonUp() {
     Configure::instance->touchIsSwallowed = false;
-    if (auto* c = NewHelpController::instance) c->OnNext();
-    else gameObject()->SetActive(false);
+    if (auto* c = NewHelpController::instance)
+        c->OnNext();
+    else
+        gameObject()->SetActive(false);
 }
 
 void HelpPopup::SkipButtonUp() {

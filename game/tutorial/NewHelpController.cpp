@@ -56,9 +56,13 @@ const std::map<std::pair<int, int>, structDataHelp>& Cells() {
         {{4, 2}, {{52, 53}, {}, {53, 52}}},
         {{5, 1}, {{42, 43}, {}, {43, 42}}},
         {{7, 2}, {{30}, {}, {30}}},
-        {{9, 1}, {Join(Join(Join(Join(Range(15, 19), Range(22, 26)), Range(29, 33)), Range(36, 40)), Range(43, 47)), {}, {}}},
+        {{9, 1},
+         {Join(Join(Join(Join(Range(15, 19), Range(22, 26)), Range(29, 33)), Range(36, 40)), Range(43, 47)),
+          {},
+          {}}},
         {{12, 2}, {Range(54, 62), {}, {58, 59}}},
-        {{13, 2}, {{1, 2, 6, 7, 63, 64, 65, 66, 67, 68, 69, 70, 71}, {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {}}},
+        {{13, 2},
+         {{1, 2, 6, 7, 63, 64, 65, 66, 67, 68, 69, 70, 71}, {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {}}},
         {{15, 2}, {{1, 8, 15, 22, 29, 36, 43, 50}, {}, {29, 36}}},
         {{16, 1}, {Range(24, 55), {}, {}}},
         {{18, 2}, {{40}, {}, {40}}},
@@ -70,7 +74,9 @@ const std::map<std::pair<int, int>, structDataHelp>& Cells() {
     return cells;
 }
 
-std::string StepName(int level, int step) { return "Level" + std::to_string(level) + "Step" + std::to_string(step); }
+std::string StepName(int level, int step) {
+    return "Level" + std::to_string(level) + "Step" + std::to_string(step);
+}
 
 // The hand's loop: still for 0.1 s, then a straight move to the target that ends at `duration`,
 // shown until 0.3 s after, hidden for the rest of the loop, which lasts duration + 2 s.
@@ -86,8 +92,10 @@ protected:
         const float loop = duration + 2.f;
         float t = std::fmod(elapsed, loop);
         Vector3 p = to;
-        if (t <= 0.1f) p = from;
-        else if (t < duration) p = from + (to - from) * ((t - 0.1f) / (duration - 0.1f));
+        if (t <= 0.1f)
+            p = from;
+        else if (t < duration)
+            p = from + (to - from) * ((t - 0.1f) / (duration - 0.1f));
         transform()->localPosition = {p.x, p.y, from.z};
         bool shown = t <= duration + 0.3f;
         if (auto* sr = gameObject()->GetComponent<SpriteRenderer>()) sr->color.a = shown ? 1.f : 0.f;
@@ -117,7 +125,9 @@ bool NewHelpController::IsBoardTutorialLevel(int level) {
     return In(level, {1, 2, 3, 4, 5, 6, 7, 9, 12, 13, 15, 16, 18, 25, 31, 61, 76});
 }
 
-bool NewHelpController::IsMapTutorialLevel(int level) { return In(level, {10, 20, 23}); }
+bool NewHelpController::IsMapTutorialLevel(int level) {
+    return In(level, {10, 20, 23});
+}
 
 const structDataHelp& NewHelpController::CellData(int lvl, int stp) {
     static const structDataHelp none;
@@ -179,7 +189,9 @@ void NewHelpController::StartOnBoard(Board* board) {
     step = 0;
 }
 
-bool NewHelpController::bIsShowHelpOnGamePlay() const { return !bIsOnMap && IsBoardTutorialLevel(level); }
+bool NewHelpController::bIsShowHelpOnGamePlay() const {
+    return !bIsOnMap && IsBoardTutorialLevel(level);
+}
 
 Vector3 NewHelpController::CellPosition(int order) const {
     return scriptBoard ? scriptBoard->NodeLocalPosition(order) : Vector3{};
@@ -209,14 +221,18 @@ GameObject* NewHelpController::ShowPanel(const std::string& path, int panelStep,
     float top = 0, bottom = 0;
     if (scriptBoard && scriptBoard->row() > 0 && Camera::main()) {
         Transform* b = scriptBoard->transform();
-        Vector3 first = scriptBoard->NodeLocalPosition(0, 0), last = scriptBoard->NodeLocalPosition(scriptBoard->row() - 1, 0);
+        Vector3 first = scriptBoard->NodeLocalPosition(0, 0),
+                last = scriptBoard->NodeLocalPosition(scriptBoard->row() - 1, 0);
         // The lights under the bottom row (over the ingredients' boxes) belong to the board too.
         float below = 0.48f;
         for (float shift : data.arrCellPosChange) below = std::max(below, 0.48f + shift);
         top = Camera::main()->WorldToScreenPoint(b->TransformPoint({first.x, first.y + 0.48f, 0})).y;
         bottom = Camera::main()->WorldToScreenPoint(b->TransformPoint({last.x, last.y - below, 0})).y;
     }
-    HelpPanels::PlaceCard(panel, bIsOnMap ? HelpPanels::Where::Middle : low ? HelpPanels::Where::Top : HelpPanels::Where::Bottom,
+    HelpPanels::PlaceCard(panel,
+                          bIsOnMap ? HelpPanels::Where::Middle
+                          : low    ? HelpPanels::Where::Top
+                                   : HelpPanels::Where::Bottom,
                           top, bottom);
     current = panel;
     return panel;
@@ -241,23 +257,31 @@ void NewHelpController::ShowOnGamePlay() {
     if (!bIsHelp || bIsOnMap) return;
     reset_ValueGuide();
     Transform* group = UIHelpGroup.get() ? UIHelpGroup->transform() : transform();
-    auto panel = [&](int panelStep) { ShowPanel(Configure::HelpPrefab(StepName(level, panelStep)), panelStep, group); };
+    auto panel = [&](int panelStep) {
+        ShowPanel(Configure::HelpPrefab(StepName(level, panelStep)), panelStep, group);
+    };
     auto cells = [&](int panelStep) { progress_HelpGuide(CellData(level, panelStep)); };
     const int s = step;
     switch (level) {
         case 1:
-            if (s == 0) panel(1), step = 1;
-            else if (s == 2) panel(3), step = 3;
+            if (s == 0)
+                panel(1), step = 1;
+            else if (s == 2)
+                panel(3), step = 3;
             break;
         case 2:
         case 3:
         case 4:
-            if (s < (level == 3 ? 4 : 2)) panel(s + 1), cells(s + 1), step = s + 1;
-            else if (s == (level == 3 ? 4 : 2)) panel(s + 1), step = s + 1;
+            if (s < (level == 3 ? 4 : 2))
+                panel(s + 1), cells(s + 1), step = s + 1;
+            else if (s == (level == 3 ? 4 : 2))
+                panel(s + 1), step = s + 1;
             break;
         case 5:
-            if (s == 0) panel(1), cells(1), step = 1;
-            else if (s == 1) panel(2), step = 2;
+            if (s == 0)
+                panel(1), cells(1), step = 1;
+            else if (s == 1)
+                panel(2), step = 2;
             break;
         case 6:
             if (s == 0) panel(1), PointAt("CanvasUITop/BtnSearch"), step = 1;
@@ -373,7 +397,8 @@ Routine NewHelpController::ShowHand(structDataHelp data) {
         GameObject* tap = Templates::Instantiate(prefObjHandScreen, node->transform());
         if (!tap) co_return;
         tap->transform()->localScale = Vector3::one();
-        tap->transform()->localPosition = node->item ? node->item->transform()->localPosition : Vector3::zero();
+        tap->transform()->localPosition =
+            node->item ? node->item->transform()->localPosition : Vector3::zero();
         objHandScreen = tap;
     }
 }
@@ -476,7 +501,9 @@ void NewHelpController::StartBoosterChosen() {
     }
 }
 
-void NewHelpController::Update() { KeepGroupOverCanvas(); }
+void NewHelpController::Update() {
+    KeepGroupOverCanvas();
+}
 
 // Inside the booster bar the help group still spans the whole screen, so its panels are
 // placed the same way on every level and window size.

@@ -73,7 +73,9 @@ public:
 
 namespace TutorialModule {
 
-void InstallServices() { Tutorial::Install(std::make_unique<HelpService>()); }
+void InstallServices() {
+    Tutorial::Install(std::make_unique<HelpService>());
+}
 
 GameObject* AttachLevelPopupStep(GameObject* popup, int level) {
     if (!popup || !NewHelpController::IsMapTutorialLevel(level)) return nullptr;

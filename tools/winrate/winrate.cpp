@@ -17,8 +17,8 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/play/Board.h"
-#include "game/playdev/HeadlessRun.h"
 #include "game/play/LevelLoader.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/tutorial/TutorialModule.h"
 
 namespace {
@@ -45,7 +45,8 @@ bool TargetsMet(Board& b) {
 }
 
 int Usage() {
-    std::fputs("usage: winrate [--level N] [--seeds K] [--first S] [--content DIR] [--no-tutorial]\n", stderr);
+    std::fputs("usage: winrate [--level N] [--seeds K] [--first S] [--content DIR] [--no-tutorial]\n",
+               stderr);
     return 2;
 }
 }  // namespace
@@ -85,11 +86,10 @@ int main(int argc, char** argv) {
             engine::PlayerPrefs::UseMemory();
             engine::Resources::SetContentRoot(content);
             if (tutorial) TutorialModule::InstallServices();
-            auto result = HeadlessRun::Autoplay(engine, int(level), uint64_t(s), -1,
-                                                [] {
-                                                    while (TutorialModule::ReadPanel()) {
-                                                    }
-                                                });
+            auto result = HeadlessRun::Autoplay(engine, int(level), uint64_t(s), -1, [] {
+                while (TutorialModule::ReadPanel()) {
+                }
+            });
             win = Board::Instance && TargetsMet(*Board::Instance);
             line = result.line;
         }

@@ -23,8 +23,8 @@
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/tutorial/HelpPopup.h"
 #include "game/tutorial/NewHelpController.h"
 #include "game/tutorial/TutorialModule.h"
@@ -36,7 +36,9 @@ using D = SWAP_DIRECTION;
 
 namespace {
 
-engine::TutorialService& Tutorial() { return engine::Tutorial::Current(); }
+engine::TutorialService& Tutorial() {
+    return engine::Tutorial::Current();
+}
 
 class TutorialTest : public ::testing::Test {
 protected:
@@ -82,7 +84,8 @@ protected:
             for (Node* n : board().nodes) {
                 engine::Vector3 p = board().NodeLocalPosition(n->OrderOnBoard());
                 engine::Vector3 q = g->transform()->localPosition;
-                if (std::fabs(p.x - q.x) < 0.01f && std::fabs(p.y - q.y) < 0.01f) out.push_back(n->OrderOnBoard());
+                if (std::fabs(p.x - q.x) < 0.01f && std::fabs(p.y - q.y) < 0.01f)
+                    out.push_back(n->OrderOnBoard());
             }
         }
         std::sort(out.begin(), out.end());
@@ -175,8 +178,8 @@ TEST_P(Lesson, EveryForcedSwapMakesItsMatchAndEveryOtherSwapIsRefused) {
     const auto& [lesson, seed] = GetParam();
     Open(lesson.level, seed);
     for (const ForcedStep& s : lesson.steps) {
-        SCOPED_TRACE("level " + std::to_string(lesson.level) + " step " + std::to_string(s.step) + ", board:\n" +
-                     driver->BoardText());
+        SCOPED_TRACE("level " + std::to_string(lesson.level) + " step " + std::to_string(s.step) +
+                     ", board:\n" + driver->BoardText());
         if (s.next) {
             EXPECT_EQ(Tutorial().Step(), s.step - 1);
             ASSERT_TRUE(TutorialModule::ReadPanel()) << "the panel before the swap has Next";
@@ -204,7 +207,8 @@ TEST_P(Lesson, EveryForcedSwapMakesItsMatchAndEveryOtherSwapIsRefused) {
         Handle<Item> a = NodeAt(s.from)->item, b = NodeAt(s.to)->item;
         ASSERT_TRUE(Swap(s.from, s.dir)) << "the forced swap is taken";
         ASSERT_TRUE(driver->RunUntilSettled());
-        for (size_t k = 0; k < pieces.size(); ++k) EXPECT_EQ(pieces[k].get(), nullptr) << "lit piece " << k << " stayed";
+        for (size_t k = 0; k < pieces.size(); ++k)
+            EXPECT_EQ(pieces[k].get(), nullptr) << "lit piece " << k << " stayed";
         EXPECT_TRUE(!a.get() || !b.get()) << "the swap made no match with its pieces";
         EXPECT_EQ(board().moveLeft, moves - 1);
         h->FastForward(1);
@@ -220,7 +224,8 @@ TEST_P(Lesson, EveryForcedSwapMakesItsMatchAndEveryOtherSwapIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, Lesson,
-                         ::testing::Combine(::testing::ValuesIn(kLessons), ::testing::Range(uint64_t(1), uint64_t(13))),
+                         ::testing::Combine(::testing::ValuesIn(kLessons),
+                                            ::testing::Range(uint64_t(1), uint64_t(13))),
                          [](const auto& p) {
                              return "Level" + std::to_string(std::get<0>(p.param).level) + "Seed" +
                                     std::to_string(std::get<1>(p.param));
@@ -234,11 +239,21 @@ struct ObstacleCase {
     bool (*obstacle)(Node*);
 };
 
-bool HasWaffle(Node* n) { return n->waffle != nullptr; }
-bool HasMarshmallow(Node* n) { return n->item && n->item->IsMarshmallow(); }
-bool HasChocolate(Node* n) { return n->item && n->item->IsChocolate(); }
-bool HasRockCandy(Node* n) { return n->item && n->item->IsRockCandy(); }
-bool HasGingerbread(Node* n) { return n->item && n->item->IsGingerbread(); }
+bool HasWaffle(Node* n) {
+    return n->waffle != nullptr;
+}
+bool HasMarshmallow(Node* n) {
+    return n->item && n->item->IsMarshmallow();
+}
+bool HasChocolate(Node* n) {
+    return n->item && n->item->IsChocolate();
+}
+bool HasRockCandy(Node* n) {
+    return n->item && n->item->IsRockCandy();
+}
+bool HasGingerbread(Node* n) {
+    return n->item && n->item->IsGingerbread();
+}
 
 class ObstacleLesson : public TutorialTest, public ::testing::WithParamInterface<ObstacleCase> {};
 
@@ -266,8 +281,10 @@ TEST_P(ObstacleLesson, TheLitCellsCoverTheObstacleAndTheFirstSwapEndsTheLesson) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, ObstacleLesson,
-                         ::testing::Values(ObstacleCase{9, 25, HasWaffle}, ObstacleCase{16, 32, HasMarshmallow},
-                                           ObstacleCase{31, 35, HasChocolate}, ObstacleCase{61, 10, HasRockCandy},
+                         ::testing::Values(ObstacleCase{9, 25, HasWaffle},
+                                           ObstacleCase{16, 32, HasMarshmallow},
+                                           ObstacleCase{31, 35, HasChocolate},
+                                           ObstacleCase{61, 10, HasRockCandy},
                                            ObstacleCase{76, 10, HasGingerbread}),
                          [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
@@ -349,8 +366,10 @@ TEST_P(BoosterLesson, TheHandPointsAtTheBoosterAndUsingItEndsTheLesson) {
     for (auto& u : used) EXPECT_TRUE(!u.get() || u->node != nullptr);
     if (c.taps.size() == 1) {
         // The booster acted on the lit piece: it went, or its cage did.
-        if (caged) EXPECT_EQ(NodeAt(c.taps[0])->cage, nullptr);
-        else EXPECT_EQ(used[0].get(), nullptr);
+        if (caged)
+            EXPECT_EQ(NodeAt(c.taps[0])->cage, nullptr);
+        else
+            EXPECT_EQ(used[0].get(), nullptr);
     }
 }
 
@@ -468,8 +487,8 @@ TEST_F(TutorialTest, TheSwapHandMovesAndBlinksOnItsLoop) {
         bool shown;
     };
     // Loop of 2.5 s: still until 0.1 s, at the target at 0.5 s, hidden from 0.81 s to 2.5 s.
-    const Sample samples[] = {{0.05, 0, true}, {0.3, 0.5f, true}, {0.7, 1, true}, {1.5, 1, false},
-                              {2.55, 0, true}};
+    const Sample samples[] = {
+        {0.05, 0, true}, {0.3, 0.5f, true}, {0.7, 1, true}, {1.5, 1, false}, {2.55, 0, true}};
     double now = 0;
     for (const Sample& s : samples) {
         h->StepSeconds(s.at - now, 1.f / 100.f);
@@ -486,7 +505,8 @@ TEST_F(TutorialTest, TheStartBoosterStepShowsOnlyOnTheOpenedLevel) {
     h = std::make_unique<testing_support::Harness>();
     engine::PlayerPrefs::UseMemory();
     PlayScene::EnsureControllers();
-    auto* popup = GameObject::Create("LevelPopup(Clone)", engine::ui::Canvas::CreateRoot("CanvasUIPopup", 2)->transform());
+    auto* popup = GameObject::Create("LevelPopup(Clone)",
+                                     engine::ui::Canvas::CreateRoot("CanvasUIPopup", 2)->transform());
     GameData::instance->SaveOpendedLevel(10);
     GameObject* step = TutorialModule::AttachLevelPopupStep(popup, 10);
     ASSERT_NE(step, nullptr);
@@ -512,14 +532,17 @@ TEST_F(TutorialTest, TheStartBoosterStepShowsOnlyOnTheOpenedLevel) {
 TEST_F(TutorialTest, EveryPanelHasItsTextAndOneButton) {
     Open(1);
     for (const char* name :
-         {"Level1Step1", "Level1Step2", "Level1Step3", "Level2Step1", "Level2Step2", "Level2Step3", "Level3Step1",
-          "Level3Step2", "Level3Step3", "Level3Step4", "Level3Step5", "Level4Step1", "Level4Step2", "Level4Step3",
-          "Level5Step1", "Level5Step2", "Level6Step1", "Level7Step1", "Level7Step2", "Level9Step1",
-          "Level10BeginStep1", "Level12Step1", "Level12Step2", "Level13Step1", "Level13Step2", "Level15Step1",
-          "Level15Step2", "Level16Step1", "Level18Step1", "Level18Step2", "Level20BeginStep1", "Level23BeginStep1",
-          "Level25Step1", "Level25Step2", "Level31Step1", "Level61Step1", "Level76Step1"}) {
+         {"Level1Step1",       "Level1Step2",       "Level1Step3",  "Level2Step1",  "Level2Step2",
+          "Level2Step3",       "Level3Step1",       "Level3Step2",  "Level3Step3",  "Level3Step4",
+          "Level3Step5",       "Level4Step1",       "Level4Step2",  "Level4Step3",  "Level5Step1",
+          "Level5Step2",       "Level6Step1",       "Level7Step1",  "Level7Step2",  "Level9Step1",
+          "Level10BeginStep1", "Level12Step1",      "Level12Step2", "Level13Step1", "Level13Step2",
+          "Level15Step1",      "Level15Step2",      "Level16Step1", "Level18Step1", "Level18Step2",
+          "Level20BeginStep1", "Level23BeginStep1", "Level25Step1", "Level25Step2", "Level31Step1",
+          "Level61Step1",      "Level76Step1"}) {
         SCOPED_TRACE(name);
-        GameObject* panel = engine::Templates::Instantiate(Configure::HelpPrefab(name), help().UIHelpGroup->transform());
+        GameObject* panel =
+            engine::Templates::Instantiate(Configure::HelpPrefab(name), help().UIHelpGroup->transform());
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(HelpPanels::TextOf(name).empty());
         const bool next = panel->transform()->Find("Card/BtnNext") != nullptr;
