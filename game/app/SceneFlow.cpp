@@ -1,14 +1,17 @@
 #include "game/app/SceneFlow.h"
 
-#include <string>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "game/app/AppUI.h"
+#include "game/app/BackKey.h"
 #include "game/app/CameraFitting.h"
-#include "game/app/Popup.h"
-#include "game/app/PopupOpener.h"
+#include "game/app/LevelPopup.h"
+#include "game/app/MapScene.h"
+#include "game/app/SettingsPopups.h"
+#include "game/app/StartScenes.h"
 #include "game/play/PlayScene.h"
-#include "game/play/PlayServices.h"
 
 using namespace engine;
 
@@ -20,41 +23,44 @@ void FitCamera(CameraResolution::Table table) {
     if (!cam) return;
     cam->AddComponent<SafeAreaCamera>();
     cam->AddComponent<CameraResolution>()->table = table;
+    cam->AddComponent<RefitOnResize>();
 }
 
 void BuildPlayScene() {
     PlayScene::Build();
     FitCamera(CameraResolution::Table::Play);
+    AppUI::AddMusic();
+    SettingsPopups::AddPauseButton();
+    BackKey::Ensure();
+}
+
+template <void (*Build)()>
+void WithBackKey() {
+    Build();
+    BackKey::Ensure();
+}
+
+template <int World>
+void BuildWorld() {
+    MapScenes::Build(World);
+    if (GameObject* cam = GameObject::Find("Main Camera")) cam->AddComponent<RefitOnResize>();
+    BackKey::Ensure();
 }
 }  // namespace
 
 void RegisterScenes() {
-    WirePlayServices();
-    Engine::Current().RegisterScene(PlayScene::kName, BuildPlayScene);
-}
-
-void WirePlayServices() {
-    auto& hooks = PlayServices::hooks();
-    hooks.openPopup = [](const std::string& templatePath) -> GameObject* {
-        // One opener serves every popup of the board; it lives as long as the scene.
-        GameObject* holder = GameObject::Find("PlayPopupOpener");
-        if (!holder) holder = GameObject::Create("PlayPopupOpener");
-        auto* opener = holder->GetComponent<PopupOpener>();
-        if (!opener) opener = holder->AddComponent<PopupOpener>();
-        opener->popupPrefab = templatePath;
-        opener->OpenPopup();
-        size_t slash = templatePath.find_last_of('/');
-        std::string name = (slash == std::string::npos ? templatePath : templatePath.substr(slash + 1)) + "(Clone)";
-        return GameObject::Find(name);
-    };
-    // Popup templates of the play scene get the framework's behaviour when they are made.
-    hooks.makePopup = [](GameObject* popup) {
-        if (!popup->GetComponent<Popup>()) popup->AddComponent<Popup>();
-    };
-    hooks.closePopup = [](const std::string& objectName) {
-        if (GameObject* obj = GameObject::Find(objectName))
-            if (auto* popup = obj->GetComponent<Popup>()) popup->Close();
-    };
+    MapScenes::RegisterTemplates();
+    Engine& engine = Engine::Current();
+    engine.RegisterScene(StartScenes::kSplash, WithBackKey<StartScenes::BuildSplash>);
+    engine.RegisterScene(StartScenes::kHome, WithBackKey<StartScenes::BuildHome>);
+    engine.RegisterScene(StartScenes::kInfo, WithBackKey<StartScenes::BuildInfo>);
+    engine.RegisterScene(MapLayout::SceneName(1), BuildWorld<1>);
+    engine.RegisterScene(MapLayout::SceneName(2), BuildWorld<2>);
+    engine.RegisterScene(MapLayout::SceneName(3), BuildWorld<3>);
+    engine.RegisterScene(MapLayout::SceneName(4), BuildWorld<4>);
+    engine.RegisterScene(MapLayout::SceneName(5), BuildWorld<5>);
+    engine.RegisterScene(MapLayout::SceneName(6), BuildWorld<6>);
+    engine.RegisterScene(PlayScene::kName, BuildPlayScene);
 }
 
 }  // namespace SceneFlow
