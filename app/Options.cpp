@@ -29,7 +29,7 @@ const char* UsageText() {
            "  --level-file F   play the level document F (any path) instead of a shipped level\n"
            "  --script F       run the script F ('-': standard input): with --level-file a board\n"
            "                   scenario, without it the whole app from the splash (saves in\n"
-           "                   memory unless --data-dir is given)\n"
+           "                   memory unless --data-dir is given); with --screenshot, a picture of its end\n"
            "  --scene NAME     open the scene NAME (1.HomeScene, 2.MapScene_World3, ...) first\n"
            "  --help           show this text\n";
 }
@@ -133,8 +133,9 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
-    if (!o.script.empty() && !o.headless) {
-        error = "--script runs without a window; add --headless";
+    // With --screenshot the script runs first and the window then shows where it ended.
+    if (!o.script.empty() && !o.headless && o.screenshot.empty()) {
+        error = "--script runs without a window; add --headless (or --screenshot for a picture of its end)";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && o.headless) {

@@ -207,7 +207,9 @@ int main(int argc, char** argv) {
     DesktopHost desktop(host);
     if (!desktop.Open()) return 1;
     // After Open: the scene fits itself to the real window.
-    if (!options->levelFile.empty()) {
+    if (!options->script.empty()) {
+        if (int scripted = RunScenario(engine, *options, seed); scripted != 0) return scripted;
+    } else if (!options->levelFile.empty()) {
         if (!OpenLevelFile(engine, options->levelFile)) return 2;
     } else {
         OpenFirstScene(engine, *options, level);

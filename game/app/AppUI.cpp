@@ -1,7 +1,13 @@
 #include "game/app/AppUI.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
+#include <sstream>
+
+#include "engine/assets/Resources.h"
 
 #include "engine/core/Templates.h"
 #include "engine/tween/Tween.h"
@@ -17,13 +23,29 @@ using namespace engine;
 
 namespace AppUI {
 
+namespace {
+// The picture's own shape, from the width and height its file declares (square when unknown).
+Vector2 ArtSize(const std::string& path) {
+    std::ifstream in(Resources::ContentRoot() / path, std::ios::binary);
+    char head[400] = {};
+    in.read(head, sizeof head - 1);
+    const std::string text(head);
+    auto number = [&](const char* attr) {
+        size_t at = text.find(attr);
+        return at == std::string::npos ? 0.f : std::strtof(text.c_str() + at + std::strlen(attr), nullptr);
+    };
+    const float w = number(" width=\""), h = number(" height=\"");
+    return w > 0 && h > 0 ? Vector2{w / std::max(w, h), h / std::max(w, h)} : Vector2{1, 1};
+}
+}  // namespace
+
 SpriteRef Art(const std::string& name) {
     static std::map<std::string, SpriteRef> cache;
     SpriteRef& s = cache[name];
     if (!s) {
         auto made = std::make_shared<Sprite>();
         made->path = "Art/" + name + ".svg";
-        made->size = {1, 1};
+        made->size = ArtSize(made->path);
         s = made;
     }
     return s;
@@ -63,12 +85,12 @@ void ClickSound() {
 
 ui::AnimatedButton* TextButton(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
                                Vector2 size, Vector2 position, Color color, std::function<void()> onClick,
-                               bool clickSound) {
+                               bool clickSound, int fontSize) {
     ui::AnimatedButton* button = UIKit::Button(parent, name, "", anchor, size, position, color, {});
     if (clickSound) button->onClick.AddListener(ClickSound);
     if (onClick) button->onClick.AddListener(std::move(onClick));
     if (!text.empty())
-        FitLabel(button->transform(), "Text", text, 34, kMid, {size.x - 24, size.y - 12}, {0, 0})->outlineWidth = 2;
+        FitLabel(button->transform(), "Text", text, fontSize, kMid, {size.x - 24, size.y - 12}, {0, 0})->outlineWidth = 2;
     if (auto* t = UIKit::TextAt(button->gameObject(), "Text")) t->outlineColor = Color{0.3f, 0.1f, 0.25f, 1};
     return button;
 }

@@ -35,7 +35,8 @@ engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, c
 // sound played at the press.
 engine::ui::AnimatedButton* TextButton(engine::Transform* parent, const std::string& name, const std::string& text,
                                        engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position,
-                                       engine::Color color, std::function<void()> onClick, bool clickSound = true);
+                                       engine::Color color, std::function<void()> onClick, bool clickSound = true,
+                                       int fontSize = 34);
 
 // A round icon button (art picture on a candy disc) with a small caption under it.
 engine::ui::AnimatedButton* IconButton(engine::Transform* parent, const std::string& name, const std::string& art,

@@ -115,6 +115,11 @@ void UILevelPopup::Start() {
     }
     SetActive(objIconGift.get(), true);
     ShowGift(config ? config->beginGiftVideo : 0);
+    // Without a video to watch the gift cannot be had: greyed rather than a press that does nothing.
+    const bool video = Adverts::Current().RewardedAvailable(AdNetwork::Admob) ||
+                       Adverts::Current().RewardedAvailable(AdNetwork::Vidra);
+    if (GameObject* gift = objIconGift.get())
+        AppUI::SetAvailable(gift->GetComponent<ui::AnimatedButton>(), video || (config && config->beginGiftVideo != 0));
 }
 
 void UILevelPopup::ShowGift(int gift) {
@@ -269,7 +274,7 @@ GameObject* MakeLevelPopup(Transform* parent) {
     ui::AnimatedButton* play = AppUI::TextButton(t, "BtnPlay", "Play", {0.5f, 0}, {340, 110}, {0, 90},
                                                  UIKit::kButtonGreen, [h] {
                                                      if (auto* p = h.get()) p->PlayButtonClick();
-                                                 }, false);
+                                                 }, false, 56);
     popup->btnPlay = play;
     auto* transition = root->gameObject()->AddComponent<SceneTransition>();
     transition->scene = Transition::kPlayScene;

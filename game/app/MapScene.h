@@ -28,7 +28,7 @@ struct MapLayout {
     static constexpr int kLevelsPerSegment = 10;  // one background picture per ten levels
     static constexpr float kSwing = 190;          // the road's sideways swing
     static constexpr float kTopMargin = 260;      // room for the next-world button
-    static constexpr float kAvatarLift = 95;      // the avatar stands above its button
+    static constexpr float kAvatarLift = 130;      // the avatar stands above its button
 
     static int World(const std::string& sceneName);  // 1 … 6; any other name counts as 1
     static std::string SceneName(int world);

@@ -153,6 +153,13 @@ void CrackController::BackHome() { SceneManager::LoadScene(StartScenes::kHome); 
 namespace StartScenes {
 
 namespace {
+void Title(Transform* canvas, float y) {
+    AppUI::Picture(canvas, "Logo", "Home/Logo", kMid, {600, 330}, {0, y});
+    ui::Text* title = AppUI::FitLabel(canvas, "Title", "Sweetfall", 96, kMid, {430, 120}, {0, y - 20});
+    title->outlineWidth = 5;
+    title->outlineColor = Color{0.43f, 0.09f, 0.28f, 1};
+}
+
 GameObject* Backdrop(Transform* canvas, const std::string& art) {
     ui::Image* bg = UIKit::Panel(canvas, "Background", kMid, {1, 1}, {0, 0}, Color::White());
     bg->sprite = AppUI::Art(art);
@@ -167,7 +174,7 @@ void BuildSplash() {
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     GameObject* canvas = AppUI::Canvas("CanvasSplash", 0, 0.5f);
     Backdrop(canvas->transform(), "Home/Splash");
-    AppUI::Picture(canvas->transform(), "Logo", "Home/Logo", kMid, {600, 330}, {0, 120});
+    Title(canvas->transform(), 120);
     ui::Image* fade = UIKit::Panel(canvas->transform(), "imgFade", kMid, {1, 1}, {0, 0}, Color::Black());
     ui::RectTransform::Of(fade->gameObject())->Stretch();
     fade->raycastTarget = false;
@@ -196,7 +203,8 @@ void BuildHome() {
     bg->AddComponent<ui::Button>()->onClick.AddListener([gesture] {
         if (auto* g = gesture.get()) g->ClickOutSide();
     });
-    ui::Image* logo = AppUI::Picture(ct, "Logo", "Home/Logo", kMid, {600, 330}, {0, 200});
+    Title(ct, 200);
+    ui::Image* logo = UIKit::ObjectAt(canvas, "Logo")->GetComponent<ui::Image>();
     logo->raycastTarget = true;
     auto* logoButton = logo->gameObject()->AddComponent<ui::Button>();
     logoButton->transition = ui::Selectable::Transition::None;
@@ -207,7 +215,7 @@ void BuildHome() {
     ui::AnimatedButton* start = AppUI::TextButton(ct, "BtnStart", "Play", kMid, {360, 130}, {0, -260},
                                                   UIKit::kButtonGreen, [h] {
                                                       if (auto* s = h.get()) s->TouchStartClick();
-                                                  }, false);
+                                                  }, false, 64);
     start->transition = ui::Selectable::Transition::Scale;
     ui::Text* version = AppUI::FitLabel(ct, "Version", "", 24, {0.5f, 0}, {600, 36}, {0, 40});
     if (Configure* c = Configure::instance) {
