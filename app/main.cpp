@@ -162,8 +162,11 @@ int main(int argc, char** argv) {
         PlayerPrefs::UseMemory();
     else
         PlayerPrefs::OpenDefault();
-    // The same start-up component the splash has, for runs that skip the splash.
-    InitSoundMusic();
+    // The splash sets the sound defaults of a new player; runs that skip it do it here.
+    const bool appScript = !options->script.empty() && options->levelFile.empty();
+    const bool atSplash = options->scene.empty() && options->level == 0 && !options->autoplay && !options->demo &&
+                          options->levelFile.empty();
+    if (!appScript && !atSplash) InitSoundMusic();
     Composition::InstallServices();
     RegisterDemoScene(engine);
     SceneFlow::RegisterScenes();

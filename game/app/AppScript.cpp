@@ -17,6 +17,7 @@
 #include "game/app/Composition.h"
 #include "game/app/Popup.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/StartScenes.h"
 #include "game/app/Transition.h"
 #include "game/audio/SoundSettings.h"
 #include "game/data/GameData.h"
@@ -199,6 +200,7 @@ int Run(Engine& engine, uint64_t seed, std::istream& script, std::ostream& out, 
         err << "no scene '" << firstScene << "'\n";
         return 2;
     }
+    if (firstScene != SceneFlow::kFirstScene) InitSoundMusic();  // the splash's part of the start
     engine.LoadScene(firstScene);
     engine.Tick(1.f / 60.f);
 

@@ -150,8 +150,10 @@ ui::Image* PopupCard(Transform* parent, const std::string& name, Vector2 size, c
     return root;
 }
 
-void AddMusic() {
-    GameObject::Create("BackgroundMusic")->AddComponent<BackgroundMusic>();
+void AddMusic(const std::string& track, float volume) {
+    auto* music = GameObject::Create("BackgroundMusic")->AddComponent<BackgroundMusic>();
+    music->musicClip = track;
+    music->fCurrenAudioValue = volume;  // kept when the scene's name picks no volume
 }
 
 std::string FirstRegistered(std::initializer_list<const char*> paths) {

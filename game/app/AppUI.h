@@ -51,8 +51,8 @@ void SetAvailable(engine::ui::Selectable* button, bool available);
 engine::ui::Image* PopupCard(engine::Transform* parent, const std::string& name, engine::Vector2 size,
                              const std::string& title, std::function<void()> onClose = {});
 
-// The scene's "BackgroundMusic" object.
-void AddMusic();
+// The scene's "BackgroundMusic" object; scenes without a track of their own name one.
+void AddMusic(const std::string& track = {}, float volume = 0);
 
 // The first word of a popup template's path that the app knows, or "" when none is registered.
 std::string FirstRegistered(std::initializer_list<const char*> paths);

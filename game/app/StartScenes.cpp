@@ -16,6 +16,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/AppUI.h"
+#include "game/app/Popup.h"
 #include "game/app/Transition.h"
 #include "game/audio/SoundSettings.h"
 #include "game/data/GameData.h"
@@ -172,6 +173,7 @@ GameObject* Backdrop(Transform* canvas, const std::string& art) {
 void BuildSplash() {
     PlayScene::EnsureControllers();
     GameObject::Create("Main Camera")->AddComponent<Camera>();
+    AppUI::AddMusic("music_home", 0.5f);
     GameObject* canvas = AppUI::Canvas("CanvasSplash", 0, 0.5f);
     Backdrop(canvas->transform(), "Home/Splash");
     Title(canvas->transform(), 120);
@@ -217,6 +219,7 @@ void BuildHome() {
                                                       if (auto* s = h.get()) s->TouchStartClick();
                                                   }, false, 64);
     start->transition = ui::Selectable::Transition::Scale;
+    AppUI::Canvas(Popup::kCanvasName, 2);  // the question before quitting
     ui::Text* version = AppUI::FitLabel(ct, "Version", "", 24, {0.5f, 0}, {600, 36}, {0, 40});
     if (Configure* c = Configure::instance) {
         const std::string& v = c->strAppVersion_AND;
@@ -228,6 +231,7 @@ void BuildHome() {
 void BuildInfo() {
     PlayScene::EnsureControllers();
     GameObject::Create("Main Camera")->AddComponent<Camera>();
+    AppUI::AddMusic("music_map", 0.5f);
     GameObject* canvas = AppUI::Canvas("CanvasInfo", 0, 0.5f);
     Transform* ct = canvas->transform();
     ui::Image* bg = UIKit::Panel(ct, "Background", kMid, {1, 1}, {0, 0}, Color{0.16f, 0.1f, 0.22f, 1});
