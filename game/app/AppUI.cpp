@@ -9,6 +9,7 @@
 
 #include "engine/assets/Resources.h"
 
+#include "engine/core/Input.h"
 #include "engine/core/Templates.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Animator.h"
@@ -51,9 +52,18 @@ SpriteRef Art(const std::string& name) {
     return s;
 }
 
-GameObject* Canvas(const std::string& name, int order, float match) {
+float CanvasFit::MatchFor(int width, int height) {
+    return height > 0 && float(width) / float(height) > 720.f / 1280.f ? 1.f : 0.f;
+}
+
+void CanvasFit::Update() {
+    if (auto* scaler = gameObject()->GetComponent<ui::CanvasScaler>())
+        scaler->matchWidthOrHeight = MatchFor(Screen::width, Screen::height);
+}
+
+GameObject* Canvas(const std::string& name, int order) {
     ui::Canvas* canvas = ui::Canvas::CreateRoot(name, order);
-    if (auto* scaler = canvas->gameObject()->GetComponent<ui::CanvasScaler>()) scaler->matchWidthOrHeight = match;
+    canvas->gameObject()->AddComponent<CanvasFit>();
     return canvas->gameObject();
 }
 

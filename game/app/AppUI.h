@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sprite.h"
@@ -14,13 +15,24 @@
 
 namespace AppUI {
 
+// Keeps the whole 720 x 1280 reference in view: canvases match the width on tall windows and
+// the height on wide ones, so nothing laid out for the reference is ever cut off.
+class CanvasFit : public engine::Behaviour {
+public:
+    static float MatchFor(int width, int height);
+
+protected:
+    void Awake() override { Update(); }
+    void Update() override;
+};
+
 inline const engine::Vector2 kMid{0.5f, 0.5f};
 
 // A picture of the generated art: "Map/LevelOpened" is content/Art/Map/LevelOpened.svg.
 engine::SpriteRef Art(const std::string& name);
 
-// A screen-space canvas root named `name`, 720 wide, drawn at `order`.
-engine::GameObject* Canvas(const std::string& name, int order, float matchWidthOrHeight = 0);
+// A screen-space canvas root named `name` for the 720 x 1280 reference, drawn at `order`.
+engine::GameObject* Canvas(const std::string& name, int order);
 
 // A label whose text shrinks (never grows past fontSize) until it fits the box.
 engine::ui::Text* FitLabel(engine::Transform* parent, const std::string& name, const std::string& text, int fontSize,

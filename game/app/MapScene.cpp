@@ -74,6 +74,16 @@ protected:
     }
 };
 
+// The avatar walks in the road's coordinates (from the bottom of the content); tweens move
+// local positions, which count from the middle of the avatar's parent.
+void WalkTo(GameObject* avatar, Vector2 anchored, float seconds) {
+    auto* rt = ui::RectTransform::Of(avatar);
+    const Vector3 local = avatar->transform()->localPosition;
+    const Vector2 now = rt->anchoredPosition();
+    const Vector3 to{local.x + anchored.x - now.x, local.y + anchored.y - now.y, local.z};
+    Tween::MovePath(avatar, {local, to}, seconds);
+}
+
 }  // namespace
 
 // --- layout -------------------------------------------------------------------------------------
@@ -331,10 +341,8 @@ Routine MapScene::AutoOpen() {
     co_await WaitForSeconds(1.5f);
     if (UILevel* l = target.get()) {
         l->Setup(l->level, this);  // the face of its real status, once unlocked
-        if (GameObject* me = objMeAvatarCharacter.get()) {
-            const Vector2 to = MapLayout::ButtonAt(MapLayout::Position(l->level)) + Vector2{0, MapLayout::kAvatarLift};
-            Tween::MovePath(me, {me->transform()->localPosition, Vector3{to.x, to.y, 0}}, 1.f);
-        }
+        if (GameObject* me = objMeAvatarCharacter.get())
+            WalkTo(me, MapLayout::ButtonAt(MapLayout::Position(l->level)) + Vector2{0, MapLayout::kAvatarLift}, 1.f);
         if (LevelLoader::instance) StoreKeys::LAST_CLICK_LEVEL.Set(LevelLoader::instance->level);
         PlayerPrefs::Save();
     }
@@ -364,8 +372,7 @@ Routine MapScene::WalkToNextWorld() {
     GameObject* me = objMeAvatarCharacter.get();
     if (!next || !me || !next->activeInHierarchy() || click % MapLayout::kLevelsPerWorld != 0) co_return;
     if (!GameData::instance || GameData::instance->GetLevelScore(click) <= 0) co_return;
-    const Vector3 to = next->transform()->localPosition + Vector3{0, 100, 0};
-    Tween::MovePath(me, {me->transform()->localPosition, to}, 1.5f);
+    WalkTo(me, ui::RectTransform::Of(next)->anchoredPosition() + Vector2{0, 100}, 1.5f);
 }
 
 Routine MapScene::DailyRewardCheck() {

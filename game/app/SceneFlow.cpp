@@ -29,6 +29,8 @@ void FitCamera(CameraResolution::Table table) {
 void BuildPlayScene() {
     PlayScene::Build();
     FitCamera(CameraResolution::Table::Play);
+    for (const char* name : {"CanvasUITop", "CanvasUIPopup"})
+        if (GameObject* canvas = GameObject::Find(name)) canvas->AddComponent<AppUI::CanvasFit>();
     AppUI::AddMusic();
     SettingsPopups::AddPauseButton();
     BackKey::Ensure();

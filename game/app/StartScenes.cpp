@@ -174,7 +174,7 @@ void BuildSplash() {
     PlayScene::EnsureControllers();
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     AppUI::AddMusic("music_home", 0.5f);
-    GameObject* canvas = AppUI::Canvas("CanvasSplash", 0, 0.5f);
+    GameObject* canvas = AppUI::Canvas("CanvasSplash", 0);
     Backdrop(canvas->transform(), "Home/Splash");
     Title(canvas->transform(), 120);
     ui::Image* fade = UIKit::Panel(canvas->transform(), "imgFade", kMid, {1, 1}, {0, 0}, Color::Black());
@@ -190,7 +190,7 @@ void BuildHome() {
     PlayScene::EnsureControllers();
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     AppUI::AddMusic();
-    GameObject* canvas = AppUI::Canvas("CanvasHome", 0, 0.5f);
+    GameObject* canvas = AppUI::Canvas("CanvasHome", 0);
     Transform* ct = canvas->transform();
     GameObject* home = GameObject::Create("HomeScene");
     auto* transition = home->AddComponent<SceneTransition>();
@@ -232,7 +232,7 @@ void BuildInfo() {
     PlayScene::EnsureControllers();
     GameObject::Create("Main Camera")->AddComponent<Camera>();
     AppUI::AddMusic("music_map", 0.5f);
-    GameObject* canvas = AppUI::Canvas("CanvasInfo", 0, 0.5f);
+    GameObject* canvas = AppUI::Canvas("CanvasInfo", 0);
     Transform* ct = canvas->transform();
     ui::Image* bg = UIKit::Panel(ct, "Background", kMid, {1, 1}, {0, 0}, Color{0.16f, 0.1f, 0.22f, 1});
     ui::RectTransform::Of(bg->gameObject())->Stretch();

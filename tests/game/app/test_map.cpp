@@ -104,6 +104,11 @@ TEST_F(AppFlow, AfterAWinTheNextLevelsPopupOpensByItself) {
     ASSERT_TRUE(Until([] { return GameObject::Find("LevelPopup(Clone)") != nullptr; }, 6));
     EXPECT_EQ(LevelLoader::instance->level, 5);
     EXPECT_EQ(StoreKeys::LAST_CLICK_LEVEL.Get(0), 5);
+    // The avatar walked to the level and stands above its button.
+    const Vector2 at = ui::RectTransform::Of(MapScene::Instance->objMeAvatarCharacter.get())->anchoredPosition();
+    const Vector2 button = MapLayout::ButtonAt(5) + Vector2{0, MapLayout::kAvatarLift};
+    EXPECT_NEAR(at.x, button.x, 1);
+    EXPECT_NEAR(at.y, button.y, 1);
     Run(1);
     EXPECT_EQ(Configure::instance->autoPopup, 0);
     EXPECT_EQ(Button(5)->status, MAP_LEVEL_STATUS::CURRENT);
