@@ -1383,6 +1383,19 @@ def gumdrop(doc, x, y, s, col):
     doc.ellipse(x - s * 0.14, y - s * 0.12, s * 0.1, s * 0.07, WHITE, opacity=0.6)
 
 
+def road_d(step=0.5):
+    """The road's centre line as smooth cubic curves (Catmull-Rom through points every half level)."""
+    us = [k * step for k in range(int(-0.5 / step) - 1, int(9.5 / step) + 2)]
+    pts = [(road_x(u), road_y(u)) for u in us]
+    d = f"M{num(pts[1][0])} {num(pts[1][1])}"
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f"C{num(c1[0])} {num(c1[1])} {num(c2[0])} {num(c2[1])} {num(p2[0])} {num(p2[1])}"
+    return d
+
+
 def draw_world_segment(w):
     """One picture of ten levels of world `w`: ground, a winding candy road and scenery. The road
     leaves the top where it enters the bottom, so the pictures stack without a seam."""
@@ -1390,29 +1403,26 @@ def draw_world_segment(w):
     doc = Doc(MAP_W, MAP_H)
     doc.rect(0, 0, MAP_W, MAP_H, doc.linear([(0, top), (50, bottom), (100, top)]))
     rng = random.Random(1000 + w)
-    for _ in range(26):  # soft blobs of lighter ground
-        doc.ellipse(rng.uniform(0, MAP_W), rng.uniform(60, MAP_H - 60), rng.uniform(40, 110), rng.uniform(20, 50),
-                    WHITE, opacity=0.12)
-    pts = [(road_x(u / 10), road_y(u / 10)) for u in range(-5, 96)]
-    d = "M" + " L".join(f"{num(x)} {num(y)}" for x, y in pts)
-    doc.path(d, "none", stroke=SHADOW, stroke_width=86, stroke_opacity=0.12, stroke_linecap="round",
-             transform="translate(0 6)")
+    for _ in range(8):  # soft patches of lighter ground
+        doc.ellipse(round(rng.uniform(0, MAP_W)), round(rng.uniform(80, MAP_H - 80)), round(rng.uniform(50, 110)),
+                    round(rng.uniform(20, 50)), WHITE, opacity=0.12)
+    d = road_d()
     doc.path(d, "none", stroke=edge, stroke_width=86, stroke_linecap="round")
     doc.path(d, "none", stroke=road, stroke_width=70, stroke_linecap="round")
     doc.path(d, "none", stroke=edge, stroke_width=6, stroke_dasharray="18 22", stroke_opacity=0.55)
     placed = 0
     tries = 0
-    while placed < 16 and tries < 400:
+    while placed < 9 and tries < 400:
         tries += 1
-        y = rng.uniform(70, MAP_H - 70)
-        x = rng.uniform(50, MAP_W - 50)
+        y = round(rng.uniform(70, MAP_H - 70))
+        x = round(rng.uniform(50, MAP_W - 50))
         u = (MAP_H - y) / MAP_STEP - 0.5
         if abs(x - road_x(u)) < 140:
             continue
-        s = rng.uniform(44, 70)
+        sz = round(rng.uniform(44, 70))
         kind = rng.randrange(3)
         col = accents[rng.randrange(len(accents))]
-        (lollipop, candy_tree, gumdrop)[kind](doc, x, y, s, col)
+        (lollipop, candy_tree, gumdrop)[kind](doc, x, y, sz, col)
         placed += 1
     return doc
 
@@ -1626,20 +1636,27 @@ def speaker_symbol(doc):
     doc.path("M86 52 Q98 70 86 88 M96 42 Q116 70 96 98", "none", stroke=WHITE, stroke_width=6, stroke_linecap="round")
 
 
+def gum_ball(doc, x, y, r, colour):
+    """A round candy of a piece's colour with its highlight."""
+    _, light, base, dark, line = colour
+    doc.circle(x, y, r, doc.radial([(0, light), (60, base), (100, dark)], 38, 32, 75), stroke=line,
+               stroke_width=max(1.5, r * 0.08))
+    doc.ellipse(x - r * 0.35, y - r * 0.4, r * 0.3, r * 0.16, WHITE, opacity=0.7)
+
+
 def draw_splash():
     """The home and splash backdrop: a sky of candy colours over rolling hills, pieces falling."""
     doc = Doc(720, 1280)
     doc.rect(0, 0, 720, 1280, doc.linear([(0, "#ffb6da"), (45, "#c9a8ff"), (100, "#7fc8ff")]))
     rng = random.Random(7)
-    for _ in range(14):
-        doc.circle(rng.uniform(0, 720), rng.uniform(0, 900), rng.uniform(30, 90), WHITE, opacity=0.1)
+    for _ in range(10):
+        doc.circle(round(rng.uniform(0, 720)), round(rng.uniform(0, 900)), round(rng.uniform(30, 90)), WHITE, opacity=0.1)
     doc.path("M0 1000 Q180 900 360 990 T720 960 V1280 H0 Z", "#9be38a")
     doc.path("M0 1080 Q200 1000 400 1090 T720 1060 V1280 H0 Z", "#6cc95a")
     for k in range(9):
-        x = 60 + k * 75 + rng.uniform(-20, 20)
-        y = rng.uniform(640, 960) if k % 2 else rng.uniform(30, 200)
-        doc.group(f"translate({num(x - 48 * 0.8)} {num(y - 48 * 0.8)}) scale(0.8)",
-                  lambda k=k: piece(doc, k % 6))
+        x = round(60 + k * 75 + rng.uniform(-20, 20))
+        y = round(rng.uniform(640, 960) if k % 2 else rng.uniform(30, 200))
+        gum_ball(doc, x, y, 30, COLOURS[k % 6])
     for x, col in ((110, "#ff6fb5"), (600, "#ffd23f"), (470, "#58c2ff")):
         lollipop(doc, x, 1040 + (x % 50), 90, col)
     return doc
@@ -1653,8 +1670,8 @@ def draw_logo():
     doc.rect(60, 110, 480, 150, doc.linear([(0, "#ffd6ec"), (50, "#ff6fb5"), (100, "#c23c84")]), rx=40,
              stroke="#6e1747", stroke_width=5)
     doc.rect(80, 122, 440, 36, WHITE, rx=18, opacity=0.35)
-    for k, (x, y, s) in enumerate(((90, 70, 0.9), (510, 70, 0.9), (300, 40, 0.8), (200, 300, 0.6), (410, 300, 0.6))):
-        doc.group(f"translate({num(x - 48 * s)} {num(y - 48 * s)}) scale({s})", lambda k=k: piece(doc, (k * 2) % 6))
+    for k, (x, y, r) in enumerate(((90, 70, 40), (510, 70, 40), (300, 40, 34), (200, 300, 26), (410, 300, 26))):
+        gum_ball(doc, x, y, r, COLOURS[(k * 2) % 6])
     return doc
 
 
