@@ -9,6 +9,7 @@
 #include "game/app/AppUI.h"
 #include "game/app/MapScene.h"
 #include "game/app/Popup.h"
+#include "game/app/Transition.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundButtons.h"
 #include "game/play/Board.h"
@@ -55,16 +56,19 @@ void AddSwitches(Transform* t, float y) {
 }
 
 GameObject* MakeSettingMap(Transform* parent) {
-    ui::Image* root = AppUI::PopupCard(parent, "SettingMapPopup", {560, 640}, "Settings");
+    ui::Image* root = AppUI::PopupCard(parent, "SettingMapPopup", {560, 720}, "Settings");
     Transform* t = root->transform();
-    AddSwitches(t, 110);
+    AddSwitches(t, 150);
     auto* s = root->gameObject()->AddComponent<UISettingMap>();
     Handle<UISettingMap> h = s;
-    ui::AnimatedButton* rate = AppUI::TextButton(t, "BtnRate", "Rate us", kMid, {300, 96}, {0, -110},
+    ui::AnimatedButton* rate = AppUI::TextButton(t, "BtnRate", "Rate us", kMid, {300, 96}, {0, -90},
                                                  UIKit::kButtonBlue, [h] {
                                                      if (auto* p = h.get()) p->OnClickRate();
                                                  });
     AppUI::SetAvailable(rate, !AppUI::FirstRegistered({"Prefabs/Popups/RatePopup"}).empty());
+    // Back to the title (the back key does the same).
+    AppUI::TextButton(t, "BtnHome", "Home", kMid, {300, 96}, {0, -220}, UIKit::kButton,
+                      [] { Transition::LoadLevel("1.HomeScene", 1.f, Color::Black()); });
     s->version = AppUI::FitLabel(t, "Version", "", 24, {0.5f, 0}, {480, 36}, {0, 50}, UIKit::kGrey);
     return root->gameObject();
 }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/audio/Audio.h"
+#include "engine/services/Services.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -152,4 +154,38 @@ TEST_F(AppFlow, BackKeyInALevelPausesItAndTheLevelEndIsLeftToItsButtons) {
     Run(1);
     EXPECT_FALSE(Find(UISettings::kName));
     EXPECT_EQ(Board::Instance->state, GAME_STATE::WAITING_USER_SWAP);
+}
+
+TEST_F(AppFlow, TheLosePopupsReplayAndExitLeadBackToTheMap) {
+    const struct {
+        const char* button;
+        int autoPopup;
+    } cases[] = {{"btnReplayPos1", 1}, {"BtnExit", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        LevelLoader::instance->level = 1;
+        LevelLoader::instance->LoadLevel(false);
+        Open(PlayScene::kName);
+        ASSERT_TRUE(Until([] { return Board::Instance && Board::Instance->state == GAME_STATE::WAITING_USER_SWAP; }, 10));
+        EXPECT_EQ(Audio::CurrentMusic(), "music_play");
+        ASSERT_TRUE(Popups::Current().Open("Prefabs/PlayScene/UI/LosePopup"));
+        Run(0.5);
+        GameObject* replay = Find(std::string("CanvasUIPopup/LosePopup(Clone)/") + c.button);
+        ASSERT_TRUE(replay);
+        replay->GetComponent<ui::AnimatedButton>()->Press();
+        Run(0.2);
+        EXPECT_EQ(Configure::instance->autoPopup, c.autoPopup);
+        ASSERT_TRUE(Shown(MapLayout::SceneName(1)));
+        Run(5);
+        EXPECT_EQ(Find("LevelPopup(Clone)") != nullptr, c.autoPopup == 1);
+    }
+}
+
+TEST_F(AppFlow, TheMapSettingsLeadHome) {
+    Open(MapLayout::SceneName(1));
+    Run(2);
+    ASSERT_TRUE(Press("CanvasMapUI/Top/BtnSetting"));
+    Run(0.5);
+    ASSERT_TRUE(Press("CanvasUIPopup/SettingMapPopup(Clone)/BtnHome"));
+    EXPECT_TRUE(Shown(StartScenes::kHome));
 }
