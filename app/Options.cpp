@@ -31,6 +31,9 @@ const char* UsageText() {
            "                   scenario, without it the whole app from the splash (saves in\n"
            "                   memory unless --data-dir is given); with --screenshot, a picture of its end\n"
            "  --scene NAME     open the scene NAME (1.HomeScene, 2.MapScene_World3, ...) first\n"
+           "  --popup PATH     open the popup template PATH over an empty scene\n"
+           "                   (e.g. Prefabs/Popups/LuckySpinPopup)\n"
+           "  --popup-click B  with --popup: press the popup's button B once it is open\n"
            "  --help           show this text\n";
 }
 
@@ -124,6 +127,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             auto* v = value("a scene name");
             if (!v) return std::nullopt;
             o.scene = *v;
+        } else if (a == "--popup") {
+            auto* v = value("a template path");
+            if (!v) return std::nullopt;
+            o.popup = *v;
+        } else if (a == "--popup-click") {
+            auto* v = value("a button name");
+            if (!v) return std::nullopt;
+            o.popupClick = *v;
         } else if (a == "--data-dir") {
             auto* v = value("a directory");
             if (!v) return std::nullopt;
@@ -136,6 +147,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     // With --screenshot the script runs first and the window then shows where it ended.
     if (!o.script.empty() && !o.headless && o.screenshot.empty()) {
         error = "--script runs without a window; add --headless (or --screenshot for a picture of its end)";
+        return std::nullopt;
+    }
+    if (!o.popupClick.empty() && o.popup.empty()) {
+        error = "--popup-click needs --popup";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && o.headless) {

@@ -24,6 +24,8 @@ struct AppOptions {
     std::string levelFile;  // a level document to play instead of a shipped level
     std::string script;     // a script ("-" reads standard input): a board scenario with --level-file, else the app
     std::string scene;      // the first scene instead of the splash
+    std::string popup;      // open this popup template over an empty scene (to look at it)
+    std::string popupClick; // with --popup: press this button of the popup once it is open
     bool help = false;
 };
 

@@ -12,21 +12,22 @@
 
 #include "app/DemoScene.h"
 #include "app/Options.h"
+#include "app/PopupPreview.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/app/AppScript.h"
+#include "game/playdev/AppScript.h"
 #include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/StartScenes.h"
 #include "game/data/GameData.h"
-#include "game/play/AutoPlayer.h"
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/AutoPlayer.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayScene.h"
-#include "game/play/ScenarioRunner.h"
+#include "game/playdev/ScenarioRunner.h"
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
 #include "engine/render/DesktopHost.h"
@@ -96,6 +97,8 @@ int RunAppScript(Engine& engine, const AppOptions& options, uint64_t seed) {
 void OpenFirstScene(Engine& engine, const AppOptions& options, int level) {
     if (options.demo)
         engine.LoadScene(kDemoScene);
+    else if (!options.popup.empty())
+        engine.LoadScene(kPopupPreviewScene);
     else if (!options.scene.empty() && engine.HasScene(options.scene))
         engine.LoadScene(options.scene);
     else if (options.level > 0 || options.autoplay)
@@ -165,11 +168,13 @@ int main(int argc, char** argv) {
     // The splash sets the sound defaults of a new player; runs that skip it do it here.
     const bool appScript = !options->script.empty() && options->levelFile.empty();
     const bool atSplash = options->scene.empty() && options->level == 0 && !options->autoplay && !options->demo &&
+                          options->popup.empty() &&
                           options->levelFile.empty();
     if (!appScript && !atSplash) InitSoundMusic();
     Composition::InstallServices();
     RegisterDemoScene(engine);
     SceneFlow::RegisterScenes();
+    if (!options->popup.empty()) RegisterPopupPreview(engine, options->popup, options->popupClick);
     MakeControllers();
     const int level = ChooseLevel(*options);
 

@@ -4,28 +4,20 @@
 
 #include "engine/services/Services.h"
 #include "game/app/AppServices.h"
-#include "game/play/PlayServices.h"
+#include "game/play/PlayStateService.h"
+#include "game/rewards/RewardsModule.h"
+
+using namespace engine;
 
 namespace Composition {
 
-namespace {
-// The play field still asks through its hook table; each hook hands over to the service.
-void WirePlayHooks() {
-    auto& hooks = PlayServices::hooks();
-    hooks.openPopup = [](const std::string& path) { return engine::Popups::Current().Open(path); };
-    hooks.closePopup = [](const std::string& name) { engine::Popups::Current().Close(name); };
-    hooks.makePopup = [](engine::GameObject* popup) { engine::Popups::Current().Make(popup); };
-    hooks.toMap = [] { engine::Navigation::Current().ToMap(); };
-    hooks.hideLoadingImage = [] { engine::Navigation::Current().HideLoadingImage(); };
-    hooks.deviceModel = [] { return engine::Platform::Current().DeviceModel(); };
-}
-}  // namespace
-
 void InstallServices() {
-    engine::Popups::Install(std::make_unique<AppPopups>());
-    engine::Navigation::Install(std::make_unique<AppNavigation>());
-    engine::Platform::Install(std::make_unique<AppPlatform>());
-    WirePlayHooks();
+    Popups::Install(std::make_unique<AppPopups>());          // the popup framework on "CanvasUIPopup"
+    Navigation::Install(std::make_unique<AppNavigation>());  // scene changes through the fade
+    Platform::Install(std::make_unique<AppPlatform>());      // quitting, the system language
+    PlayState::Install(std::make_unique<BoardPlayState>());
+    RewardsModule::Register();
+    RewardsModule::InstallServices();
 }
 
 }  // namespace Composition

@@ -1,11 +1,8 @@
 #pragma once
-// The composition root: every service the game's lower subsystems call is installed here, in
-// one place, by the program before its first scene.
+// The composition root: every service the game's subsystems call is installed here, so one
+// file shows the whole wiring of the program. The engine puts the null ones back when it
+// shuts down.
 
 namespace Composition {
-
-// Installs the app's popups, scene navigation and platform services (and lets the play field
-// reach them).
 void InstallServices();
-
-}  // namespace Composition
+}

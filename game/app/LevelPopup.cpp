@@ -56,22 +56,25 @@ UILevelPopup::Slot UILevelPopup::SlotOf(int i) {
 }
 
 void UILevelPopup::OnEnable() {
-    Handle<UILevelPopup> self = this;
-    // A start booster bought here shows its stock and comes back ticked.
-    UIBoosterPopup::onBeginBoosterBought = [self](BOOSTER_TYPE kind, int amount) {
-        UILevelPopup* p = self.get();
-        if (!p) return;
-        const int i = int(kind) - int(BOOSTER_TYPE::BEGIN_FIVE_MOVES) + 1;
-        Slot s = p->SlotOf(i);
-        if (s.number) s.number->text = std::to_string(amount);
-        SetActive(s.add, false);
-        p->BeginBoosterClick(i);
+    // A start booster bought here shows its stock and comes back ticked: the one whose stock
+    // was empty and is not any more.
+    m_boughtListener = UIBoosterPopup::OnBeginBoosterBought.Add([this] {
+        for (int i = 1; i <= 3; ++i) {
+            const int n = Booster::Stock(kKinds[i - 1]);
+            if (m_stock[i - 1] <= 0 && n > 0) {
+                Slot s = SlotOf(i);
+                if (s.number) s.number->text = std::to_string(n);
+                SetActive(s.add, false);
+                BeginBoosterClick(i);
+            }
+            m_stock[i - 1] = n;
+        }
         if (MapScene* map = MapScene::Instance) map->UpdateCoinAmountLabel();
-    };
+    });
 }
 
 void UILevelPopup::OnDisable() {
-    UIBoosterPopup::onBeginBoosterBought = nullptr;
+    UIBoosterPopup::OnBeginBoosterBought.Remove(m_boughtListener);
 }
 
 void UILevelPopup::Start() {
@@ -94,6 +97,7 @@ void UILevelPopup::Start() {
     for (int i = 1; i <= 3; ++i) {
         Slot slot = SlotOf(i);
         const int n = Booster::Stock(kKinds[i - 1]);
+        m_stock[i - 1] = n;
         const bool unlocked = level >= UnlockLevel(i);
         *slot.available = unlocked;
         if (unlocked) {

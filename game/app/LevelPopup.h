@@ -48,4 +48,6 @@ private:
     Slot SlotOf(int i);
     void ShowGift(int gift);
     bool m_played = false;
+    int m_stock[3] = {0, 0, 0};  // the stocks shown, to tell which one a purchase filled
+    int m_boughtListener = 0;
 };

@@ -135,18 +135,21 @@ TEST_F(AppFlow, WorldButtonsShowOnceTheWorldIsReachedAndLeadThere) {
 
 TEST_F(AppFlow, PopupsOfLaterSubsystemsAreGreyedUntilTheirTemplateExists) {
     Open(MapLayout::SceneName(1));
-    auto* spin = Find("CanvasMapUI/BtnLuckySpin")->GetComponent<ui::Selectable>();
-    EXPECT_FALSE(spin->IsInteractable());
-    EXPECT_FALSE(Press("CanvasMapUI/BtnLuckySpin") && Find("LuckySpinPopup(Clone)"));
+    auto* rank = Find("CanvasMapUI/BtnRanking")->GetComponent<ui::Selectable>();
+    EXPECT_FALSE(rank->IsInteractable());
+    EXPECT_FALSE(Press("CanvasMapUI/BtnRanking") && Find("RankList(Clone)"));
 
-    Templates::Register("Prefabs/Popups/LuckySpinPopup", [](Transform* parent) {
-        return AppUI::PopupCard(parent, "LuckySpinPopup", {400, 400}, "Spin")->gameObject();
+    Templates::Register("Prefabs/Popups/RankList", [](Transform* parent) {
+        return AppUI::PopupCard(parent, "RankList", {400, 400}, "Ranking")->gameObject();
     });
     Open(MapLayout::SceneName(1));
     Run(2);  // the daily reward check of a second visit holds the map for a second
-    EXPECT_TRUE(Find("CanvasMapUI/BtnLuckySpin")->GetComponent<ui::Selectable>()->IsInteractable());
-    ASSERT_TRUE(Press("CanvasMapUI/BtnLuckySpin"));
-    EXPECT_TRUE(Find("LuckySpinPopup(Clone)"));
+    for (const char* name : {"DailyRewardsPopup(Clone)"})
+        if (Find(name)) Popups::Current().Close(name);
+    Run(1);
+    EXPECT_TRUE(Find("CanvasMapUI/BtnRanking")->GetComponent<ui::Selectable>()->IsInteractable());
+    ASSERT_TRUE(Press("CanvasMapUI/BtnRanking"));
+    EXPECT_TRUE(Find("RankList(Clone)"));
 }
 
 TEST_F(AppFlow, TheFirstMapVisitOpensNoDailyRewardTheNextOneDoes) {

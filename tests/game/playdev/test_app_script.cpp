@@ -11,7 +11,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Templates.h"
-#include "game/app/AppScript.h"
+#include "game/playdev/AppScript.h"
 #include "game/app/MapScene.h"
 #include "tests/support/Harness.h"
 

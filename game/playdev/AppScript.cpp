@@ -1,4 +1,4 @@
-#include "game/app/AppScript.h"
+#include "game/playdev/AppScript.h"
 
 #include <charconv>
 #include <cmath>
@@ -22,9 +22,9 @@
 #include "game/audio/SoundSettings.h"
 #include "game/data/GameData.h"
 #include "game/play/Board.h"
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
 
 using namespace engine;
