@@ -18,7 +18,8 @@ GameObject* AppPopups::Open(const std::string& templatePath) {
     }
     GameObject* canvas = GameObject::Find(Popup::kCanvasName);
     if (!canvas) {
-        Debug::LogWarning(std::string("Popups: no ") + Popup::kCanvasName + " to open " + templatePath + " on");
+        Debug::LogWarning(std::string("Popups: no ") + Popup::kCanvasName + " to open " + templatePath +
+                          " on");
         return nullptr;
     }
     GameObject* popup = Templates::Instantiate(templatePath);
@@ -43,11 +44,17 @@ void AppPopups::Make(GameObject* popup) {
     if (popup && !popup->GetComponent<Popup>()) popup->AddComponent<Popup>();
 }
 
-void AppNavigation::ToMap() { Transition::LoadLevel(Transition::kMapAlias, 1.f, Color::Black()); }
+void AppNavigation::ToMap() {
+    Transition::LoadLevel(Transition::kMapAlias, 1.f, Color::Black());
+}
 
-void AppNavigation::ToPlay() { Transition::LoadLevel(Transition::kPlayScene, 1.f, Color::Black()); }
+void AppNavigation::ToPlay() {
+    Transition::LoadLevel(Transition::kPlayScene, 1.f, Color::Black());
+}
 
-void AppNavigation::HideLoadingImage() { Transition::HideLoadingImage(); }
+void AppNavigation::HideLoadingImage() {
+    Transition::HideLoadingImage();
+}
 
 bool AppPlatform::OpenURL(const std::string& url) {
     Debug::Log("Platform: no browser to open " + url);
@@ -63,9 +70,9 @@ std::string AppPlatform::SystemLanguage() const {
     static const struct {
         const char* code;
         const char* name;
-    } kNames[] = {{"fr", "French"},     {"de", "German"},  {"es", "Spanish"}, {"it", "Italian"},
+    } kNames[] = {{"fr", "French"},     {"de", "German"},  {"es", "Spanish"},  {"it", "Italian"},
                   {"pt", "Portuguese"}, {"ru", "Russian"}, {"ja", "Japanese"}, {"ko", "Korean"},
-                  {"zh", "Chinese"},    {"nl", "Dutch"},   {"pl", "Polish"},  {"tr", "Turkish"},
+                  {"zh", "Chinese"},    {"nl", "Dutch"},   {"pl", "Polish"},   {"tr", "Turkish"},
                   {"vi", "Vietnamese"}};
     const char* lang = std::getenv("LANG");
     std::string code = lang ? std::string(lang).substr(0, 2) : "";

@@ -67,8 +67,8 @@ GameObject* Canvas(const std::string& name, int order) {
     return canvas->gameObject();
 }
 
-ui::Text* FitLabel(Transform* parent, const std::string& name, const std::string& text, int fontSize, Vector2 anchor,
-                   Vector2 size, Vector2 position, Color color) {
+ui::Text* FitLabel(Transform* parent, const std::string& name, const std::string& text, int fontSize,
+                   Vector2 anchor, Vector2 size, Vector2 position, Color color) {
     ui::Text* label = UIKit::Label(parent, name, text, fontSize, anchor, size, position, color);
     label->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
     label->verticalOverflow = ui::VerticalWrapMode::Truncate;
@@ -78,8 +78,8 @@ ui::Text* FitLabel(Transform* parent, const std::string& name, const std::string
     return label;
 }
 
-ui::Image* Picture(Transform* parent, const std::string& name, const std::string& art, Vector2 anchor, Vector2 size,
-                   Vector2 position) {
+ui::Image* Picture(Transform* parent, const std::string& name, const std::string& art, Vector2 anchor,
+                   Vector2 size, Vector2 position) {
     ui::Image* img = UIKit::Panel(parent, name, anchor, size, position, Color::White());
     img->sprite = Art(art);
     img->preserveAspect = true;
@@ -93,14 +93,15 @@ void ClickSound() {
 }
 }  // namespace
 
-ui::AnimatedButton* TextButton(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
-                               Vector2 size, Vector2 position, Color color, std::function<void()> onClick,
-                               bool clickSound, int fontSize) {
+ui::AnimatedButton* TextButton(Transform* parent, const std::string& name, const std::string& text,
+                               Vector2 anchor, Vector2 size, Vector2 position, Color color,
+                               std::function<void()> onClick, bool clickSound, int fontSize) {
     ui::AnimatedButton* button = UIKit::Button(parent, name, "", anchor, size, position, color, {});
     if (clickSound) button->onClick.AddListener(ClickSound);
     if (onClick) button->onClick.AddListener(std::move(onClick));
     if (!text.empty())
-        FitLabel(button->transform(), "Text", text, fontSize, kMid, {size.x - 24, size.y - 12}, {0, 0})->outlineWidth = 2;
+        FitLabel(button->transform(), "Text", text, fontSize, kMid, {size.x - 24, size.y - 12}, {0, 0})
+            ->outlineWidth = 2;
     if (auto* t = UIKit::TextAt(button->gameObject(), "Text")) t->outlineColor = Color{0.3f, 0.1f, 0.25f, 1};
     return button;
 }
@@ -116,7 +117,8 @@ ui::AnimatedButton* IconButton(Transform* parent, const std::string& name, const
     if (onClick) button->onClick.AddListener(std::move(onClick));
     Picture(disc->transform(), "Icon", art, kMid, {size * 0.62f, size * 0.62f}, {0, 2});
     if (!caption.empty()) {
-        ui::Text* t = FitLabel(disc->transform(), "Caption", caption, 22, kMid, {size + 30, 30}, {0, -size / 2 - 4});
+        ui::Text* t =
+            FitLabel(disc->transform(), "Caption", caption, 22, kMid, {size + 30, 30}, {0, -size / 2 - 4});
         t->outlineWidth = 2;
         t->outlineColor = Color{0.3f, 0.1f, 0.25f, 1};
     }
@@ -140,15 +142,18 @@ ui::Image* PopupCard(Transform* parent, const std::string& name, Vector2 size, c
                                 g.transform()->localScale = {0.6f, 0.6f, 1};
                                 Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
                             }});
-    anim->AddState("Close", {0.3f, [](GameObject& g) { Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack); }});
+    anim->AddState("Close", {0.3f, [](GameObject& g) {
+                                 Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
+                             }});
     anim->defaultState = "Open";
     go->AddComponent<Popup>();
     if (!title.empty()) {
-        ui::Image* ribbon = UIKit::Panel(root->transform(), "Ribbon", {0.5f, 1}, {size.x * 0.72f, 86}, {0, -8},
-                                         UIKit::kButton);
+        ui::Image* ribbon = UIKit::Panel(root->transform(), "Ribbon", {0.5f, 1}, {size.x * 0.72f, 86},
+                                         {0, -8}, UIKit::kButton);
         UIKit::Slice(ribbon, "Art/PlayScene/UI/Button.svg", 0.3f, 26);
         ribbon->raycastTarget = false;
-        ui::Text* t = FitLabel(ribbon->transform(), "Title", title, 44, kMid, {size.x * 0.72f - 40, 70}, {0, 4});
+        ui::Text* t =
+            FitLabel(ribbon->transform(), "Title", title, 44, kMid, {size.x * 0.72f - 40, 70}, {0, 4});
         t->outlineWidth = 3;
         t->outlineColor = Color{0.45f, 0.12f, 0.3f, 1};
     }

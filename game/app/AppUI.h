@@ -35,9 +35,9 @@ engine::SpriteRef Art(const std::string& name);
 engine::GameObject* Canvas(const std::string& name, int order);
 
 // A label whose text shrinks (never grows past fontSize) until it fits the box.
-engine::ui::Text* FitLabel(engine::Transform* parent, const std::string& name, const std::string& text, int fontSize,
-                           engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position,
-                           engine::Color color = engine::Color::White());
+engine::ui::Text* FitLabel(engine::Transform* parent, const std::string& name, const std::string& text,
+                           int fontSize, engine::Vector2 anchor, engine::Vector2 size,
+                           engine::Vector2 position, engine::Color color = engine::Color::White());
 
 // A picture that lets touches through.
 engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, const std::string& art,
@@ -45,15 +45,17 @@ engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, c
 
 // A candy button with a text that fits; the handler runs 0.1 s after the press, with the click
 // sound played at the press.
-engine::ui::AnimatedButton* TextButton(engine::Transform* parent, const std::string& name, const std::string& text,
-                                       engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position,
-                                       engine::Color color, std::function<void()> onClick, bool clickSound = true,
+engine::ui::AnimatedButton* TextButton(engine::Transform* parent, const std::string& name,
+                                       const std::string& text, engine::Vector2 anchor, engine::Vector2 size,
+                                       engine::Vector2 position, engine::Color color,
+                                       std::function<void()> onClick, bool clickSound = true,
                                        int fontSize = 34);
 
 // A round icon button (art picture on a candy disc) with a small caption under it.
-engine::ui::AnimatedButton* IconButton(engine::Transform* parent, const std::string& name, const std::string& art,
-                                       const std::string& caption, engine::Vector2 anchor, engine::Vector2 position,
-                                       float size, std::function<void()> onClick);
+engine::ui::AnimatedButton* IconButton(engine::Transform* parent, const std::string& name,
+                                       const std::string& art, const std::string& caption,
+                                       engine::Vector2 anchor, engine::Vector2 position, float size,
+                                       std::function<void()> onClick);
 
 // Greys a button out: it still catches touches (nothing under it gets them) but does nothing.
 void SetAvailable(engine::ui::Selectable* button, bool available);

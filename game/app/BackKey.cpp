@@ -48,7 +48,8 @@ bool BackKey::Back() {
     bool blocked = false;
     if (Popup* top = TopPopup(blocked)) {
         GameObject* g = top->gameObject();
-        if (g->name == "LevelPopup(Clone)" && MapScene::Instance) return MapScene::Instance->CloseLevelPopup();
+        if (g->name == "LevelPopup(Clone)" && MapScene::Instance)
+            return MapScene::Instance->CloseLevelPopup();
         if (auto* pause = g->GetComponent<UISettings>()) {
             pause->OnClickClose();
         } else if (auto* booster = g->GetComponent<UIBoosterPopup>()) {

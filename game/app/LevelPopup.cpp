@@ -29,7 +29,9 @@ namespace {
 const BOOSTER_TYPE kKinds[3] = {BOOSTER_TYPE::BEGIN_FIVE_MOVES, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
                                 BOOSTER_TYPE::BEGIN_BOMB_BREAKER};
 
-int Level() { return LevelLoader::instance ? LevelLoader::instance->level : 1; }
+int Level() {
+    return LevelLoader::instance ? LevelLoader::instance->level : 1;
+}
 
 int UnlockLevel(int i) {
     Configure* c = Configure::instance;
@@ -50,9 +52,14 @@ void SetActive(GameObject* g, bool on) {
 }  // namespace
 
 UILevelPopup::Slot UILevelPopup::SlotOf(int i) {
-    if (i == 1) return {tick1.get(), add1.get(), booster1.get(), locked1.get(), number1.get(), lockedText1.get(), &avaialbe1};
-    if (i == 2) return {tick2.get(), add2.get(), booster2.get(), locked2.get(), number2.get(), lockedText2.get(), &avaialbe2};
-    return {tick3.get(), add3.get(), booster3.get(), locked3.get(), number3.get(), lockedText3.get(), &avaialbe3};
+    if (i == 1)
+        return {tick1.get(),   add1.get(),        booster1.get(), locked1.get(),
+                number1.get(), lockedText1.get(), &avaialbe1};
+    if (i == 2)
+        return {tick2.get(),   add2.get(),        booster2.get(), locked2.get(),
+                number2.get(), lockedText2.get(), &avaialbe2};
+    return {tick3.get(),   add3.get(),        booster3.get(), locked3.get(),
+            number3.get(), lockedText3.get(), &avaialbe3};
 }
 
 void UILevelPopup::OnEnable() {
@@ -91,7 +98,8 @@ void UILevelPopup::Start() {
 
     const bool exists = Resources::Exists("Levels/" + std::to_string(level));
     if (auto* t = targetText.get())
-        t->text = exists ? (LevelLoader::instance ? LevelLoader::instance->targetText : "") : "This level is on its way!";
+        t->text = exists ? (LevelLoader::instance ? LevelLoader::instance->targetText : "")
+                         : "This level is on its way!";
     if (auto* play = btnPlay.get()) AppUI::SetAvailable(play, exists);
 
     for (int i = 1; i <= 3; ++i) {
@@ -108,7 +116,8 @@ void UILevelPopup::Start() {
         } else {
             if (slot.number) {
                 slot.number->text = "0";
-                if (Transform* parent = slot.number->transform()->parent()) parent->gameObject()->SetActive(false);
+                if (Transform* parent = slot.number->transform()->parent())
+                    parent->gameObject()->SetActive(false);
             }
             SetActive(slot.add, false);
             SetActive(slot.tick, false);
@@ -123,7 +132,8 @@ void UILevelPopup::Start() {
     const bool video = Adverts::Current().RewardedAvailable(AdNetwork::Admob) ||
                        Adverts::Current().RewardedAvailable(AdNetwork::Vidra);
     if (GameObject* gift = objIconGift.get())
-        AppUI::SetAvailable(gift->GetComponent<ui::AnimatedButton>(), video || (config && config->beginGiftVideo != 0));
+        AppUI::SetAvailable(gift->GetComponent<ui::AnimatedButton>(),
+                            video || (config && config->beginGiftVideo != 0));
 }
 
 void UILevelPopup::ShowGift(int gift) {
@@ -209,48 +219,67 @@ GameObject* MakeLevelPopup(Transform* parent) {
     for (int k = 0; k < 3; ++k) {
         AppUI::Picture(stars->transform(), "Slot" + std::to_string(k + 1), "PlayScene/UI/StarSlot", kMid,
                        {100, 100}, {float(k - 1) * 120.f, k == 1 ? 14.f : 0.f});
-        *starHandles[k] = AppUI::Picture(stars->transform(), "star" + std::to_string(k + 1), "PlayScene/UI/StarGold",
-                                         kMid, {100, 100}, {float(k - 1) * 120.f, k == 1 ? 14.f : 0.f});
+        *starHandles[k] =
+            AppUI::Picture(stars->transform(), "star" + std::to_string(k + 1), "PlayScene/UI/StarGold", kMid,
+                           {100, 100}, {float(k - 1) * 120.f, k == 1 ? 14.f : 0.f});
     }
     AppUI::FitLabel(t, "TargetCaption", "Target", 30, {0.5f, 1}, {520, 40}, {0, -250}, UIKit::kGrey);
-    popup->targetText = AppUI::FitLabel(t, "targetText", "", 34, {0.5f, 1}, {540, 90}, {0, -310}, UIKit::kText);
+    popup->targetText =
+        AppUI::FitLabel(t, "targetText", "", 34, {0.5f, 1}, {540, 90}, {0, -310}, UIKit::kText);
 
-    AppUI::FitLabel(t, "BoostersCaption", "Start boosters", 28, {0.5f, 1}, {520, 40}, {0, -380}, UIKit::kGrey);
+    AppUI::FitLabel(t, "BoostersCaption", "Start boosters", 28, {0.5f, 1}, {520, 40}, {0, -380},
+                    UIKit::kGrey);
     const char* icons[3] = {"Map/IconFiveMoves", "Cookies/rainbow", "Cookies/red_bomb_breaker"};
     for (int i = 1; i <= 3; ++i) {
         const std::string n = std::to_string(i);
-        ui::Image* card = UIKit::Panel(t, "BeginBooster" + n, {0.5f, 1}, {150, 150}, {float(i - 2) * 175.f, -480},
-                                       Color{1, 0.97f, 0.92f, 1});
+        ui::Image* card = UIKit::Panel(t, "BeginBooster" + n, {0.5f, 1}, {150, 150},
+                                       {float(i - 2) * 175.f, -480}, Color{1, 0.97f, 0.92f, 1});
         UIKit::Slice(card, "Art/PlayScene/UI/Button.svg", 0.3f, 30);
         auto* b = card->gameObject()->AddComponent<ui::AnimatedButton>();
         b->onClick.AddListener([h, i] {
             if (auto* p = h.get()) p->BeginBoosterClick(i);
         });
-        ui::Image* icon = AppUI::Picture(card->transform(), "booster" + n, icons[i - 1], kMid, {100, 100}, {0, 8});
+        ui::Image* icon =
+            AppUI::Picture(card->transform(), "booster" + n, icons[i - 1], kMid, {100, 100}, {0, 8});
         GameObject* count = UIKit::Group(card->transform(), "Count", {1, 0}, {56, 56}, {-14, 14});
         ui::Image* countBg = UIKit::Panel(count->transform(), "Bg", kMid, {56, 56}, {0, 0}, UIKit::kBar);
         UIKit::Slice(countBg, "Art/PlayScene/UI/Button.svg", 0.3f, 18);
         countBg->raycastTarget = false;
         ui::Text* number = AppUI::FitLabel(count->transform(), "number" + n, "0", 30, kMid, {50, 44}, {0, 0});
-        ui::Image* add = AppUI::Picture(card->transform(), "add" + n, "Map/Plus", {1, 0}, {52, 52}, {-14, 14});
-        ui::Image* tick = AppUI::Picture(card->transform(), "tick" + n, "PlayScene/UI/Tick", {1, 0}, {60, 60}, {-14, 14});
-        ui::Image* locked = UIKit::Panel(card->transform(), "locked" + n, kMid, {150, 150}, {0, 0}, Color{0.3f, 0.2f, 0.35f, 0.75f});
+        ui::Image* add =
+            AppUI::Picture(card->transform(), "add" + n, "Map/Plus", {1, 0}, {52, 52}, {-14, 14});
+        ui::Image* tick =
+            AppUI::Picture(card->transform(), "tick" + n, "PlayScene/UI/Tick", {1, 0}, {60, 60}, {-14, 14});
+        ui::Image* locked = UIKit::Panel(card->transform(), "locked" + n, kMid, {150, 150}, {0, 0},
+                                         Color{0.3f, 0.2f, 0.35f, 0.75f});
         UIKit::Slice(locked, "Art/PlayScene/UI/Button.svg", 0.3f, 30);
         locked->raycastTarget = false;
         AppUI::Picture(locked->transform(), "Lock", "Map/Lock", kMid, {60, 60}, {0, 30});
-        ui::Text* lockedText = AppUI::FitLabel(locked->transform(), "lockedText" + n, "Require\nLevel", 24, kMid,
-                                               {136, 64}, {0, -30});
+        ui::Text* lockedText = AppUI::FitLabel(locked->transform(), "lockedText" + n, "Require\nLevel", 24,
+                                               kMid, {136, 64}, {0, -30});
         tick->gameObject()->SetActive(false);
         locked->gameObject()->SetActive(false);
         if (i == 1) {
-            popup->booster1 = icon->gameObject(); popup->number1 = number; popup->add1 = add->gameObject();
-            popup->tick1 = tick->gameObject(); popup->locked1 = locked->gameObject(); popup->lockedText1 = lockedText;
+            popup->booster1 = icon->gameObject();
+            popup->number1 = number;
+            popup->add1 = add->gameObject();
+            popup->tick1 = tick->gameObject();
+            popup->locked1 = locked->gameObject();
+            popup->lockedText1 = lockedText;
         } else if (i == 2) {
-            popup->booster2 = icon->gameObject(); popup->number2 = number; popup->add2 = add->gameObject();
-            popup->tick2 = tick->gameObject(); popup->locked2 = locked->gameObject(); popup->lockedText2 = lockedText;
+            popup->booster2 = icon->gameObject();
+            popup->number2 = number;
+            popup->add2 = add->gameObject();
+            popup->tick2 = tick->gameObject();
+            popup->locked2 = locked->gameObject();
+            popup->lockedText2 = lockedText;
         } else {
-            popup->booster3 = icon->gameObject(); popup->number3 = number; popup->add3 = add->gameObject();
-            popup->tick3 = tick->gameObject(); popup->locked3 = locked->gameObject(); popup->lockedText3 = lockedText;
+            popup->booster3 = icon->gameObject();
+            popup->number3 = number;
+            popup->add3 = add->gameObject();
+            popup->tick3 = tick->gameObject();
+            popup->locked3 = locked->gameObject();
+            popup->lockedText3 = lockedText;
         }
     }
 
@@ -266,19 +295,23 @@ GameObject* MakeLevelPopup(Transform* parent) {
     const char* gifts[3] = {"Map/IconFiveMoves", "Cookies/rainbow", "Cookies/red_bomb_breaker"};
     Handle<GameObject>* giftHandles[3] = {&popup->objGift1, &popup->objGift2, &popup->objGift3};
     for (int k = 0; k < 3; ++k) {
-        ui::Image* g = AppUI::Picture(gift->transform(), "objGift" + std::to_string(k + 1), gifts[k], kMid, {70, 70}, {150, 0});
+        ui::Image* g = AppUI::Picture(gift->transform(), "objGift" + std::to_string(k + 1), gifts[k], kMid,
+                                      {70, 70}, {150, 0});
         g->gameObject()->SetActive(false);
         *giftHandles[k] = g->gameObject();
     }
-    ui::Image* giftTick = AppUI::Picture(gift->transform(), "objTickGift", "PlayScene/UI/Tick", kMid, {50, 50}, {185, -20});
+    ui::Image* giftTick =
+        AppUI::Picture(gift->transform(), "objTickGift", "PlayScene/UI/Tick", kMid, {50, 50}, {185, -20});
     giftTick->gameObject()->SetActive(false);
     popup->objIconGift = gift->gameObject();
     popup->objTickGift = giftTick->gameObject();
 
-    ui::AnimatedButton* play = AppUI::TextButton(t, "BtnPlay", "Play", {0.5f, 0}, {340, 110}, {0, 90},
-                                                 UIKit::kButtonGreen, [h] {
-                                                     if (auto* p = h.get()) p->PlayButtonClick();
-                                                 }, false, 56);
+    ui::AnimatedButton* play = AppUI::TextButton(
+        t, "BtnPlay", "Play", {0.5f, 0}, {340, 110}, {0, 90}, UIKit::kButtonGreen,
+        [h] {
+            if (auto* p = h.get()) p->PlayButtonClick();
+        },
+        false, 56);
     popup->btnPlay = play;
     auto* transition = root->gameObject()->AddComponent<SceneTransition>();
     transition->scene = Transition::kPlayScene;
@@ -288,4 +321,6 @@ GameObject* MakeLevelPopup(Transform* parent) {
 
 }  // namespace
 
-void UILevelPopup::RegisterTemplate() { Templates::Register(kTemplate, MakeLevelPopup); }
+void UILevelPopup::RegisterTemplate() {
+    Templates::Register(kTemplate, MakeLevelPopup);
+}

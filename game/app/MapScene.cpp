@@ -19,8 +19,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/app/AppUI.h"
 #include "game/app/CameraFitting.h"
-#include "game/app/Popup.h"
 #include "game/app/LevelPopup.h"
+#include "game/app/Popup.h"
 #include "game/app/SettingsPopups.h"
 #include "game/app/Transition.h"
 #include "game/audio/AudioManager.h"
@@ -41,7 +41,9 @@ namespace {
 
 const Color kInk{0.3f, 0.1f, 0.25f, 1};
 
-int Opened() { return GameData::instance ? std::max(1, GameData::instance->GetOpendedLevel()) : 1; }
+int Opened() {
+    return GameData::instance ? std::max(1, GameData::instance->GetOpendedLevel()) : 1;
+}
 
 std::string LastSegment(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -95,8 +97,9 @@ int MapLayout::World(const std::string& sceneName) {
 }
 
 std::string MapLayout::SceneName(int w) {
-    static const std::string* const kNames[6] = {&Configure::WORLD_1, &Configure::WORLD_2, &Configure::WORLD_3,
-                                                 &Configure::WORLD_4, &Configure::WORLD_5, &Configure::WORLD_6};
+    static const std::string* const kNames[6] = {&Configure::WORLD_1, &Configure::WORLD_2,
+                                                 &Configure::WORLD_3, &Configure::WORLD_4,
+                                                 &Configure::WORLD_5, &Configure::WORLD_6};
     return *kNames[std::clamp(w, 1, kWorlds) - 1];
 }
 
@@ -123,17 +126,20 @@ void UILevel::Setup(int levelNumber, MapScene* map) {
         status = MAP_LEVEL_STATUS::LOCKED;
     }
     if (auto* bg = background.get()) bg->sprite = AppUI::Art(face);
-    if (GameObject* glow = UIKit::ObjectAt(gameObject(), "Particle")) glow->SetActive(status == MAP_LEVEL_STATUS::CURRENT);
+    if (GameObject* glow = UIKit::ObjectAt(gameObject(), "Particle"))
+        glow->SetActive(status == MAP_LEVEL_STATUS::CURRENT);
 
     ui::Image* stars[3] = {star1.get(), star2.get(), star3.get()};
-    const bool showStars = status == MAP_LEVEL_STATUS::OPENED || (status == MAP_LEVEL_STATUS::CURRENT && level == kMaxLevel);
+    const bool showStars =
+        status == MAP_LEVEL_STATUS::OPENED || (status == MAP_LEVEL_STATUS::CURRENT && level == kMaxLevel);
     const int s = GameData::instance ? GameData::instance->GetLevelStar(level) : 0;
     for (int k = 0; k < 3; ++k) {
         if (!stars[k]) continue;
         stars[k]->gameObject()->SetActive(showStars);
         // No stars yet: the template's empty slots stay.
         if (s >= 1 && s <= 3)
-            stars[k]->sprite = PlayTemplates::SpriteFor(k < s ? Configure::StarGold() : "Prefabs/PlayScene/UI/StarSlot");
+            stars[k]->sprite =
+                PlayTemplates::SpriteFor(k < s ? Configure::StarGold() : "Prefabs/PlayScene/UI/StarSlot");
     }
 }
 
@@ -180,7 +186,8 @@ bool SwitchWorldController::Shows(int w, int opened) {
 
 void SwitchWorldController::OnClickBtnSwitchWorld() {
     if (Transition::Running()) return;
-    if (std::abs(pEToWorld - pEFromWorld) == 1) StoreKeys::LAST_WORLD.Set(MapLayout::SceneName(pEToWorld + 1));
+    if (std::abs(pEToWorld - pEFromWorld) == 1)
+        StoreKeys::LAST_WORLD.Set(MapLayout::SceneName(pEToWorld + 1));
     PlayerPrefs::Save();
     const int stored = MapLayout::World(StoreKeys::LAST_WORLD.Get());
     const int o = Opened();
@@ -212,7 +219,8 @@ void MapScene::Awake() {
     }
     Instance = this;
     Configure* config = Configure::instance;
-    if (config && LevelLoader::instance && config->autoPopup > 0) LevelLoader::instance->level = config->autoPopup;
+    if (config && LevelLoader::instance && config->autoPopup > 0)
+        LevelLoader::instance->level = config->autoPopup;
     if (config && config->autoPopup > 0) iCurLevelIndex = MapLayout::Position(config->autoPopup);
 }
 
@@ -270,7 +278,8 @@ void MapScene::Start() {
     m_bIsNeedShowRate = CheckNeedShowRate() && !AppUI::FirstRegistered({"Prefabs/Popups/RatePopup"}).empty();
     if (!m_bIsNeedShowRate) {
         CheckAutoOpen();
-    } else if (StoreKeys::RATE_COUNT.Get() < (Configure::instance ? Configure::instance->iMax_RateCount : 5)) {
+    } else if (StoreKeys::RATE_COUNT.Get() <
+               (Configure::instance ? Configure::instance->iMax_RateCount : 5)) {
         StartCoroutine(RateLater());
     } else {
         CheckAutoOpen();
@@ -283,7 +292,8 @@ void MapScene::Start() {
 
     int click = StoreKeys::LAST_CLICK_LEVEL.Get(Opened());
     if (click < iMinLevelOfWorld || click > iMaxLevelOfWorld) click = TargetLevel();
-    if (auto* content = scrollContent.get()) content->SetAnchoredPosition({0, ContentYFor(MapLayout::Position(click))});
+    if (auto* content = scrollContent.get())
+        content->SetAnchoredPosition({0, ContentYFor(MapLayout::Position(click))});
     if (GameObject* cam = objMainCamera.get())
         if (auto* follow = cam->GetComponent<LineMapCameraController>()) follow->CameraPosUpdate();
     Cull();
@@ -291,7 +301,8 @@ void MapScene::Start() {
     SetMePosition();
     // Friends' avatars stand here once the online services bring a friends list.
     StartCoroutine(DailyRewardCheck());
-    if (GameServer::Current().InternetReachable()) Analytics::Current().LogEvent("screen_view", {{"screen", "MapScene"}});
+    if (GameServer::Current().InternetReachable())
+        Analytics::Current().LogEvent("screen_view", {{"screen", "MapScene"}});
     if (GameObject* rate = objBtnRateOnMap.get()) {
         const int maxRate = Configure::instance ? Configure::instance->iMax_RateCount : 5;
         rate->SetActive(Opened() > 5 && StoreKeys::RATE_COUNT.Get() < 2 * maxRate);
@@ -332,17 +343,21 @@ Routine MapScene::AutoOpen() {
         if (Resources::Exists("Levels/" + std::to_string(loader->level))) loader->LoadLevel(false);
     co_await WaitForSeconds(0.75f);
     if (UILevel* l = target.get()) {
-        if (GameObject* unlock = Templates::Instantiate("Prefabs/MapScene/LevelActiveAction", l->transform())) {
+        if (GameObject* unlock =
+                Templates::Instantiate("Prefabs/MapScene/LevelActiveAction", l->transform())) {
             unlock->transform()->SetSiblingIndex(1);
             co_await NextFrame();
-            if (auto* action = unlock->GetComponent<LevelActiveActionController>()) action->runLevelActiveAction();
+            if (auto* action = unlock->GetComponent<LevelActiveActionController>())
+                action->runLevelActiveAction();
         }
     }
     co_await WaitForSeconds(1.5f);
     if (UILevel* l = target.get()) {
         l->Setup(l->level, this);  // the face of its real status, once unlocked
         if (GameObject* me = objMeAvatarCharacter.get())
-            WalkTo(me, MapLayout::ButtonAt(MapLayout::Position(l->level)) + Vector2{0, MapLayout::kAvatarLift}, 1.f);
+            WalkTo(me,
+                   MapLayout::ButtonAt(MapLayout::Position(l->level)) + Vector2{0, MapLayout::kAvatarLift},
+                   1.f);
         if (LevelLoader::instance) StoreKeys::LAST_CLICK_LEVEL.Set(LevelLoader::instance->level);
         PlayerPrefs::Save();
     }
@@ -384,7 +399,8 @@ Routine MapScene::DailyRewardCheck() {
         if (!ticks)
             if (auto t = ParseRoundTripText(last)) ticks = t->ticks;
         if (ticks) {
-            const int64_t hours = std::llabs(Clock::Now().ticks - *ticks) / (LocalTime::kTicksPerSecond * 3600);
+            const int64_t hours =
+                std::llabs(Clock::Now().ticks - *ticks) / (LocalTime::kTicksPerSecond * 3600);
             if (hours < 24) co_return;
         }
     }
@@ -418,7 +434,8 @@ void MapScene::Cull() {
     if (!content || !container) return;
     const float bottom = -content->anchoredPosition().y;
     const float top = bottom + ViewHeight();
-    const int first = std::clamp(int(std::floor(bottom / MapLayout::kStep)) - 1, 1, MapLayout::kLevelsPerWorld + 1);
+    const int first =
+        std::clamp(int(std::floor(bottom / MapLayout::kStep)) - 1, 1, MapLayout::kLevelsPerWorld + 1);
     const int last = std::clamp(int(std::ceil(top / MapLayout::kStep)) + 1, 0, MapLayout::kLevelsPerWorld);
     if (first != m_firstShown || last != m_lastShown) {
         const auto& children = container->transform()->children();
@@ -442,7 +459,8 @@ void MapScene::Cull() {
 }
 
 void MapScene::UpdateCoinAmountLabel() {
-    if (auto* t = coinText.get()) t->text = UIKit::Grouped(GameData::instance ? GameData::instance->GetPlayerCoin() : 0);
+    if (auto* t = coinText.get())
+        t->text = UIKit::Grouped(GameData::instance ? GameData::instance->GetPlayerCoin() : 0);
 }
 
 void MapScene::ShowLevelPopupFromLevelUI() {
@@ -454,7 +472,8 @@ bool MapScene::CloseLevelPopup() {
     if (!GameObject::Find("LevelPopup(Clone)")) return false;
     Popups::Current().Close("LevelPopup(Clone)");
     if (GameObject* help = GameObject::Find("Help"))
-        if (!help->transform()->children().empty()) help->transform()->children()[0]->gameObject()->SetActive(false);
+        if (!help->transform()->children().empty())
+            help->transform()->children()[0]->gameObject()->SetActive(false);
     return true;
 }
 
@@ -499,23 +518,37 @@ void MapScene::OpenForeign(const char* objectName) {
     Debug::Log(std::string("MapScene: ") + objectName + " is not available yet");
 }
 
-void MapScene::CoinButtonClick() { OpenForeign("FreeCoinByVideo(Clone)"); }
+void MapScene::CoinButtonClick() {
+    OpenForeign("FreeCoinByVideo(Clone)");
+}
 void MapScene::LifeButtonClick() {
     if (!GameObject::Find("LifePopup(Clone)") && !GameObject::Find("FreeCoinByVideo(Clone)"))
         Popups::Current().Open("Prefabs/Popups/LifePopup");
 }
-void MapScene::DailyRewardsButtonClick() { OpenForeign("DailyRewardsPopup(Clone)"); }
+void MapScene::DailyRewardsButtonClick() {
+    OpenForeign("DailyRewardsPopup(Clone)");
+}
 void MapScene::SettingMapButtonClick() {
     if (!GameObject::Find("SettingMapPopup(Clone)")) Popups::Current().Open("Prefabs/Popups/SettingMapPopup");
 }
-void MapScene::LuckySpinButtonClick() { OpenForeign("LuckySpinPopup(Clone)"); }
+void MapScene::LuckySpinButtonClick() {
+    OpenForeign("LuckySpinPopup(Clone)");
+}
 void MapScene::PackageButtonClick() {
     if (!GameObject::Find("PackagePopup(Clone)")) Popups::Current().Open("Prefabs/Popups/PackagePopup");
 }
-void MapScene::OnClickBtn_MyInfor() { OpenForeign("MyInfor(Clone)"); }
-void MapScene::OnClickBtn_FriendsList() { OpenForeign("FriendsList(Clone)"); }
-void MapScene::OnClickBtn_RankList() { OpenForeign("RankList(Clone)"); }
-void MapScene::ShowRatePopupNow() { OpenForeign("RatePopup(Clone)"); }
+void MapScene::OnClickBtn_MyInfor() {
+    OpenForeign("MyInfor(Clone)");
+}
+void MapScene::OnClickBtn_FriendsList() {
+    OpenForeign("FriendsList(Clone)");
+}
+void MapScene::OnClickBtn_RankList() {
+    OpenForeign("RankList(Clone)");
+}
+void MapScene::ShowRatePopupNow() {
+    OpenForeign("RatePopup(Clone)");
+}
 
 // --- building ---------------------------------------------------------------------------------------
 
@@ -547,7 +580,8 @@ bool ForeignAvailable(const char* objectName) {
 GameObject* MakeLevelButton(Transform* parent, int position, int world, MapScene* map) {
     const Vector2 at = MapLayout::ButtonAt(position);
     GameObject* go = UIKit::Group(parent, "Level" + std::to_string(position), {0.5f, 0}, {150, 150}, at);
-    ui::Image* glow = AppUI::Picture(go->transform(), "Particle", "Map/CurrentGlow", kMid, {190, 190}, {0, 0});
+    ui::Image* glow =
+        AppUI::Picture(go->transform(), "Particle", "Map/CurrentGlow", kMid, {190, 190}, {0, 0});
     glow->gameObject()->AddComponent<Pulse>();
     ui::Image* face = UIKit::Panel(go->transform(), "Button", kMid, {124, 124}, {0, 0}, Color::White());
     face->preserveAspect = true;
@@ -592,9 +626,9 @@ GameObject* MakeAvatar(Transform* parent) {
 
 GameObject* MakeWorldButton(Transform* parent, int from, int to, Vector2 at, bool up) {
     const std::string name = "BtnToWorld" + std::to_string(to);
-    ui::AnimatedButton* b = AppUI::TextButton(parent, name, (up ? "World " : "Back to world ") + std::to_string(to),
-                                              {0.5f, 0}, {up ? 300.f : 360.f, 96}, at,
-                                              up ? UIKit::kButtonGreen : UIKit::kButtonBlue, {}, false);
+    ui::AnimatedButton* b = AppUI::TextButton(
+        parent, name, (up ? "World " : "Back to world ") + std::to_string(to), {0.5f, 0},
+        {up ? 300.f : 360.f, 96}, at, up ? UIKit::kButtonGreen : UIKit::kButtonBlue, {}, false);
     auto* sw = b->gameObject()->AddComponent<SwitchWorldController>();
     sw->pEFromWorld = from - 1;
     sw->pEToWorld = to - 1;
@@ -663,8 +697,9 @@ void Build(int world) {
     const int segmentCount = int(std::ceil(MapLayout::ContentHeight() / segmentHeight));
     const std::string art = "Map/World" + std::to_string(world);
     for (int s = 0; s < segmentCount; ++s) {
-        ui::Image* seg = UIKit::Panel(road->transform(), "Segment" + std::to_string(s), {0.5f, 0}, {720, segmentHeight},
-                                      {0, segmentHeight * (float(s) + 0.5f)}, Color::White());
+        ui::Image* seg =
+            UIKit::Panel(road->transform(), "Segment" + std::to_string(s), {0.5f, 0}, {720, segmentHeight},
+                         {0, segmentHeight * (float(s) + 0.5f)}, Color::White());
         seg->sprite = AppUI::Art(art);
         seg->raycastTarget = false;
         seg->gameObject()->SetActive(false);
@@ -681,8 +716,9 @@ void Build(int world) {
 
     if (world > 1) MakeWorldButton(content->transform(), world, world - 1, {0, -40}, false)->SetActive(true);
     if (world < MapLayout::kWorlds)
-        map->pTransSwitchWorld = MakeWorldButton(content->transform(), world, world + 1,
-                                                 {0, MapLayout::kLevelsPerWorld * MapLayout::kStep + 120}, true);
+        map->pTransSwitchWorld =
+            MakeWorldButton(content->transform(), world, world + 1,
+                            {0, MapLayout::kLevelsPerWorld * MapLayout::kStep + 120}, true);
 
     GameObject* avatars = GameObject::Create("Avatars", content->transform());
     ui::RectTransform::Of(avatars)->Stretch();
@@ -719,28 +755,37 @@ void Build(int world) {
         float x, y;
     };
     const Side sides[] = {
-        {"BtnDailyReward", "Map/IconGift", "Daily", &MapScene::DailyRewardsButtonClick, "DailyRewardsPopup(Clone)", -300, -230},
-        {"BtnLuckySpin", "Map/IconSpin", "Spin", &MapScene::LuckySpinButtonClick, "LuckySpinPopup(Clone)", -300, -370},
-        {"BtnFreeCoin", "Map/IconVideo", "Free coins", &MapScene::CoinButtonClick, "FreeCoinByVideo(Clone)", -300, -510},
+        {"BtnDailyReward", "Map/IconGift", "Daily", &MapScene::DailyRewardsButtonClick,
+         "DailyRewardsPopup(Clone)", -300, -230},
+        {"BtnLuckySpin", "Map/IconSpin", "Spin", &MapScene::LuckySpinButtonClick, "LuckySpinPopup(Clone)",
+         -300, -370},
+        {"BtnFreeCoin", "Map/IconVideo", "Free coins", &MapScene::CoinButtonClick, "FreeCoinByVideo(Clone)",
+         -300, -510},
         {"BtnPackage", "Map/IconPackage", "Boosters", &MapScene::PackageButtonClick, nullptr, -300, -650},
-        {"BtnMyInfor", "Map/IconProfile", "Profile", &MapScene::OnClickBtn_MyInfor, "MyInfor(Clone)", 300, -230},
-        {"BtnFriends", "Map/IconFriends", "Friends", &MapScene::OnClickBtn_FriendsList, "FriendsList(Clone)", 300, -370},
-        {"BtnRanking", "Map/IconRank", "Ranking", &MapScene::OnClickBtn_RankList, "RankList(Clone)", 300, -510},
+        {"BtnMyInfor", "Map/IconProfile", "Profile", &MapScene::OnClickBtn_MyInfor, "MyInfor(Clone)", 300,
+         -230},
+        {"BtnFriends", "Map/IconFriends", "Friends", &MapScene::OnClickBtn_FriendsList, "FriendsList(Clone)",
+         300, -370},
+        {"BtnRanking", "Map/IconRank", "Ranking", &MapScene::OnClickBtn_RankList, "RankList(Clone)", 300,
+         -510},
         {"BtnRate", "Map/IconRate", "Rate us", &MapScene::ShowRatePopupNow, "RatePopup(Clone)", 300, -650},
     };
     for (const Side& s : sides) {
-        ui::AnimatedButton* b = AppUI::IconButton(ht, s.name, s.art, s.caption, {0.5f, 1}, {s.x, s.y}, 96, call(s.click));
+        ui::AnimatedButton* b =
+            AppUI::IconButton(ht, s.name, s.art, s.caption, {0.5f, 1}, {s.x, s.y}, 96, call(s.click));
         if (s.foreign) AppUI::SetAvailable(b, ForeignAvailable(s.foreign));
         if (std::string(s.name) == "BtnRate") map->objBtnRateOnMap = b->gameObject();
     }
-    ui::AnimatedButton* found = AppUI::TextButton(ht, "BtnFoundTarget", "My level", {0.5f, 0}, {260, 90}, {0, 80},
-                                                  UIKit::kButton, call(&MapScene::FoundTargetButtonClick), false);
+    ui::AnimatedButton* found =
+        AppUI::TextButton(ht, "BtnFoundTarget", "My level", {0.5f, 0}, {260, 90}, {0, 80}, UIKit::kButton,
+                          call(&MapScene::FoundTargetButtonClick), false);
     map->foundTarget = found->gameObject();
 
     GameObject* popups = AppUI::Canvas(Popup::kCanvasName, 2);
     (void)popups;
     GameObject* blocker = AppUI::Canvas("CanvasMask", 50);
-    ui::Image* mask = UIKit::Panel(blocker->transform(), "MaskDisableTouch", kMid, {1, 1}, {0, 0}, Color{0, 0, 0, 0});
+    ui::Image* mask =
+        UIKit::Panel(blocker->transform(), "MaskDisableTouch", kMid, {1, 1}, {0, 0}, Color{0, 0, 0, 0});
     ui::RectTransform::Of(mask->gameObject())->Stretch();
     mask->gameObject()->SetActive(false);
     map->m_ObjMaskDisableTouch = mask->gameObject();
@@ -762,7 +807,8 @@ protected:
 GameObject* MakeLoadingImage(Transform* parent) {
     GameObject* root = UIKit::Group(parent, "Loading Image", {0.5f, 0}, {360, 220}, {0, 200});
     root->AddComponent<ui::CanvasGroup>();
-    ui::Image* candy = AppUI::Picture(root->transform(), "Candy", "Cookies/rainbow", kMid, {120, 120}, {0, 40});
+    ui::Image* candy =
+        AppUI::Picture(root->transform(), "Candy", "Cookies/rainbow", kMid, {120, 120}, {0, 40});
     candy->gameObject()->AddComponent<Spin>();
     ui::Text* text = AppUI::FitLabel(root->transform(), "Text", "Loading", 36, kMid, {300, 50}, {0, -60});
     text->horizontalOverflow = ui::HorizontalWrapMode::Overflow;
@@ -771,7 +817,8 @@ GameObject* MakeLoadingImage(Transform* parent) {
 }
 
 GameObject* MakeLevelActiveAction(Transform* parent) {
-    ui::Image* burst = AppUI::Picture(parent, "LevelActiveAction", "Effects/StarExplode", kMid, {220, 220}, {0, 0});
+    ui::Image* burst =
+        AppUI::Picture(parent, "LevelActiveAction", "Effects/StarExplode", kMid, {220, 220}, {0, 0});
     GameObject* go = burst->gameObject();
     auto* skeleton = go->AddComponent<SkeletonAnimation>();
     skeleton->duration = 0.6f;

@@ -24,11 +24,11 @@ class MapScene;
 struct MapLayout {
     static constexpr int kLevelsPerWorld = 500;
     static constexpr int kWorlds = 6;
-    static constexpr float kStep = 170;         // height of one level along the road
+    static constexpr float kStep = 170;           // height of one level along the road
     static constexpr int kLevelsPerSegment = 10;  // one background picture per ten levels
     static constexpr float kSwing = 190;          // the road's sideways swing
     static constexpr float kTopMargin = 260;      // room for the next-world button
-    static constexpr float kAvatarLift = 130;      // the avatar stands above its button
+    static constexpr float kAvatarLift = 130;     // the avatar stands above its button
 
     static int World(const std::string& sceneName);  // 1 … 6; any other name counts as 1
     static std::string SceneName(int world);
@@ -97,7 +97,7 @@ public:
     engine::Handle<engine::ui::Text> coinText, starText;
     engine::Handle<engine::GameObject> objMeAvatarCharacter, pObjAvataParrent;
     engine::Handle<engine::GameObject> m_ObjMaskDisableTouch, objBtnRateOnMap, objMainCamera;
-    engine::Handle<engine::GameObject> pTransSwitchWorld;  // the next-world button, when there is one
+    engine::Handle<engine::GameObject> pTransSwitchWorld;      // the next-world button, when there is one
     std::vector<engine::Handle<engine::GameObject>> segments;  // background pieces, bottom first
     int iCurLevelIndex = 0;
     float canvasHeight = 1280;

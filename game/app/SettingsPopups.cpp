@@ -28,7 +28,9 @@ void Click() {
     if (AudioManager::instance) AudioManager::instance->ButtonClickAudio();
 }
 
-Popup* PopupOf(GameObject* g) { return g ? g->GetComponent<Popup>() : nullptr; }
+Popup* PopupOf(GameObject* g) {
+    return g ? g->GetComponent<Popup>() : nullptr;
+}
 
 // A switch with its "on" and "off" pictures; Toggle stores the choice and applies it at once.
 template <class Switch>
@@ -61,10 +63,10 @@ GameObject* MakeSettingMap(Transform* parent) {
     AddSwitches(t, 150);
     auto* s = root->gameObject()->AddComponent<UISettingMap>();
     Handle<UISettingMap> h = s;
-    ui::AnimatedButton* rate = AppUI::TextButton(t, "BtnRate", "Rate us", kMid, {300, 96}, {0, -90},
-                                                 UIKit::kButtonBlue, [h] {
-                                                     if (auto* p = h.get()) p->OnClickRate();
-                                                 });
+    ui::AnimatedButton* rate =
+        AppUI::TextButton(t, "BtnRate", "Rate us", kMid, {300, 96}, {0, -90}, UIKit::kButtonBlue, [h] {
+            if (auto* p = h.get()) p->OnClickRate();
+        });
     AppUI::SetAvailable(rate, !AppUI::FirstRegistered({"Prefabs/Popups/RatePopup"}).empty());
     // Back to the title (the back key does the same).
     AppUI::TextButton(t, "BtnHome", "Home", kMid, {300, 96}, {0, -220}, UIKit::kButton,
@@ -96,8 +98,8 @@ GameObject* MakePackage(Transform* parent) {
         AppUI::Picture(t, std::string("Icon") + std::to_string(k), rows[k].art, kMid, {80, 80}, {x - 80, y});
         AppUI::FitLabel(t, std::string("Caption") + std::to_string(k), rows[k].caption, 24, kMid, {150, 34},
                         {x + 40, y + 22}, UIKit::kGrey);
-        *rows[k].label = AppUI::FitLabel(t, std::string("Count") + std::to_string(k), "x0", 36, kMid, {150, 46},
-                                         {x + 40, y - 18}, UIKit::kText);
+        *rows[k].label = AppUI::FitLabel(t, std::string("Count") + std::to_string(k), "x0", 36, kMid,
+                                         {150, 46}, {x + 40, y - 18}, UIKit::kText);
     }
     Handle<Popup> popup = root->gameObject()->GetComponent<Popup>();
     AppUI::TextButton(t, "BtnOk", "OK", {0.5f, 0}, {240, 96}, {0, 80}, UIKit::kButtonGreen, [popup] {
@@ -127,12 +129,18 @@ GameObject* MakePause(Transform* parent) {
             });
         }
     AddSwitches(t, 150);
-    AppUI::TextButton(t, "BtnReplay", "Replay", kMid, {340, 100}, {0, -70}, UIKit::kButtonBlue, [h] {
-        if (auto* p = h.get()) p->OnClickReplay();
-    }, false);
-    AppUI::TextButton(t, "BtnToMap", "To map", kMid, {340, 100}, {0, -190}, UIKit::kButton, [h] {
-        if (auto* p = h.get()) p->OnClickToMap();
-    }, false);
+    AppUI::TextButton(
+        t, "BtnReplay", "Replay", kMid, {340, 100}, {0, -70}, UIKit::kButtonBlue,
+        [h] {
+            if (auto* p = h.get()) p->OnClickReplay();
+        },
+        false);
+    AppUI::TextButton(
+        t, "BtnToMap", "To map", kMid, {340, 100}, {0, -190}, UIKit::kButton,
+        [h] {
+            if (auto* p = h.get()) p->OnClickToMap();
+        },
+        false);
     return root->gameObject();
 }
 
@@ -163,10 +171,14 @@ void UISettingMap::OnClickRate() {
 
 void Package::Start() {
     const std::pair<Handle<ui::Text>*, BOOSTER_TYPE> rows[8] = {
-        {&singleBreaker, BOOSTER_TYPE::SINGLE_BREAKER},   {&rowBreaker, BOOSTER_TYPE::ROW_BREAKER},
-        {&colBreaker, BOOSTER_TYPE::COLUMN_BREAKER},      {&rainbowBreaker, BOOSTER_TYPE::RAINBOW_BREAKER},
-        {&ovenBreaker, BOOSTER_TYPE::OVEN_BREAKER},       {&beginFiveMoves, BOOSTER_TYPE::BEGIN_FIVE_MOVES},
-        {&beginRainbow, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER}, {&beginBombBreaker, BOOSTER_TYPE::BEGIN_BOMB_BREAKER}};
+        {&singleBreaker, BOOSTER_TYPE::SINGLE_BREAKER},
+        {&rowBreaker, BOOSTER_TYPE::ROW_BREAKER},
+        {&colBreaker, BOOSTER_TYPE::COLUMN_BREAKER},
+        {&rainbowBreaker, BOOSTER_TYPE::RAINBOW_BREAKER},
+        {&ovenBreaker, BOOSTER_TYPE::OVEN_BREAKER},
+        {&beginFiveMoves, BOOSTER_TYPE::BEGIN_FIVE_MOVES},
+        {&beginRainbow, BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER},
+        {&beginBombBreaker, BOOSTER_TYPE::BEGIN_BOMB_BREAKER}};
     for (auto& [label, kind] : rows)
         if (auto* t = label->get()) t->text = "x" + std::to_string(Booster::Stock(kind));
 }

@@ -39,9 +39,9 @@ std::string LanguageFileName(const std::string& language) {
     static const struct {
         const char* name;
         const char* suffix;
-    } kSuffixes[] = {{"French", "-fr"},   {"German", "-de"},  {"Spanish", "-es"},   {"Italian", "-it"},
-                     {"Portuguese", "-pt"}, {"Russian", "-ru"}, {"Japanese", "-ja"}, {"Korean", "-ko"},
-                     {"Chinese", "-zh-rcn"}, {"Dutch", "-nl"}, {"Polish", "-pl"},   {"Turkish", "-tr"},
+    } kSuffixes[] = {{"French", "-fr"},      {"German", "-de"},  {"Spanish", "-es"},  {"Italian", "-it"},
+                     {"Portuguese", "-pt"},  {"Russian", "-ru"}, {"Japanese", "-ja"}, {"Korean", "-ko"},
+                     {"Chinese", "-zh-rcn"}, {"Dutch", "-nl"},   {"Polish", "-pl"},   {"Turkish", "-tr"},
                      {"Vietnamese", "-vi"}};
     for (const auto& s : kSuffixes)
         if (language == s.name) return std::string("values") + s.suffix + "/strings";
@@ -77,7 +77,9 @@ void readXmlLanguage(const std::string& language) {
 
 // --- splash ---------------------------------------------------------------------------------------
 
-void SplashSceneScript::Start() { StartCoroutine(Sequence()); }
+void SplashSceneScript::Start() {
+    StartCoroutine(Sequence());
+}
 
 Routine SplashSceneScript::Sequence() {
     Handle<ui::Image> fade = imgFade;
@@ -147,7 +149,9 @@ void CrackController::AddCoin() {
     if (auto* s = status.get()) s->text = "Coins: " + std::to_string(GameData::instance->GetPlayerCoin());
 }
 
-void CrackController::BackHome() { SceneManager::LoadScene(StartScenes::kHome); }
+void CrackController::BackHome() {
+    SceneManager::LoadScene(StartScenes::kHome);
+}
 
 // --- scene builders -------------------------------------------------------------------------------
 
@@ -214,17 +218,20 @@ void BuildHome() {
         if (auto* g = gesture.get()) g->ClickInside();
     });
     // The start button's transition plays the click sound itself.
-    ui::AnimatedButton* start = AppUI::TextButton(ct, "BtnStart", "Play", kMid, {360, 130}, {0, -260},
-                                                  UIKit::kButtonGreen, [h] {
-                                                      if (auto* s = h.get()) s->TouchStartClick();
-                                                  }, false, 64);
+    ui::AnimatedButton* start = AppUI::TextButton(
+        ct, "BtnStart", "Play", kMid, {360, 130}, {0, -260}, UIKit::kButtonGreen,
+        [h] {
+            if (auto* s = h.get()) s->TouchStartClick();
+        },
+        false, 64);
     start->transition = ui::Selectable::Transition::Scale;
     AppUI::Canvas(Popup::kCanvasName, 2);  // the question before quitting
     ui::Text* version = AppUI::FitLabel(ct, "Version", "", 24, {0.5f, 0}, {600, 36}, {0, 40});
     if (Configure* c = Configure::instance) {
         const std::string& v = c->strAppVersion_AND;
         const size_t dash = v.find('-');
-        version->text = "Version " + v.substr(0, dash) + (dash == std::string::npos ? "" : " - " + v.substr(dash + 1));
+        version->text =
+            "Version " + v.substr(0, dash) + (dash == std::string::npos ? "" : " - " + v.substr(dash + 1));
     }
 }
 

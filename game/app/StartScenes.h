@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/time/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/time/Routine.h"
 
 namespace StartScenes {
 inline const std::string kSplash = "0.SplashScene";

@@ -24,7 +24,9 @@ namespace {
 
 constexpr const char* kInfoScene = "4.Info";
 
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
 void SetAlpha(ui::Image* overlay, GameObject* picture, float a) {
     if (overlay) overlay->color.a = a;
@@ -48,7 +50,9 @@ void SceneTransition::ClickInside() {
     }
 }
 
-void SceneTransition::ClickOutSide() { iCount = 0; }
+void SceneTransition::ClickOutSide() {
+    iCount = 0;
+}
 
 void SceneTransition::ClickResetAll() {
     PlayerPrefs::DeleteAll();
@@ -83,13 +87,15 @@ void Transition::LoadLevel(const std::string& level, float duration, Color color
 
 void Transition::HideLoadingImage() {
     if (GameObject* canvas = m_canvas.get())
-        if (Transform* t = canvas->transform()->Find("Loading Image(Clone)")) t->gameObject()->SetActive(false);
+        if (Transform* t = canvas->transform()->Find("Loading Image(Clone)"))
+            t->gameObject()->SetActive(false);
 }
 
 Routine Transition::Fade(std::string level, float duration, Color fadeColor) {
     GameObject* canvas = m_canvas.get();
     if (!canvas) co_return;
-    ui::Image* overlay = UIKit::Panel(canvas->transform(), kOverlayName, {0.5f, 0.5f}, {1, 1}, {0, 0}, fadeColor);
+    ui::Image* overlay =
+        UIKit::Panel(canvas->transform(), kOverlayName, {0.5f, 0.5f}, {1, 1}, {0, 0}, fadeColor);
     ui::RectTransform::Of(overlay->gameObject())->Stretch();
     overlay->color.a = 0;
     overlay->transform()->localScale = Vector3::one();
@@ -177,22 +183,14 @@ Routine Transition::FadeStandard(std::string level, float duration, ui::Image* o
 
 const char* CanvasGuiController::TipText(int index) {
     static const char* const kTips[kTipCount] = {
-        "Match 3 Jewels To Destroy Them",
-        "Match L Shape To Make Boom",
-        "Match 5 Jewel To Make Rainbow",
-        "Match 4 Jewel To Make Row,Collum",
-        "Swap 2 Special Make Big Explosion ",
-        "Match Jewels Same Color Rockcandy ",
-        "Match Jewels Beside to clear Box ",
-        "Match Jewels To Destroy Lock ",
-        "Drop Collectible To Collect Them ",
-        "Match Jewels Beside To Collect ",
-        "Match Jewels To Collect Rock ",
-        "Hammer Powerful Booster  ",
-        "Collum Powerful Booster  ",
-        "Row Powerful Booster ",
-        "Rainbow Powerful Booster",
-        "Booster Swap Any Item ",
+        "Match 3 Jewels To Destroy Them",     "Match L Shape To Make Boom",
+        "Match 5 Jewel To Make Rainbow",      "Match 4 Jewel To Make Row,Collum",
+        "Swap 2 Special Make Big Explosion ", "Match Jewels Same Color Rockcandy ",
+        "Match Jewels Beside to clear Box ",  "Match Jewels To Destroy Lock ",
+        "Drop Collectible To Collect Them ",  "Match Jewels Beside To Collect ",
+        "Match Jewels To Collect Rock ",      "Hammer Powerful Booster  ",
+        "Collum Powerful Booster  ",          "Row Powerful Booster ",
+        "Rainbow Powerful Booster",           "Booster Swap Any Item ",
     };
     return index >= 0 && index < kTipCount ? kTips[index] : nullptr;
 }
@@ -222,13 +220,15 @@ void CanvasGuiController::ShowImageGui() {
     if (const char* text = TipText(index))
         if (auto* label = txtGui.get()) label->text = text;
     if (GameObject* guide = objGuide.get()) {
-        ui::Image* copy = UIKit::Panel(guide->transform(), "Tip", {0.5f, 0.5f}, {260, 260}, {0, 0}, Color::White());
+        ui::Image* copy =
+            UIKit::Panel(guide->transform(), "Tip", {0.5f, 0.5f}, {260, 260}, {0, 0}, Color::White());
         copy->sprite = PlayTemplates::SpriteFor(objArrGuide[size_t(index)]);
         copy->preserveAspect = true;
         copy->raycastTarget = false;
         // "LoadingMove2": the picture slides up into place.
         ui::RectTransform::Of(copy->gameObject())->SetAnchoredPosition({0, -60});
-        Tween::MoveTo(copy->gameObject(), copy->transform()->localPosition + Vector3{0, 60, 0}, 0.3f, Ease::OutBack);
+        Tween::MoveTo(copy->gameObject(), copy->transform()->localPosition + Vector3{0, 60, 0}, 0.3f,
+                      Ease::OutBack);
         GameObject::Destroy(copy->gameObject(), 3.f);
     }
     if (auto* canvas = gameObject()->GetComponent<ui::Canvas>()) canvas->SetEnabled(true);
@@ -244,14 +244,15 @@ CanvasGuiController* CanvasGuiController::Ensure() {
     Transform* t = canvas->transform();
     GameObject* root = canvas->gameObject();
     // Its own backdrop: the tips sit on a calm card over the fade.
-    ui::Image* back = UIKit::Panel(t, "Backdrop", {0.5f, 0.5f}, {1, 1}, {0, 0}, Color{0.27f, 0.12f, 0.36f, 1});
+    ui::Image* back =
+        UIKit::Panel(t, "Backdrop", {0.5f, 0.5f}, {1, 1}, {0, 0}, Color{0.27f, 0.12f, 0.36f, 1});
     ui::RectTransform::Of(back->gameObject())->Stretch();
     ui::Image* card = UIKit::Panel(t, "Card", {0.5f, 0.5f}, {600, 620}, {0, 40}, UIKit::kPanel);
     UIKit::Slice(card, "Art/PlayScene/UI/Panel.svg", 0.25f, 40);
     UIKit::Label(card->transform(), "Title", "Tip", 48, {0.5f, 0.5f}, {520, 64}, {0, 250}, UIKit::kText);
     GameObject* guide = UIKit::Group(card->transform(), "objGuide", {0.5f, 0.5f}, {300, 300}, {0, 40});
-    ui::Text* text = UIKit::Label(card->transform(), "txtGui", "", 34, {0.5f, 0.5f}, {540, 120}, {0, -200},
-                                  UIKit::kText);
+    ui::Text* text =
+        UIKit::Label(card->transform(), "txtGui", "", 34, {0.5f, 0.5f}, {540, 120}, {0, -200}, UIKit::kText);
     text->resizeTextForBestFit = true;
     text->resizeTextMinSize = 18;
     text->resizeTextMaxSize = 36;
@@ -262,13 +263,22 @@ CanvasGuiController* CanvasGuiController::Ensure() {
     controller->objGuide = guide;
     controller->txtGui = text;
     // Each tip's picture: the piece or booster it talks about.
-    controller->objArrGuide = {
-        "Prefabs/Cookies/blue",           "Prefabs/Cookies/green_bomb_breaker", "Prefabs/Cookies/rainbow",
-        "Prefabs/Cookies/orange_row_breaker", "Prefabs/Cookies/purple_x_breaker", "Prefabs/Items/rock_candy_1",
-        "Prefabs/Items/marshmallow",      "Prefabs/Items/cage_1",              "Prefabs/Items/collectible_1",
-        "Prefabs/Items/collectible_2",    "Prefabs/Items/rock_candy_2",        "Prefabs/PlayScene/UI/StarGold",
-        "Prefabs/Cookies/red_column_breaker", "Prefabs/Cookies/yellow_row_breaker", "Prefabs/Cookies/rainbow",
-        "Prefabs/Cookies/blue_x_breaker"};
+    controller->objArrGuide = {"Prefabs/Cookies/blue",
+                               "Prefabs/Cookies/green_bomb_breaker",
+                               "Prefabs/Cookies/rainbow",
+                               "Prefabs/Cookies/orange_row_breaker",
+                               "Prefabs/Cookies/purple_x_breaker",
+                               "Prefabs/Items/rock_candy_1",
+                               "Prefabs/Items/marshmallow",
+                               "Prefabs/Items/cage_1",
+                               "Prefabs/Items/collectible_1",
+                               "Prefabs/Items/collectible_2",
+                               "Prefabs/Items/rock_candy_2",
+                               "Prefabs/PlayScene/UI/StarGold",
+                               "Prefabs/Cookies/red_column_breaker",
+                               "Prefabs/Cookies/yellow_row_breaker",
+                               "Prefabs/Cookies/rainbow",
+                               "Prefabs/Cookies/blue_x_breaker"};
     canvas->SetEnabled(false);
     return controller;
 }

@@ -22,10 +22,10 @@
 #include "game/audio/SoundSettings.h"
 #include "game/data/GameData.h"
 #include "game/play/Board.h"
-#include "game/playdev/HeadlessRun.h"
 #include "game/play/LevelLoader.h"
-#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
+#include "game/playdev/HeadlessRun.h"
+#include "game/playdev/PlayDriver.h"
 
 using namespace engine;
 
@@ -85,7 +85,8 @@ public:
             if (!m_engine.HasScene(arg)) return "no scene '" + arg + "'";
             bool shown = m_engine.RunUntil(
                 [&] { return m_engine.activeScene().name == arg && !Transition::Running(); }, kSceneLimit);
-            if (!shown) return "scene " + arg + " not shown within 60 s (now " + m_engine.activeScene().name + ")";
+            if (!shown)
+                return "scene " + arg + " not shown within 60 s (now " + m_engine.activeScene().name + ")";
             return std::nullopt;
         }
         if (verb == "wait-popup") {
@@ -188,7 +189,8 @@ int Run(Engine& engine, uint64_t seed, std::istream& script, std::ostream& out, 
             return 2;
         }
         size_t space = body.find_first_of(" \t");
-        Line l{n, body.substr(0, space), space == std::string::npos ? "" : Trim(body.substr(space + 1)), body};
+        Line l{n, body.substr(0, space), space == std::string::npos ? "" : Trim(body.substr(space + 1)),
+               body};
         lines.push_back(l);
     }
 

@@ -45,7 +45,9 @@ protected:
         h.LoadScene(scene);
         h.StepFrames(3);
     }
-    bool Until(const std::function<bool()>& done, double limit = 60) { return h.FastForwardUntil(done, limit); }
+    bool Until(const std::function<bool()>& done, double limit = 60) {
+        return h.FastForwardUntil(done, limit);
+    }
     void Run(double seconds) { h.FastForward(seconds); }
     static engine::GameObject* Find(const std::string& path) { return engine::GameObject::Find(path); }
     bool Shown(const std::string& scene) {
@@ -62,7 +64,8 @@ protected:
         engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
         engine::GameObject* hit = engine::ui::UiSystem::Get().Raycast(at);
         bool under = false;
-        for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) under |= t->gameObject() == obj;
+        for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+            under |= t->gameObject() == obj;
         if (!under) return false;
         h.PressScreen(at);
         h.StepFrames(1);

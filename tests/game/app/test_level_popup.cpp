@@ -6,7 +6,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/services/Adverts.h"
 #include "engine/services/Services.h"
-#include "game/play/UIKit.h"
 #include "game/app/AppUI.h"
 #include "game/app/LevelPopup.h"
 #include "game/app/SettingsPopups.h"
@@ -14,6 +13,7 @@
 #include "game/play/Board.h"
 #include "game/play/BoosterBar.h"
 #include "game/play/UIBoosterPopup.h"
+#include "game/play/UIKit.h"
 
 using namespace engine;
 
@@ -43,7 +43,8 @@ TEST_F(LevelPopupTest, StartBoostersUnlockAtTheirLevels) {
     const struct {
         int level;
         bool five, rainbow, bomb;
-    } cases[] = {{9, false, false, false}, {10, true, false, false}, {22, true, true, false}, {23, true, true, true}};
+    } cases[] = {
+        {9, false, false, false}, {10, true, false, false}, {22, true, true, false}, {23, true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         UILevelPopup* p = OpenPopup(c.level, c.level);
@@ -206,7 +207,8 @@ TEST_F(AppFlow, PauseReplayReopensTheLevelOnTheMapAndToMapCountsTheLevelPlayed) 
         UISettings::Open();
         h.StepFrames(2);
         EXPECT_FALSE(Find(UISettings::kName));
-        ASSERT_TRUE(Until([] { return Board::Instance && Board::Instance->state == GAME_STATE::WAITING_USER_SWAP; }, 10));
+        ASSERT_TRUE(Until(
+            [] { return Board::Instance && Board::Instance->state == GAME_STATE::WAITING_USER_SWAP; }, 10));
         ASSERT_TRUE(Press("CanvasUITop/BtnSetting"));
         ASSERT_TRUE(Find(UISettings::kName));
         ASSERT_TRUE(Press(std::string("CanvasUIPopup/") + UISettings::kName + "/" + c.button));

@@ -11,7 +11,9 @@
 using namespace engine;
 
 namespace {
-UILevel* Button(int position) { return MapScene::Instance ? MapScene::Instance->LevelAt(position) : nullptr; }
+UILevel* Button(int position) {
+    return MapScene::Instance ? MapScene::Instance->LevelAt(position) : nullptr;
+}
 int ActiveButtons() {
     int n = 0;
     for (int p = 1; p <= 500; ++p)
@@ -105,7 +107,8 @@ TEST_F(AppFlow, AfterAWinTheNextLevelsPopupOpensByItself) {
     EXPECT_EQ(LevelLoader::instance->level, 5);
     EXPECT_EQ(StoreKeys::LAST_CLICK_LEVEL.Get(0), 5);
     // The avatar walked to the level and stands above its button.
-    const Vector2 at = ui::RectTransform::Of(MapScene::Instance->objMeAvatarCharacter.get())->anchoredPosition();
+    const Vector2 at =
+        ui::RectTransform::Of(MapScene::Instance->objMeAvatarCharacter.get())->anchoredPosition();
     const Vector2 button = MapLayout::ButtonAt(5) + Vector2{0, MapLayout::kAvatarLift};
     EXPECT_NEAR(at.x, button.x, 1);
     EXPECT_NEAR(at.y, button.y, 1);

@@ -145,7 +145,8 @@ TEST_F(AppFlow, BackKeyInALevelPausesItAndTheLevelEndIsLeftToItsButtons) {
     LevelLoader::instance->level = 1;
     LevelLoader::instance->LoadLevel(false);
     Open(PlayScene::kName);
-    ASSERT_TRUE(Until([] { return Board::Instance && Board::Instance->state == GAME_STATE::WAITING_USER_SWAP; }, 10));
+    ASSERT_TRUE(
+        Until([] { return Board::Instance && Board::Instance->state == GAME_STATE::WAITING_USER_SWAP; }, 10));
     h.engine().input().QueueKey(KeyCode::Escape);
     Run(0.5);
     ASSERT_TRUE(Find(UISettings::kName));
@@ -166,7 +167,8 @@ TEST_F(AppFlow, TheLosePopupsReplayAndExitLeadBackToTheMap) {
         LevelLoader::instance->level = 1;
         LevelLoader::instance->LoadLevel(false);
         Open(PlayScene::kName);
-        ASSERT_TRUE(Until([] { return Board::Instance && Board::Instance->state == GAME_STATE::WAITING_USER_SWAP; }, 10));
+        ASSERT_TRUE(Until(
+            [] { return Board::Instance && Board::Instance->state == GAME_STATE::WAITING_USER_SWAP; }, 10));
         EXPECT_EQ(Audio::CurrentMusic(), "music_play");
         ASSERT_TRUE(Popups::Current().Open("Prefabs/PlayScene/UI/LosePopup"));
         Run(0.5);

@@ -11,8 +11,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Templates.h"
-#include "game/playdev/AppScript.h"
 #include "game/app/MapScene.h"
+#include "game/playdev/AppScript.h"
 #include "tests/support/Harness.h"
 
 namespace fs = std::filesystem;
@@ -46,7 +46,8 @@ std::string ReadFile(const fs::path& p) {
     return s.str();
 }
 
-const std::string kToMap = "wait-scene 1.HomeScene\npress CanvasHome/BtnStart\nwait-scene 2.MapScene_World1\n";
+const std::string kToMap =
+    "wait-scene 1.HomeScene\npress CanvasHome/BtnStart\nwait-scene 2.MapScene_World1\n";
 
 }  // namespace
 
@@ -72,8 +73,9 @@ TEST(AppScript, ExampleScriptsPrintTheirExpectedOutput) {
 TEST(AppScript, StateReportsSceneMusicAndSound) {
     Outcome o = RunScript(kToMap + "state\n");
     ASSERT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.out.find("scene=2.MapScene_World1 popups=none coins=0 opened=1 level=0 music=music_map sound=on"),
-              std::string::npos)
+    EXPECT_NE(
+        o.out.find("scene=2.MapScene_World1 popups=none coins=0 opened=1 level=0 music=music_map sound=on"),
+        std::string::npos)
         << o.out;
 }
 
@@ -84,12 +86,14 @@ TEST(AppScript, FaultsNameTheLineAndExitWithTwo) {
         const char* says;
     } cases[] = {
         {"NoSuchButton", "press CanvasHome/Nothing\n", "script:1: no active button CanvasHome/Nothing"},
-        {"ButtonOfAnotherScene", "state\npress CanvasUIPopup/LevelPopup(Clone)/BtnPlay\n", "script:2: no active button"},
+        {"ButtonOfAnotherScene", "state\npress CanvasUIPopup/LevelPopup(Clone)/BtnPlay\n",
+         "script:2: no active button"},
         {"PressWithoutPath", "press\n", "script:1: press needs an object path"},
         {"UnknownScene", "wait-scene 9.Nowhere\n", "script:1: no scene '9.Nowhere'"},
         {"SceneNeverShown", "# the home scene waits for its start button\nwait-scene 3.PlayScene\n",
          "script:2: scene 3.PlayScene not shown within 60 s (now 1.HomeScene)"},
-        {"PopupNeverOpen", kToMap + "wait-popup LevelPopup(Clone)\n", "script:4: popup LevelPopup(Clone) not open"},
+        {"PopupNeverOpen", kToMap + "wait-popup LevelPopup(Clone)\n",
+         "script:4: popup LevelPopup(Clone) not open"},
         {"BadWait", "wait -1\n", "script:1: wait takes seconds"},
         {"LongWait", "wait 601\n", "script:1: wait takes seconds"},
         {"AutoplayOffTheBoard", "autoplay\n", "script:1: autoplay needs the play scene"},
@@ -97,8 +101,9 @@ TEST(AppScript, FaultsNameTheLineAndExitWithTwo) {
         {"UnknownCommand", "jump 3\n", "script:1: unknown command 'jump'"},
         // A locked level's button is there but the lock is only visible: the press is taken,
         // and no popup opens.
-        {"LockedLevelOpensNothing", kToMap + "press " + std::string("CanvasMap/Scroll View/Content/Levels/Level2/Button") +
-                                        "\nwait-popup LevelPopup(Clone)\n",
+        {"LockedLevelOpensNothing",
+         kToMap + "press " + std::string("CanvasMap/Scroll View/Content/Levels/Level2/Button") +
+             "\nwait-popup LevelPopup(Clone)\n",
          "script:5: popup LevelPopup(Clone) not open"},
     };
     for (const auto& c : cases) {
@@ -111,8 +116,9 @@ TEST(AppScript, FaultsNameTheLineAndExitWithTwo) {
 
 TEST(AppScript, APressOnACoveredButtonIsRefused) {
     // The level popup's dim background lies over the map's buttons.
-    Outcome o = RunScript(kToMap + "press CanvasMap/Scroll View/Content/Levels/Level1/Button\n"
-                                   "press CanvasMapUI/BtnPackage\n");
+    Outcome o = RunScript(kToMap +
+                          "press CanvasMap/Scroll View/Content/Levels/Level1/Button\n"
+                          "press CanvasMapUI/BtnPackage\n");
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("script:5: CanvasMapUI/BtnPackage is covered by"), std::string::npos) << o.err;
 }
