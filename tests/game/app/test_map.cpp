@@ -188,3 +188,19 @@ TEST_F(AppFlow, EveryWorldBuildsAndPlaysItsMusic) {
         EXPECT_NEAR(Audio::MusicVolume(), 1.f, 0.01f);
     }
 }
+
+TEST_F(AppFlow, AfterTheLastLevelOfAWorldTheAvatarWalksToTheNextWorld) {
+    SetOpened(501);
+    GameData::instance->SaveLevelStatistics(500, 9000, 3);
+    StoreKeys::LAST_CLICK_LEVEL.Set(500);
+    Open(MapLayout::SceneName(1));
+    GameObject* me = MapScene::Instance->objMeAvatarCharacter.get();
+    const Vector2 start = ui::RectTransform::Of(me)->anchoredPosition();
+    Run(1.9);
+    EXPECT_EQ(ui::RectTransform::Of(me)->anchoredPosition().y, start.y) << "it waits two seconds";
+    Run(2);
+    const Vector2 next =
+        ui::RectTransform::Of(Find("CanvasMap/Scroll View/Content/BtnToWorld2"))->anchoredPosition();
+    EXPECT_NEAR(ui::RectTransform::Of(me)->anchoredPosition().y, next.y + 100, 1);
+    EXPECT_FALSE(Find("LevelPopup(Clone)")) << "no popup opens by itself at the end of a world";
+}

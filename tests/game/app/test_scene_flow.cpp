@@ -13,8 +13,11 @@
 #include <fstream>
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/services/Services.h"
 #include "engine/time/Time.h"
+#include "game/app/CameraFitting.h"
 
 using namespace engine;
 
@@ -190,4 +193,22 @@ TEST_F(AppFlow, TheMapSettingsLeadHome) {
     Run(0.5);
     ASSERT_TRUE(Press("CanvasUIPopup/SettingMapPopup(Clone)/BtnHome"));
     EXPECT_TRUE(Shown(StartScenes::kHome));
+}
+
+TEST_F(AppFlow, CamerasRefitWhenTheWindowChangesShape) {
+    LevelLoader::instance->level = 1;
+    LevelLoader::instance->LoadLevel(false);
+    Open(PlayScene::kName);
+    Camera* cam = Camera::main();
+    ASSERT_TRUE(cam);
+    const float tall = cam->orthographicSize;  // 720 x 1280: aspect 0.5625
+    Screen::width = 900;
+    Screen::height = 1200;  // aspect 0.75
+    Screen::safeArea = {0, 0, 900, 1200};
+    h.StepFrames(2);
+    EXPECT_NEAR(cam->orthographicSize, CameraResolution::aiken(0.75f, CameraResolution::PlaySizes()), 1e-3);
+    EXPECT_NE(cam->orthographicSize, tall);
+    Screen::width = 720;
+    Screen::height = 1280;
+    Screen::safeArea = {0, 0, 720, 1280};
 }
