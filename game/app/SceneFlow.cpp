@@ -29,8 +29,8 @@ void FitCamera(CameraResolution::Table table) {
 void BuildPlayScene() {
     PlayScene::Build();
     FitCamera(CameraResolution::Table::Play);
-    for (const char* name : {"CanvasUITop", "CanvasUIPopup"})
-        if (GameObject* canvas = GameObject::Find(name)) canvas->AddComponent<AppUI::CanvasFit>();
+    // The popups must fit on a wide window; the bars stay as wide as the window.
+    if (GameObject* canvas = GameObject::Find("CanvasUIPopup")) canvas->AddComponent<AppUI::CanvasFit>();
     AppUI::AddMusic();
     SettingsPopups::AddPauseButton();
     BackKey::Ensure();

@@ -238,8 +238,9 @@ void RegisterTemplates() {
 void AddPauseButton() {
     GameObject* top = GameObject::Find("CanvasUITop");
     if (!top) return;
-    ui::AnimatedButton* b = AppUI::IconButton(top->transform(), "BtnSetting", "Map/IconSettings", "", {1, 0},
-                                              {-70, 70}, 96, [] { UISettings::Open(); });
+    // Under the top bar's right end, clear of the targets above and the board below.
+    ui::AnimatedButton* b = AppUI::IconButton(top->transform(), "BtnSetting", "Map/IconSettings", "", {1, 1},
+                                              {-52, -250}, 76, [] { UISettings::Open(); });
     // Its own click sound comes with the opening, only when it opens.
     b->onClick.RemoveAllListeners();
     b->onClick.AddListener([] { UISettings::Open(); });
