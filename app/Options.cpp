@@ -31,6 +31,7 @@ const char* UsageText() {
            "                   scenario, without it the whole app from the splash (saves in\n"
            "                   memory unless --data-dir is given); with --screenshot, a picture of its end\n"
            "  --scene NAME     open the scene NAME (1.HomeScene, 2.MapScene_World3, ...) first\n"
+           "  --advert KIND    show a house advert (interstitial, video, banner) over the level a second in\n"
            "  --popup PATH     open the popup template PATH over an empty scene\n"
            "                   (e.g. Prefabs/Popups/LuckySpinPopup)\n"
            "  --popup-click B  with --popup: press the popup's button B once it is open\n"
@@ -119,6 +120,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             auto* v = value("a file");
             if (!v) return std::nullopt;
             o.levelFile = *v;
+        } else if (a == "--advert") {
+            auto* v = value("interstitial, video or banner");
+            if (!v) return std::nullopt;
+            if (*v != "interstitial" && *v != "video" && *v != "banner") {
+                error = "--advert wants interstitial, video or banner, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.advert = *v;
         } else if (a == "--script") {
             auto* v = value("a file, or - for standard input");
             if (!v) return std::nullopt;

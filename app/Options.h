@@ -24,6 +24,7 @@ struct AppOptions {
     std::string levelFile;  // a level document to play instead of a shipped level
     std::string script;     // a script ("-" reads standard input): a board scenario with --level-file, else the app
     std::string scene;      // the first scene instead of the splash
+    std::string advert;     // "interstitial", "video" or "banner": a house advert over the level, for pictures
     std::string popup;      // open this popup template over an empty scene (to look at it)
     std::string popupClick; // with --popup: press this button of the popup once it is open
     bool help = false;

@@ -18,6 +18,7 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/playdev/AppScript.h"
+#include "game/ads/AdvertPreview.h"
 #include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/StartScenes.h"
@@ -31,6 +32,7 @@
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
 #include "engine/render/DesktopHost.h"
+#include "engine/render/SdlPlatform.h"
 #endif
 
 using namespace engine;
@@ -101,7 +103,7 @@ void OpenFirstScene(Engine& engine, const AppOptions& options, int level) {
         engine.LoadScene(kPopupPreviewScene);
     else if (!options.scene.empty() && engine.HasScene(options.scene))
         engine.LoadScene(options.scene);
-    else if (options.level > 0 || options.autoplay)
+    else if (options.level > 0 || options.autoplay || !options.advert.empty())
         OpenLevel(engine, level);
     else
         engine.LoadScene(SceneFlow::kFirstScene);
@@ -168,15 +170,23 @@ int main(int argc, char** argv) {
     // The splash sets the sound defaults of a new player; runs that skip it do it here.
     const bool appScript = !options->script.empty() && options->levelFile.empty();
     const bool atSplash = options->scene.empty() && options->level == 0 && !options->autoplay && !options->demo &&
-                          options->popup.empty() &&
-                          options->levelFile.empty();
+                          options->popup.empty() && options->advert.empty() && options->levelFile.empty();
     if (!appScript && !atSplash) InitSoundMusic();
-    Composition::InstallServices();
     RegisterDemoScene(engine);
+    MakeControllers();
+#ifdef SWEETFALL_HAS_DESKTOP
+    Composition::InstallServices(options->headless ? nullptr : std::make_unique<SdlPlatform>());
+#else
+    Composition::InstallServices();
+#endif
     SceneFlow::RegisterScenes();
     if (!options->popup.empty()) RegisterPopupPreview(engine, options->popup, options->popupClick);
-    MakeControllers();
     const int level = ChooseLevel(*options);
+    if (!options->advert.empty()) {
+        // Pictures of a house advert over the level; the game's own wiring of adverts lives in
+        // the composition root.
+        AdvertPreview::Begin(options->advert);
+    }
 
     if (options->headless) {
         int status = 0;

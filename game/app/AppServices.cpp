@@ -1,7 +1,5 @@
 #include "game/app/AppServices.h"
 
-#include <cstdlib>
-
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -63,20 +61,4 @@ bool AppPlatform::OpenURL(const std::string& url) {
 
 void AppPlatform::Quit() {
     if (Engine::HasCurrent()) Engine::Current().RequestQuit();
-}
-
-std::string AppPlatform::SystemLanguage() const {
-    // LANG=fr_FR.UTF-8 and the like; the rating texts know languages by their English name.
-    static const struct {
-        const char* code;
-        const char* name;
-    } kNames[] = {{"fr", "French"},     {"de", "German"},  {"es", "Spanish"},  {"it", "Italian"},
-                  {"pt", "Portuguese"}, {"ru", "Russian"}, {"ja", "Japanese"}, {"ko", "Korean"},
-                  {"zh", "Chinese"},    {"nl", "Dutch"},   {"pl", "Polish"},   {"tr", "Turkish"},
-                  {"vi", "Vietnamese"}};
-    const char* lang = std::getenv("LANG");
-    std::string code = lang ? std::string(lang).substr(0, 2) : "";
-    for (const auto& n : kNames)
-        if (code == n.code) return n.name;
-    return "English";
 }

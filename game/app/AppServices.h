@@ -22,12 +22,12 @@ public:
     void HideLoadingImage() override;
 };
 
-// What the app needs of the operating system without a platform layer of its own: quitting
-// ends the host's loop; the language comes from the environment.
+// The operating system of a headless run: nothing opens, quitting ends the engine's run, and
+// the language is English whatever the machine says (runs repeat exactly).
 class AppPlatform final : public engine::PlatformService {
 public:
     bool OpenURL(const std::string& url) override;
     void Quit() override;
-    std::string DeviceModel() const override { return "desktop"; }
-    std::string SystemLanguage() const override;
+    std::string DeviceModel() const override { return "headless"; }
+    std::string SystemLanguage() const override { return "English"; }
 };

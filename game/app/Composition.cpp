@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "engine/services/Services.h"
+#include "game/ads/AdsModule.h"
 #include "game/app/AppServices.h"
+#include "game/feedback/FeedbackModule.h"
 #include "game/play/PlayStateService.h"
 #include "game/rewards/RewardsModule.h"
 
@@ -11,13 +13,20 @@ using namespace engine;
 
 namespace Composition {
 
-void InstallServices() {
+void InstallServices(std::unique_ptr<PlatformService> platform) {
+    // The desktop's, or for headless runs one that opens nothing and ends the run on quit.
+    Platform::Install(platform ? std::move(platform) : std::make_unique<AppPlatform>());
     Popups::Install(std::make_unique<AppPopups>());          // the popup framework on "CanvasUIPopup"
     Navigation::Install(std::make_unique<AppNavigation>());  // scene changes through the fade
-    Platform::Install(std::make_unique<AppPlatform>());      // quitting, the system language
     PlayState::Install(std::make_unique<BoardPlayState>());
     RewardsModule::Register();
     RewardsModule::InstallServices();
+    AdsModule::Register();
+    AdsModule::InstallServices();
+    FeedbackModule::Register();
+    FeedbackModule::InstallServices();
+    AdsModule::EnsureControllers();       // fetches the remote settings as it starts
+    FeedbackModule::EnsureControllers();  // reads the prompt texts of the system language
 }
 
 }  // namespace Composition

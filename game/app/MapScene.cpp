@@ -27,6 +27,7 @@
 #include "game/data/Clock.h"
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
+#include "game/feedback/RatePopup.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayScene.h"
@@ -230,11 +231,13 @@ void MapScene::OnDestroy() {
 
 void MapScene::OnEnable() {
     m_coinListener = Rewards::Current().OnAddCoin().Add([this] { UpdateCoinAmountLabel(); });
+    m_rateListener = RatePopupController::OnOpenLevelPopup.Add([this] { CheckOpenLevelPopup(); });
 }
 
 void MapScene::OnDisable() {
     if (m_coinListener >= 0) Rewards::Current().OnAddCoin().Remove(m_coinListener);
-    m_coinListener = -1;
+    if (m_rateListener >= 0) RatePopupController::OnOpenLevelPopup.Remove(m_rateListener);
+    m_coinListener = m_rateListener = -1;
 }
 
 float MapScene::ViewHeight() const {
@@ -274,16 +277,10 @@ void MapScene::Start() {
     iMaxLevelOfWorld = iMinLevelOfWorld + MapLayout::kLevelsPerWorld - 1;
     UpdateCoinAmountLabel();
 
-    // Rating first; when none is due the level popup of a win or replay opens by itself.
-    m_bIsNeedShowRate = CheckNeedShowRate() && !AppUI::FirstRegistered({"Prefabs/Popups/RatePopup"}).empty();
-    if (!m_bIsNeedShowRate) {
-        CheckAutoOpen();
-    } else if (StoreKeys::RATE_COUNT.Get() <
-               (Configure::instance ? Configure::instance->iMax_RateCount : 5)) {
-        StartCoroutine(RateLater());
-    } else {
-        CheckAutoOpen();
-    }
+    // The star prompt first when it is due (its closing then opens the level popup); otherwise
+    // the level popup of a win or replay opens by itself.
+    m_bIsNeedShowRate = RatePopups::ShowStarPromptOnMapStart(*this);
+    if (!m_bIsNeedShowRate) CheckAutoOpen();
 
     int stars = 0;
     if (GameData::instance)
@@ -309,26 +306,13 @@ void MapScene::Start() {
     }
 }
 
-bool MapScene::CheckNeedShowRate() const {
-    Configure* c = Configure::instance;
-    if (!c || !c->bMapScene_Show_MenuRate) return false;
-    const int n = c->m_iNumLevelPlayed, t = c->iMapScene_ShowRate_TimeNumber;
-    const bool rhythm = n > 0 && (t == -1 || (t != 0 && n % t == 0));
-    const int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
-    return rhythm && level >= c->iMinLevel_ShowRate && (c->iMapScene_Show_Model != 1 || !s_rateShownThisRun);
-}
-
-Routine MapScene::RateLater() {
-    co_await WaitForSeconds(1.f);
-    if (!m_bIsNeedShowRate) co_return;
-    s_rateShownThisRun = true;
-    m_bIsNeedShowRate = false;
-    ShowRatePopupNow();
-}
-
 void MapScene::CheckAutoOpen() {
     Configure* c = Configure::instance;
-    if (c && c->autoPopup >= 1 && c->autoPopup <= kMaxLevel) StartCoroutine(AutoOpen());
+    if (!m_autoOpen && c && c->autoPopup >= 1 && c->autoPopup <= kMaxLevel) StartCoroutine(AutoOpen());
+}
+
+void MapScene::CheckOpenLevelPopup() {
+    CheckAutoOpen();
 }
 
 Routine MapScene::AutoOpen() {

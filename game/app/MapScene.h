@@ -126,7 +126,8 @@ public:
     void SetMePosition();
     UILevel* LevelAt(int position) const;
     int TargetLevel() const;
-    bool CheckNeedShowRate() const;
+    // The rating prompt closed: the level popup of a win or replay may open now.
+    void CheckOpenLevelPopup();
     // Back: closes the level popup; without one the caller leaves the map.
     bool CloseLevelPopup();
     bool AutoOpenRunning() const { return m_autoOpen; }
@@ -148,16 +149,15 @@ private:
     engine::Routine ScrollTo(float y);
     engine::Routine WalkToNextWorld();
     engine::Routine DailyRewardCheck();
-    engine::Routine RateLater();
     void CheckAutoOpen();
     void Cull();
     void OpenForeign(const char* objectName);
     int m_firstShown = 1, m_lastShown = 0;
     int m_firstSegment = 0, m_lastSegment = -1;
     bool m_autoOpen = false;
-    static inline bool s_rateShownThisRun = false;  // model 1 asks once per run
     engine::Coroutine m_scrolling;
     int m_coinListener = -1;
+    int m_rateListener = -1;
 };
 
 namespace MapScenes {

@@ -1,7 +1,5 @@
 #include "game/app/StartScenes.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <charconv>
 
@@ -20,6 +18,7 @@
 #include "game/app/Transition.h"
 #include "game/audio/SoundSettings.h"
 #include "game/data/GameData.h"
+#include "game/feedback/LanguageHelp.h"
 #include "game/play/Configure.h"
 #include "game/play/PlayScene.h"
 #include "game/play/UIKit.h"
@@ -33,46 +32,6 @@ void InitSoundMusic() {
             PlayerPrefs::SetInt(key, 1);
             PlayerPrefs::Save();
         }
-}
-
-std::string LanguageFileName(const std::string& language) {
-    static const struct {
-        const char* name;
-        const char* suffix;
-    } kSuffixes[] = {{"French", "-fr"},      {"German", "-de"},  {"Spanish", "-es"},  {"Italian", "-it"},
-                     {"Portuguese", "-pt"},  {"Russian", "-ru"}, {"Japanese", "-ja"}, {"Korean", "-ko"},
-                     {"Chinese", "-zh-rcn"}, {"Dutch", "-nl"},   {"Polish", "-pl"},   {"Turkish", "-tr"},
-                     {"Vietnamese", "-vi"}};
-    for (const auto& s : kSuffixes)
-        if (language == s.name) return std::string("values") + s.suffix + "/strings";
-    return "values/strings";
-}
-
-void readXmlLanguage(const std::string& language) {
-    Configure* config = Configure::instance;
-    if (!config) return;
-    std::string file = "rategame/languages/" + LanguageFileName(language);
-    if (!Resources::Exists(file)) file = "rategame/languages/values/strings";
-    if (!Resources::Exists(file)) return;  // the built-in English texts stay
-    auto text = Resources::LoadText(file);
-    if (!text) return;
-    pugi::xml_document doc;
-    if (!doc.load_string(text->c_str())) {
-        Debug::LogWarning("Rating texts: the language file of " + language + " is not XML");
-        return;
-    }
-    const struct {
-        const char* name;
-        std::string* field;
-    } kTexts[] = {{"common_give_5_start_prompt3", &config->common_give_5_start_prompt3},
-                  {"dialog_rate_title3", &config->dialog_rate_title3},
-                  {"dialog_rate_dislike3", &config->dialog_rate_dislike3},
-                  {"dialog_rate_nothanks3", &config->dialog_rate_nothanks3},
-                  {"dialog_rate_fivestar3", &config->dialog_rate_fivestar3}};
-    for (const auto& t : kTexts) {
-        const std::string query = std::string("//string[@name='") + t.name + "']";
-        if (pugi::xpath_node node = doc.select_node(query.c_str())) *t.field = node.node().text().get();
-    }
 }
 
 // --- splash ---------------------------------------------------------------------------------------
@@ -92,7 +51,7 @@ Routine SplashSceneScript::Sequence() {
     const float left = kHold - (Time::time - started);
     if (left > 0) co_await WaitForSeconds(left);
 
-    readXmlLanguage(Platform::Current().SystemLanguage());
+    if (LanguageHelp::instance) LanguageHelp::instance->ReadRatingTexts();  // once a run
     InitSoundMusic();
     started = Time::time;
     if (auto* f = fade.get()) f->color.a = 0;

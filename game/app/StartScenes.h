@@ -23,12 +23,6 @@ void BuildInfo();
 // Stores 1 for music and for sound when the player never chose.
 void InitSoundMusic();
 
-// The rating prompt's texts in the device language, from "rategame/languages/values<suffix>/strings";
-// a missing file falls back to English, a missing English file keeps the built-in texts.
-void readXmlLanguage(const std::string& language);
-// "values-fr/strings" for French; "values/strings" for English and any language not known.
-std::string LanguageFileName(const std::string& language);
-
 class SplashSceneScript : public engine::Behaviour {
 public:
     engine::Handle<engine::ui::Image> imgFade;

@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/services/Services.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -195,9 +196,10 @@ int Run(Engine& engine, uint64_t seed, std::istream& script, std::ostream& out, 
     }
 
     Random::InitState(seed);
-    Composition::InstallServices();
-    SceneFlow::RegisterScenes();
     PlayScene::EnsureControllers();
+    // The program has installed its services already; a test's fresh engine has not.
+    if (!Popups::Installed()) Composition::InstallServices();
+    SceneFlow::RegisterScenes();
     if (!engine.HasScene(firstScene)) {
         err << "no scene '" << firstScene << "'\n";
         return 2;

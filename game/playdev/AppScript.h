@@ -20,8 +20,8 @@
 
 namespace AppScript {
 
-// Installs the app's services and scenes in `engine`, opens `firstScene` and runs the script.
-// The caller picks the store (PlayerPrefs) and makes the long-lived controllers first.
+// Opens `firstScene` in `engine` and runs the script; the app's services (unless installed
+// already), scenes and long-lived controllers are made first. The caller picks the store.
 int Run(engine::Engine& engine, uint64_t seed, std::istream& script, std::ostream& out, std::ostream& err,
         const std::string& scriptName = "script", const std::string& firstScene = "0.SplashScene");
 

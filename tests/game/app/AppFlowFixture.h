@@ -33,9 +33,9 @@ protected:
         engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
         engine::Audio::Reset();
         MapScene::isCheckReward = false;
+        PlayScene::EnsureControllers();
         Composition::InstallServices();
         SceneFlow::RegisterScenes();
-        PlayScene::EnsureControllers();
         engine::PlayerPrefs::SetInt("sound_on", 1);
         engine::PlayerPrefs::SetInt("music_on", 1);
     }

@@ -121,6 +121,7 @@ TEST_F(LevelPopupTest, ShortOfCoinsThePurchaseOpensTheFreeCoinsPopupAndSpendsNot
 }
 
 TEST_F(LevelPopupTest, TheGiftNeedsAVideoAndAWonGiftStays) {
+    Adverts::Install(std::make_unique<RecordingAdverts>());  // no video ready on either network
     UILevelPopup* p = OpenPopup(3, 3);
     ASSERT_TRUE(p);
     auto* gift = p->objIconGift->GetComponent<ui::Selectable>();

@@ -109,23 +109,6 @@ TEST_F(AppFlow, SplashSetsTheSoundDefaultsAndLeadsHome) {
     EXPECT_EQ(PlayerPrefs::GetInt("sound_on", 0), 1);
 }
 
-TEST_F(AppFlow, RatingTextsComeFromTheLanguageFileOrStayEnglish) {
-    const std::string english = Configure::instance->dialog_rate_title3;
-    readXmlLanguage("French");  // no language files shipped: the built-in texts stay
-    EXPECT_EQ(Configure::instance->dialog_rate_title3, english);
-    EXPECT_EQ(LanguageFileName("French"), "values-fr/strings");
-    EXPECT_EQ(LanguageFileName("Klingon"), "values/strings");
-
-    const std::filesystem::path root = h.dataDir() / "content";
-    std::filesystem::create_directories(root / "rategame/languages/values");
-    std::ofstream(root / "rategame/languages/values/strings")
-        << "<resources><string name=\"dialog_rate_title3\">Rate us!</string></resources>";
-    Resources::SetContentRoot(root);
-    readXmlLanguage("French");  // falls back to the English file
-    Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
-    EXPECT_EQ(Configure::instance->dialog_rate_title3, "Rate us!");
-}
-
 TEST_F(AppFlow, BackKeyClosesThePopupInFrontThenLeavesOrAsks) {
     SetOpened(3);
     Open(MapLayout::SceneName(1));
@@ -164,7 +147,7 @@ TEST_F(AppFlow, TheLosePopupsReplayAndExitLeadBackToTheMap) {
     const struct {
         const char* button;
         int autoPopup;
-    } cases[] = {{"btnReplayPos1", 1}, {"BtnExit", 0}};
+    } cases[] = {{"btnReplayPos", 1}, {"BtnExit", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         LevelLoader::instance->level = 1;
@@ -175,7 +158,12 @@ TEST_F(AppFlow, TheLosePopupsReplayAndExitLeadBackToTheMap) {
         EXPECT_EQ(Audio::CurrentMusic(), "music_play");
         ASSERT_TRUE(Popups::Current().Open("Prefabs/PlayScene/UI/LosePopup"));
         Run(0.5);
-        GameObject* replay = Find(std::string("CanvasUIPopup/LosePopup(Clone)/") + c.button);
+        // Replay stands in one of two places, by whether a video is offered.
+        GameObject* replay = nullptr;
+        for (const char* suffix : {"", "1", "2"})
+            if (GameObject* g = Find(std::string("CanvasUIPopup/LosePopup(Clone)/") + c.button + suffix);
+                g && g->activeInHierarchy())
+                replay = g;
         ASSERT_TRUE(replay);
         replay->GetComponent<ui::AnimatedButton>()->Press();
         Run(0.2);
