@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceSlot.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ Engine::~Engine() {
     DestroyAllIn(m_persistent);
     for (auto& s : m_systems) s.reset();
     m_scheduler.StopAll();
+    // Services installed for this run end with it, so the next engine starts unwired.
+    if (g_engine == this) ServiceRegistry::ResetAll();
     if (g_engine == this) g_engine = nullptr;
     if (Scheduler::Current() == &m_scheduler) Scheduler::SetCurrent(nullptr);
 }

@@ -3,27 +3,18 @@
 #include <utility>
 
 #include "engine/core/Debug.h"
+#include "engine/core/ServiceSlot.h"
 
 namespace engine {
 
 namespace {
-std::unique_ptr<Adverts>& Installed() {
-    static std::unique_ptr<Adverts> service;
-    return service;
-}
 const char* NetworkName(AdNetwork n) { return n == AdNetwork::Admob ? "admob" : "vidra"; }
 }  // namespace
 
-Adverts& Adverts::Current() {
-    static NullAdverts none;
-    auto& s = Installed();
-    return s ? *s : static_cast<Adverts&>(none);
-}
+Adverts& Adverts::Current() { return ServiceSlot<Adverts, NullAdverts>::Current(); }
 
 std::unique_ptr<Adverts> Adverts::Install(std::unique_ptr<Adverts> service) {
-    auto old = std::move(Installed());
-    Installed() = std::move(service);
-    return old;
+    return ServiceSlot<Adverts, NullAdverts>::Install(std::move(service));
 }
 
 void NullAdverts::ShowRewarded(AdNetwork network, Callback, Callback) {

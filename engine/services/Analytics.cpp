@@ -3,14 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/ServiceSlot.h"
 
 namespace engine {
 
 namespace {
-std::unique_ptr<Analytics>& Installed() {
-    static std::unique_ptr<Analytics> service;
-    return service;
-}
 
 const char* StatusName(Analytics::Progression s) {
     switch (s) {
@@ -25,16 +22,10 @@ const char* StatusName(Analytics::Progression s) {
 std::string Dump(const nlohmann::ordered_json& j) { return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); }
 }  // namespace
 
-Analytics& Analytics::Current() {
-    static NullAnalytics none;
-    auto& s = Installed();
-    return s ? *s : static_cast<Analytics&>(none);
-}
+Analytics& Analytics::Current() { return ServiceSlot<Analytics, NullAnalytics>::Current(); }
 
 std::unique_ptr<Analytics> Analytics::Install(std::unique_ptr<Analytics> service) {
-    auto old = std::move(Installed());
-    Installed() = std::move(service);
-    return old;
+    return ServiceSlot<Analytics, NullAnalytics>::Install(std::move(service));
 }
 
 RecordingAnalytics::RecordingAnalytics(const std::string& path) {

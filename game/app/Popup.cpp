@@ -8,6 +8,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/audio/AudioManager.h"
 
 using namespace engine;
@@ -77,6 +78,10 @@ void Popup::CloseWith(const char* openState, const char* closeState, float destr
     if (auto* animator = gameObject()->GetComponent<ui::Animator>();
         animator && animator->GetCurrentAnimatorStateInfo(0).IsName(openState))
         animator->Play(closeState);
+    // A closing popup takes no more presses: an action pressed twice would be paid twice.
+    std::vector<ui::Selectable*> buttons;
+    gameObject()->GetComponentsInChildren(buttons, true);
+    for (ui::Selectable* b : buttons) b->interactable = false;
     RemoveBackground();
     GameObject::Destroy(m_background.get(), destroyAfter);
     GameObject::Destroy(gameObject(), destroyAfter);

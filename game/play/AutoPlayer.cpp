@@ -20,11 +20,11 @@ Routine AutoPlayer::Play() {
     for (;;) {
         co_await WaitUntil([] {
             Board* b = Board::Instance;
-            return b && b->state == GAME_STATE::WAITING_USER_SWAP && b->IsStable() && b->moveLeft > 0;
+            return b && b->AcceptsInput();
         });
         co_await WaitForSeconds(pause);
         Board* b = Board::Instance;
-        if (!b || b->state != GAME_STATE::WAITING_USER_SWAP || !b->IsStable()) continue;
+        if (!b || !b->AcceptsInput()) continue;
         auto move = m_bot.ChooseMove(*b);
         if (!move) {
             co_await WaitForSeconds(0.5f);  // a dead board: its reshuffle comes by itself

@@ -1,8 +1,16 @@
 #pragma once
 // The play field: owns the cells, runs the turn (input, swap, matching, falls, destruction,
 // breakers) and keeps the counters through which its routines wait for each other.
-// One class spread over files by subject: BoardGeometry, Construction, TurnCycle, Matching,
-// Gravity, Destruction, Breakers, and the hooks to the later stages of a level.
+// One class spread over files by subject, in the order a turn takes them:
+//   BoardGeometry.cpp  cells, positions, state names
+//   Construction.cpp   building the level, start boosters, the opening popup
+//   TurnCycle.cpp      input, the swap, the resolution loop, the end of the turn, turn work
+//   Matching.cpp       runs of a colour
+//   Breakers.cpp       which shapes make special pieces, what they destroy when they fire
+//   Destruction.cpp    one piece's life: hit, layers, replacement
+//   Collection.cpp     targets counted, flights to the top bar, collectibles leaving
+//   Gravity.cpp        falls, slides and refill
+//   Gingerbread.cpp, Hints.cpp, Boosters.cpp, LevelEnd.cpp  the later stages of a level
 
 #include <string>
 #include <vector>
@@ -13,6 +21,7 @@
 #include "engine/time/Routine.h"
 #include "game/play/ItemType.h"
 #include "game/play/Node.h"
+#include "game/play/TurnWork.h"
 
 class Node;
 class Item;
@@ -71,6 +80,7 @@ public:
     int droppingItems = 0;
     int flyingItems = 0;
     int matching = 0;
+    int turnWork = 0;  // running parts of the turn (TurnWork), see TurnCycle.cpp
     bool movingGingerbread = false;
     bool generatingGingerbread = false;
     bool skipGenerateGingerbread = false;
@@ -197,7 +207,6 @@ public:
     std::pair<int, int> NodeRowColumn(int order) const { return {order / column(), order % column()}; }
     engine::Vector3 CalculateFirstNodePosition() const;
     engine::Vector3 ColumnFirstItemPosition(int i, int j);
-    std::vector<Item*> GetListItems() const;
 
     // --- construction -----------------------------------------------------------------
     void GenerateBoard();
@@ -217,8 +226,19 @@ public:
     engine::Routine StartTargetPopup();
 
     // --- turn -------------------------------------------------------------------------
+    // Nothing of a turn runs: no swap, loop, rainbow list, booster, reshuffle, fall,
+    // destruction or flight.
     bool IsStable() const;
+    // The one rule for input: a swap, a tap, a booster or a hint is taken now.
+    bool AcceptsInput() const;
+    // The only writer of `state`.
+    void SetState(GAME_STATE s) { state = s; }
+    void BeginTurnWork();
+    void EndTurnWork();
     void FindMatches();
+    engine::Routine DestroyMatches();
+    // Gingerbread, win or loss, the dead-board check: once the last running part has ended.
+    engine::Routine EndOfTurn();
 
     // --- matching ---------------------------------------------------------------------
     MatchList GetMatches(FIND_DIRECTION direction = FIND_DIRECTION::NONE, int matches = 3) const;
@@ -237,8 +257,7 @@ public:
     static ITEM_TYPE ColorToCollectible(int color);
     int MarshmallowOnBoard() const;
 
-    // --- destruction ------------------------------------------------------------------
-    engine::Routine DestroyMatches();
+    // --- destruction and collection ------------------------------------------------------
     void DestroyNeighborItems(Item* item);
     void CollectItem(Item* item);
     void CollectWaffle(Waffle* waffle);
@@ -290,7 +309,8 @@ protected:
 
 private:
     void InputCheck();
-    engine::Routine EndOfTurnGingerbread(float wait);
+    bool m_bEndOfTurnPending = false;  // a loop ended while other work ran; the last one ends the turn
+    bool m_bShuttingDown = false;
     int m_row = 0;  // the level's size, fixed for the board's life
     int m_column = 0;
     engine::Handle<engine::GameObject> m_itemsRoot;

@@ -30,17 +30,6 @@ Vector3 Board::ColumnFirstItemPosition(int i, int j) {
     return {};
 }
 
-std::vector<Item*> Board::GetListItems() const {
-    std::vector<Item*> out;
-    out.reserve(nodes.size());
-    for (Node* n : nodes) out.push_back(n ? n->item : nullptr);
-    return out;
-}
-
-bool Board::IsStable() const {
-    return !lockSwap && destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0;
-}
-
 const char* GameStateName(GAME_STATE s) {
     switch (s) {
         case GAME_STATE::PREPARING_LEVEL: return "PREPARING_LEVEL";

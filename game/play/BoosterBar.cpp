@@ -164,7 +164,7 @@ void Booster::ShowStock(BOOSTER_TYPE kind, int stock) {
 
 void Booster::Press(BOOSTER_TYPE kind) {
     Board* b = board.get();
-    if (!b || b->state != GAME_STATE::WAITING_USER_SWAP || b->lockSwap) return;
+    if (!b || !b->AcceptsInput()) return;
     if (AudioManager::instance) AudioManager::instance->ButtonClickAudio();
     b->dropTime = 1;  // pieces a booster destroys score single points
     if (b->LevelName == ShownFromLevel(kind)) PlayServices::TutorialBoosterPressed();
@@ -180,7 +180,7 @@ void Booster::Press(BOOSTER_TYPE kind) {
 void Booster::ShowPopup(BOOSTER_TYPE kind) {
     Slot s = SlotOf(kind);
     if (!s.popup) return;
-    if (Board* b = board.get()) b->state = GAME_STATE::OPENING_POPUP;
+    if (Board* b = board.get()) b->SetState(GAME_STATE::OPENING_POPUP);
     PlayServices::OpenPopup(*s.popup);
 }
 

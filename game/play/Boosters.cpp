@@ -115,7 +115,6 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
     if (boosterItem->Destroyable() && booster != BOOSTER_TYPE::OVEN_BREAKER) {
         // The rainbow booster only takes a plain cookie's colour; elsewhere it stays armed.
         if (booster == BOOSTER_TYPE::RAINBOW_BREAKER && !boosterItem->IsCookie()) return;
-        lockSwap = true;
         switch (booster) {
             case BOOSTER_TYPE::SINGLE_BREAKER:
                 StartCoroutine(DestroySingleBooster(boosterItem));
@@ -144,6 +143,7 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
 }
 
 Routine Board::DestroySingleBooster(Handle<Item> boosterItem) {
+    TurnWork work(this);
     HideHint();
     if (Audio()) Audio()->SingleBoosterAudio();
     Attach(objHamerAnim, boosterItem.get(), 0.6f);
@@ -153,6 +153,7 @@ Routine Board::DestroySingleBooster(Handle<Item> boosterItem) {
 }
 
 Routine Board::DestroyColumnBooster(Handle<Item> boosterItem) {
+    TurnWork work(this);
     HideHint();
     if (Audio()) Audio()->PlaySingleSound(Audio()->columnBooster);
     Item* piece = boosterItem.get();
@@ -174,6 +175,7 @@ Routine Board::DestroyColumnBooster(Handle<Item> boosterItem) {
 }
 
 Routine Board::DestroyRowBooster(Handle<Item> boosterItem) {
+    TurnWork work(this);
     HideHint();
     if (Audio()) Audio()->RowBoosterAudio();
     Item* piece = boosterItem.get();
@@ -195,6 +197,7 @@ Routine Board::DestroyRowBooster(Handle<Item> boosterItem) {
 }
 
 Routine Board::DestroyRainbowBooster(Handle<Item> boosterItem) {
+    TurnWork work(this);
     HideHint();
     if (Audio()) Audio()->RainbowBoosterAudio();
     Attach(objRainBow, boosterItem.get(), 0.9f);
@@ -225,7 +228,7 @@ Routine Board::DestroyOvenBooster(Handle<Item> boosterItem) {
         co_return;
     }
 
-    lockSwap = true;
+    TurnWork work(this);
     if (LevelName == 25 && PlayServices::TutorialStep() == 2) PlayServices::TutorialHide();
     second->node->AddOvenBoosterActive();
     if (Audio()) {

@@ -299,8 +299,9 @@ void Item::DestroyItemsSameColor(int itemColor) {
 }
 
 Routine Board::StartDestroySameColorList() {
+    TurnWork work(this);
     GAME_STATE remembered = state;
-    state = GAME_STATE::DESTROYING_ITEMS;
+    SetState(GAME_STATE::DESTROYING_ITEMS);
     co_await WaitForSeconds(0.1f);
     // Other routines may append while this one works; walk by index.
     for (size_t k = 0; k < sameColorList.size(); ++k) {
@@ -311,7 +312,7 @@ Routine Board::StartDestroySameColorList() {
         co_await WaitForSeconds(0.1f);
     }
     sameColorList.clear();
-    state = remembered;
+    SetState(remembered);
     FindMatches();
 }
 
@@ -329,8 +330,9 @@ void Item::ChangeItemsType(int itemColor, ITEM_TYPE changeToType) {
 }
 
 Routine Board::StartDestroyChangingList() {
+    TurnWork work(this);
     GAME_STATE remembered = state;
-    state = GAME_STATE::DESTROYING_ITEMS;
+    SetState(GAME_STATE::DESTROYING_ITEMS);
     co_await WaitForSeconds(0.5f);
     for (size_t k = 0; k < changingList.size(); ++k) {
         if (Item* it = changingList[k].get()) it->Destroy(false);
@@ -339,13 +341,14 @@ Routine Board::StartDestroyChangingList() {
         co_await WaitForZero(&droppingItems);
     }
     changingList.clear();
-    state = remembered;
+    SetState(remembered);
     FindMatches();
 }
 
 void Board::DoubleRainbowDestroy() { StartCoroutine(DestroyWholeBoard()); }
 
 Routine Board::DestroyWholeBoard() {
+    TurnWork work(this);
     for (int c = 0; c < m_column; ++c) {
         for (Item* it : ColumnItems(c)) {
             if (!it->Destroyable()) continue;
@@ -411,6 +414,7 @@ void Item::SetRandomNextType() {
 void Item::ChangeToBig() {
     if (changing) return;
     changing = true;
+    bigWork = TurnWork(board);
     if (auto* sr = gameObject()->GetComponent<SpriteRenderer>()) sr->SetSortingLayer("Effect");
     Tween::ScaleTo(gameObject(), {2.5f, 2.5f, 1}, Configure::instance->changingTime, Ease::Linear)
         .OnComplete([this] { CompleteChangeToBig(); });
@@ -419,4 +423,5 @@ void Item::ChangeToBig() {
 void Item::CompleteChangeToBig() {
     Destroy(false);
     board->FindMatches();
+    bigWork.Release();
 }

@@ -51,6 +51,7 @@ void Board::Awake() {
 }
 
 void Board::OnDestroy() {
+    m_bShuttingDown = true;  // routines stopped now must not start new ones
     if (Instance != this) return;
     Instance = nullptr;
     LevelLoader::onDebugLoad = nullptr;
@@ -64,7 +65,7 @@ void Board::Start() {
         Debug::LogError("Board needs Configure and LevelLoader in the scene");
         return;
     }
-    state = GAME_STATE::PREPARING_LEVEL;
+    SetState(GAME_STATE::PREPARING_LEVEL);
     LevelName = level->level;
     config->autoPopup = 0;
     checkHintCall = 0;
@@ -312,7 +313,8 @@ void Board::GenerateNoMatches() {
         for (auto& list : matches) {
             int k = 0;
             for (Item* it : list) {
-                if (it && it->OriginCookieType() == ITEM_TYPE::COOKIE_RAMDOM) {
+                // A start booster's piece was paid for: another piece of the run takes the colour.
+                if (it && it->IsCookie() && it->OriginCookieType() == ITEM_TYPE::COOKIE_RAMDOM) {
                     it->GenerateColor(it->color + k);
                     ++k;
                 }
@@ -358,7 +360,7 @@ void Board::TargetPopup() {
 }
 
 Routine Board::StartTargetPopup() {
-    state = GAME_STATE::OPENING_POPUP;
+    SetState(GAME_STATE::OPENING_POPUP);
     co_await WaitForSeconds(1.0f);
     if (AudioManager::instance) AudioManager::instance->PopupTargetAudio();
     PlayServices::OpenPopup(targetPopup);
@@ -366,7 +368,7 @@ Routine Board::StartTargetPopup() {
     PlayServices::ClosePopup("TargetPopup(Clone)");
     co_await WaitForSeconds(0.5f);
 
-    state = GAME_STATE::WAITING_USER_SWAP;
+    SetState(GAME_STATE::WAITING_USER_SWAP);
     if (PlayServices::TutorialIsHelp()) {
         PlayServices::TutorialShowOnGamePlay();
     } else {

@@ -33,7 +33,7 @@ void Append(Board& b, const HintSearch::Move& m) {
 }
 
 bool Ready(const Board& b) {
-    return b.state == GAME_STATE::WAITING_USER_SWAP && !b.lockSwap;
+    return b.state == GAME_STATE::WAITING_USER_SWAP && b.IsStable();
 }
 }  // namespace
 
@@ -108,8 +108,8 @@ Routine Board::CheckNoMatch() {
         co_return;
     }
 
-    state = GAME_STATE::NO_MATCHES_REGENERATING;
-    lockSwap = true;
+    TurnWork work(this);
+    SetState(GAME_STATE::NO_MATCHES_REGENERATING);
     if (auto* audio = AudioManager::instance) audio->PlaySingleSound(audio->UIPopupNoMatches);
     PlayServices::OpenPopup(noMatchesPopup);
     co_await WaitForSeconds(1.f);
@@ -141,7 +141,7 @@ Routine Board::CheckNoMatch() {
     Tween::MoveTo(gameObject(), home, 0.5f, Ease::OutBack);
     co_await WaitForSeconds(0.5f);
 
-    state = GAME_STATE::WAITING_USER_SWAP;
+    SetState(GAME_STATE::WAITING_USER_SWAP);
     FindMatches();
     checkHintCall -= 1;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Sprite.h"
 #include "game/play/ItemType.h"
+#include "game/play/TurnWork.h"
 
 class Board;
 class Node;
@@ -31,6 +32,8 @@ public:
     Node* neighborNode = nullptr;
     engine::Handle<Item> swapItem;
     std::vector<engine::Vector3> dropPath;
+    TurnWork swapWork;  // held from the start of a swap until its loop has begun or it went back
+    TurnWork bigWork;   // held while a line breaker grows before it fires
 
     // Kind predicates.
     bool IsCookie() const { return ItemKind::IsCookie(type); }

@@ -47,7 +47,7 @@ Vector3 MovesCounterPosition(const Board& b) {
 Routine Board::PreWinAutoPlay() {
     HideHint();
     dropTime = 1;
-    state = GAME_STATE::OPENING_POPUP;
+    SetState(GAME_STATE::OPENING_POPUP);
     co_await WaitForSeconds(0.5f);
 
     Adverts::Current().ShowBanner(false);
@@ -63,7 +63,7 @@ Routine Board::PreWinAutoPlay() {
     }
     co_await WaitForSeconds(0.5f);
 
-    state = GAME_STATE::PRE_WIN_AUTO_PLAYING;
+    SetState(GAME_STATE::PRE_WIN_AUTO_PLAYING);
     LevelLoader::instance->SetFull_CookieAndCookieWeight();
     std::vector<Handle<Item>> chosen;
     for (Item* it : GetRandomItems(moveLeft)) chosen.push_back(it);
@@ -151,7 +151,7 @@ Routine Board::PreWinAutoPlay() {
     co_await WaitForZero(&droppingItems);
     co_await WaitForSeconds(1.f);
 
-    state = GAME_STATE::OPENING_POPUP;
+    SetState(GAME_STATE::OPENING_POPUP);
     if (GameObject* skip = objTapToSkip.get()) skip->SetActive(false);
     if (Audio()) Audio()->PopupWinAudio();
     SaveLevelInfo(false);
@@ -159,7 +159,7 @@ Routine Board::PreWinAutoPlay() {
 }
 
 void Board::ProgressTaptoSkip() {
-    state = GAME_STATE::OPENING_POPUP;
+    SetState(GAME_STATE::OPENING_POPUP);
     score = m_iLevelScoreIfSkip;  // replaces whatever the phase has scored so far
     if (GameObject* skip = objTapToSkip.get()) skip->SetActive(false);
     if (Audio()) Audio()->PlaySingleSound(Audio()->UIPopupWin);
@@ -270,7 +270,7 @@ void Board::OpenLosePopup() { PlayServices::OpenPopup(losePopup); }
 void Board::ContinueAfterLose() {
     moveLeft = Configure::instance ? Configure::instance->plusMoves : 5;  // set, not added
     if (UITop* top = uiTop.get()) top->Add5Moves();
-    state = GAME_STATE::WAITING_USER_SWAP;
+    SetState(GAME_STATE::WAITING_USER_SWAP);
     checkHintCall = 0;
     StartCoroutine(CheckNoMatch());  // the dead-board check
     if (GameObject::Find(kLosePopupName)) PlayServices::ClosePopup(kLosePopupName);

@@ -19,18 +19,17 @@ Board* PlayDriver::board() const { return Board::Instance; }
 
 bool PlayDriver::AcceptsSwap() const {
     Board* b = board();
-    return b && b->state == GAME_STATE::WAITING_USER_SWAP && b->IsStable() && b->moveLeft > 0;
+    return b && b->AcceptsInput();
 }
 
 bool PlayDriver::Settled() const {
     Board* b = board();
     if (!b) return true;
-    if (b->state == GAME_STATE::OPENING_POPUP && b->matching == 0 && b->destroyingItems == 0 &&
-        b->droppingItems == 0 && b->flyingItems == 0)
-        return true;
+    if (!b->IsStable()) return false;
+    if (b->state == GAME_STATE::OPENING_POPUP) return true;
     // The dead-board check after a turn runs before the next swap, so a dead board is
     // reshuffled before anyone looks for a move on it.
-    return b->state == GAME_STATE::WAITING_USER_SWAP && b->IsStable() && b->checkHintCall <= 0;
+    return b->state == GAME_STATE::WAITING_USER_SWAP && b->checkHintCall <= 0;
 }
 
 bool PlayDriver::WaitUntilPlayable(double limitSeconds) {

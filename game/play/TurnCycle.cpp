@@ -1,11 +1,13 @@
-// The turn: the per-frame input and drag checks, the choice of the swap, the swap and the
-// swap back, and the decision between the resolution loop and a combination.
+// The turn, in the order it runs: the per-frame input and drag checks, the choice of the swap,
+// the swap and the swap back, the resolution loop (destroy, fall, look again) and the end of
+// the turn. Also the count of running turn work that decides when input opens again.
 
 #include <cmath>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Physics2D.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/AudioManager.h"
 #include "game/play/Board.h"
@@ -29,10 +31,59 @@ Item* ItemUnderPointer() {
 }
 }  // namespace
 
+// --- turn work: one owner of "a turn is running" ---------------------------------------------
+
+TurnWork::TurnWork(Board* board) : m_board(board), m_held(board != nullptr) {
+    if (board) board->BeginTurnWork();
+}
+
+TurnWork::TurnWork(TurnWork&& other) noexcept : m_board(other.m_board), m_held(other.m_held) {
+    other.m_held = false;
+}
+
+TurnWork& TurnWork::operator=(TurnWork&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_board = other.m_board;
+        m_held = other.m_held;
+        other.m_held = false;
+    }
+    return *this;
+}
+
+void TurnWork::Release() {
+    if (!m_held) return;
+    m_held = false;
+    if (Board* b = m_board.get()) b->EndTurnWork();
+}
+
+void Board::BeginTurnWork() {
+    turnWork += 1;
+    lockSwap = true;
+}
+
+void Board::EndTurnWork() {
+    if (turnWork > 0) turnWork -= 1;
+    if (turnWork > 0) return;
+    lockSwap = false;
+    // The last part ended without a loop to close the turn (a growing breaker destroyed before
+    // it fired): one more loop finds nothing and ends the turn.
+    if (m_bEndOfTurnPending && !m_bShuttingDown) FindMatches();
+}
+
+bool Board::IsStable() const {
+    return !lockSwap && turnWork == 0 && destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 &&
+           matching == 0;
+}
+
+bool Board::AcceptsInput() const { return state == GAME_STATE::WAITING_USER_SWAP && moveLeft > 0 && IsStable(); }
+
+// --- input ---------------------------------------------------------------------------------
+
 void Board::Update() { InputCheck(); }
 
 void Board::InputCheck() {
-    if (state == GAME_STATE::WAITING_USER_SWAP && !lockSwap && moveLeft > 0) {
+    if (AcceptsInput()) {
         GameObject* help = Configure::instance->touchIsSwallowed ? GameObject::Find("Help") : nullptr;
         if (help && help->activeInHierarchy()) {
             // the tutorial's help screen owns the touches this frame
@@ -55,7 +106,7 @@ void Board::InputCheck() {
             if (Item* it = ItemUnderPointer()) DestroyBoosterItems(it);
         }
     }
-    if (state == GAME_STATE::DESTROYING_ITEMS && IsStable()) state = GAME_STATE::WAITING_USER_SWAP;
+    if (state == GAME_STATE::DESTROYING_ITEMS && IsStable()) SetState(GAME_STATE::WAITING_USER_SWAP);
 }
 
 void Item::Update() {
@@ -100,7 +151,8 @@ void Item::SwapDirection(Vector3 delta) {
     }
     neighborNode = neighbour && neighbour->item && neighbour->item->Movable() ? neighbour : nullptr;
 
-    if (neighborNode && neighborNode->item && CheckHelpSwapable(direction)) {
+    // A drag begun on a still board may go on into a reshuffle; it swaps only while input is open.
+    if (neighborNode && neighborNode->item && board->AcceptsInput() && CheckHelpSwapable(direction)) {
         swapItem = neighborNode->item;
         board->touchedItem = this;
         board->swappedItem = swapItem;
@@ -149,7 +201,7 @@ void Item::Swap(bool forced) {
 void Item::OnStartSwap() {
     SetSortingOrder(1);
     if (AudioManager::instance) AudioManager::instance->SwapAudio();
-    board->lockSwap = true;
+    swapWork = TurnWork(board);
     board->HideHint();
     board->dropTime = 1;
     PlayServices::TutorialHide();
@@ -161,7 +213,7 @@ void Item::OnCompleteSwap(bool forced) {
     if (!other || !neighborNode) {
         // The partner vanished mid-swap (only possible if something outside the turn removed it).
         Reset();
-        board->lockSwap = false;
+        swapWork.Release();
         return;
     }
     SwapItem();
@@ -182,7 +234,7 @@ void Item::OnCompleteSwap(bool forced) {
                 .OnStart([this] { OnStartSwapBack(); })
                 .OnComplete([this] { OnCompleteSwapBack(); });
             Tween::MoveTo(other->gameObject(), mine, t, Ease::Linear);
-            return;
+            return;  // the swap's work goes on until the swap back ends
         }
     }
 
@@ -215,6 +267,8 @@ void Item::OnCompleteSwap(bool forced) {
         board->FindMatches();
     }
     Reset();
+    // The loop or combination started above holds its own work by now.
+    swapWork.Release();
 }
 
 void Item::SwapItem() {
@@ -239,7 +293,7 @@ void Item::OnCompleteSwapBack() {
     SwapItemBack();
     transform()->localPosition = board->NodeLocalPosition(node->i, node->j);
     Reset();
-    board->lockSwap = false;
+    swapWork.Release();
     board->StartCoroutine(board->ShowHint());
 }
 
@@ -263,4 +317,104 @@ void Item::Reset() {
     swapItem.reset();
 }
 
+// --- the resolution loop ------------------------------------------------------------------
+
 void Board::FindMatches() { StartCoroutine(DestroyMatches()); }
+
+namespace {
+AudioManager* Audio() { return AudioManager::instance; }
+}  // namespace
+
+Routine Board::WaitForZero(const int* counter) {
+    while (*counter > 0) co_await WaitForSeconds(0.1f);
+    co_await WaitForEndOfFrame();
+}
+
+Routine Board::DestroyMatches() {
+    TurnWork work(this);
+    matching += 1;
+    for (;;) {
+        MatchList lists = GetMatches(FIND_DIRECTION::NONE, 3);
+        const size_t m = lists.size();
+        for (auto& c : lists) {
+            if ((c.size() == 3 || c.size() == 4) && (m == 5 || m == 6)) {
+                SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+            } else if (c.size() == 3 && m >= 4 && m_iMark1PosColRowBreak == -1 && m_iMark2PosColRowBreak == -1) {
+                SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+            } else if (c.size() == 4) {
+                SetColRowBreakerCombine(c);
+            } else if (c.size() >= 5) {
+                SetRainbowCombine(c);
+            }
+            for (Item* it : c)
+                if (it) it->Destroy(false);
+        }
+        co_await WaitForZero(&destroyingItems);
+        Drop();
+        co_await WaitForZero(&droppingItems);
+        if (HasMatches() || CollectCollectible()) {
+            dropTime += 1;
+            if (Audio()) Audio()->HitAudio(dropTime);
+            continue;
+        }
+        break;
+    }
+    co_await WaitForZero(&flyingItems);
+    if (turnWork > 1) {
+        // Another part of the turn still runs (a rainbow list, a booster, a second loop); the
+        // last of them ends the turn.
+        m_bEndOfTurnPending = true;
+        matching -= 1;
+        co_return;
+    }
+    do {
+        m_bEndOfTurnPending = false;
+        co_await EndOfTurn();
+        // Loops that the end of the turn started (a gingerbread step) end before this one, so
+        // their results are judged too.
+        while (turnWork > 1) co_await WaitForSeconds(0.1f);
+    } while (m_bEndOfTurnPending && state == GAME_STATE::WAITING_USER_SWAP);
+    m_bEndOfTurnPending = false;
+    matching -= 1;
+    if (dropTime >= Configure::instance->encouragingPopup && state == GAME_STATE::WAITING_USER_SWAP)
+        ShowInspiringPopup();
+    co_await WaitForSeconds(0.2f);
+}
+
+Routine Board::EndOfTurn() {
+    if (state != GAME_STATE::WAITING_USER_SWAP) co_return;
+    if (moveLeft > 0 && IsLevelCompleted()) {
+        StartCoroutine(PreWinAutoPlay());
+    } else if (moveLeft > 0) {
+        if (MoveGingerbread()) {
+            co_await WaitForSeconds(Configure::instance->swapTime);
+            co_await WaitForSeconds(0.2f);
+            FindMatches();
+        }
+        if (GenerateGingerbread()) {
+            co_await WaitForSeconds(0.2f);
+            FindMatches();
+        }
+        if (PlayServices::TutorialIsHelp()) {
+            PlayServices::TutorialShowOnGamePlay();
+        } else {
+            StartCoroutine(CheckNoMatch());
+        }
+        if (auto* video = objBtnVideo5Move.get()) {
+            if (moveLeft > 5) video->SetActive(false);
+            else if (moveLeft == 5) video->SetActive(m_iTimeCountVideo5Move <= 2);
+        }
+    } else if (moveLeft == 0) {
+        if (auto* video = objBtnVideo5Move.get()) video->SetActive(false);
+        bool completed = IsLevelCompleted();
+        SetState(GAME_STATE::OPENING_POPUP);
+        if (completed) {
+            StartCoroutine(ShowWinPopup(0.6f));
+            SaveLevelInfo(false);
+            if (Audio()) Audio()->PopupWinAudio();
+        } else {
+            OpenLosePopup();
+            if (Audio()) Audio()->PopupLoseAudio();
+        }
+    }
+}

@@ -185,7 +185,7 @@ void UIBoosterPopup::BuyButtonClick(int package) {
         }
         if (GameObject::Find(popupName)) {
             PlayServices::ClosePopup(popupName);
-            if (Board* b = Board::Instance) b->state = GAME_STATE::WAITING_USER_SWAP;
+            if (Board* b = Board::Instance) b->SetState(GAME_STATE::WAITING_USER_SWAP);
         }
     } else {
         if (onBeginBoosterBought) onBeginBoosterBought(booster, amount);
@@ -195,6 +195,6 @@ void UIBoosterPopup::BuyButtonClick(int package) {
 
 void UIBoosterPopup::CloseButtonClick() {
     if (AudioManager::instance) AudioManager::instance->ButtonCloseAudio();
-    if (Board* b = Board::Instance) b->state = GAME_STATE::WAITING_USER_SWAP;
+    if (Board* b = Board::Instance) b->SetState(GAME_STATE::WAITING_USER_SWAP);
     PlayServices::ClosePopup(gameObject()->name);
 }

@@ -114,6 +114,7 @@ void UILosePopup::Start() {
 }
 
 void UILosePopup::KeepButtonClick() {
+    if (m_bActionTaken) return;
     if (Audio()) Audio()->ButtonClickAudio();
     Configure* config = Configure::instance;
     GameData* data = GameData::instance;
@@ -126,6 +127,7 @@ void UILosePopup::KeepButtonClick() {
         OpenFreeCoins(videoFreeCoinPopup);
         return;
     }
+    m_bActionTaken = true;
     if (Audio()) Audio()->CoinPayAudio();
     const int level = Level();
     const int c = StoreKeys::REVIVE_LEVEL_.Get(level);
@@ -137,6 +139,7 @@ void UILosePopup::KeepButtonClick() {
 }
 
 void UILosePopup::ShowRewardAds() {
+    if (m_bActionTaken) return;
     Adverts& ads = Adverts::Current();
     if (ads.RewardedAvailable(AdNetwork::Admob))
         ads.ShowRewarded(AdNetwork::Admob, &UILosePopup::ActionRevive_AfterClickAdsOK,
@@ -164,6 +167,7 @@ void UILosePopup::ActionRevive_AfterClickAdsOK() {
 void UILosePopup::ActionRevive_AfterClickAdsSkip() { Debug::Log("ActionRevive_AfterClickAdsSkip ---------- PlayScene Lose"); }
 
 void UILosePopup::SkipButtonClick() {
+    if (m_bActionTaken) return;
     if (Audio()) Audio()->ButtonClickAudio();
     Configure* config = Configure::instance;
     GameData* data = GameData::instance;
@@ -178,6 +182,7 @@ void UILosePopup::SkipButtonClick() {
         OpenFreeCoins(videoFreeCoinPopup);
         return;
     }
+    m_bActionTaken = true;
     if (Audio()) Audio()->CoinPayAudio();
     Analytics::Current().DesignEvent("REVIVE_BYSKIP1000:Level_" + Str(level) + ":CurCoin_" + Str(coins));
     data->SavePlayerCoin(coins - config->skipLevelCost);
@@ -193,12 +198,16 @@ void UILosePopup::SkipButtonClick() {
 }
 
 void UILosePopup::ReplayButtonClick() {
+    if (m_bActionTaken) return;
+    m_bActionTaken = true;
     if (Audio()) Audio()->ButtonClickAudio();
     if (Configure* config = Configure::instance) config->autoPopup = Level();
     PlayServices::ToMap();
 }
 
 void UILosePopup::ExitButtonClick() {
+    if (m_bActionTaken) return;
+    m_bActionTaken = true;
     if (PlayServices::InternetReachable()) Adverts::Current().ShowInterstitial("Lose");
     if (Audio()) Audio()->ButtonCloseAudio();
     PlayServices::ToMap();

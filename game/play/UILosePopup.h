@@ -33,4 +33,7 @@ protected:
 
 private:
     int m_coinListener = 0;
+    // Set by the first action that pays or leaves; the popup takes no press after it, even
+    // during its closing animation.
+    bool m_bActionTaken = false;
 };

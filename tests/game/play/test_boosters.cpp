@@ -12,6 +12,7 @@
 #include "game/play/BoosterBar.h"
 #include "game/play/PlayServices.h"
 #include "game/play/UIBoosterPopup.h"
+#include "engine/core/Random.h"
 #include "tests/game/play/BoardFixture.h"
 
 namespace {
@@ -376,3 +377,24 @@ INSTANTIATE_TEST_SUITE_P(Table, StartBoosters,
                                            StartCase{"giftRainbow", false, false, false, 2, 0, 1, 0, 0},
                                            StartCase{"giftBomb", false, false, false, 3, 0, 0, 1, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// On a board of random pieces the bomb often lands in a ready-made line; the line is broken
+// by recolouring its other pieces, never the bomb that was paid for.
+TEST_F(BoosterTest, APaidStartBombSurvivesTheRemovalOfReadyMadeLines) {
+    Grid g(9, std::vector<std::string>(9, "?"));
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        for (int gift : {0, 3}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (gift ? " (video gift)" : " (bought)"));
+            engine::Random::InitState(seed);
+            Controllers(2);
+            config().beginBombBreaker = gift == 0;
+            config().beginGiftVideo = gift;
+            Board* b = Play(Draft(g), 30);
+            ASSERT_TRUE(b);
+            int bombs = 0;
+            for (Node* n : b->nodes) bombs += n->item && Item::IsBombBreaker(n->item->type);
+            EXPECT_EQ(bombs, 1);
+            EXPECT_FALSE(b->HasMatches());
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/time/Time.h"
+#include "engine/ui/Selectable.h"
 #include "game/play/HeadlessRun.h"
 #include "game/play/UIAnimControllers.h"
 #include "tests/game/play/LevelEndFixture.h"
@@ -421,3 +422,45 @@ TEST_F(LevelEndTest, AnAutoplayRunPlaysToTheEndAndReportsIt) {
     EXPECT_EQ(GameData::instance->GetOpendedLevel(), 1) << "level 3 was not the opened level";
     EXPECT_GT(GameData::instance->GetLevelScore(3), 0);
 }
+
+// A paying action pressed twice (a double click, or a press during the closing animation) is
+// paid once.
+struct DoublePressCase {
+    const char* name;
+    const char* button;
+    int coinsAfter;
+    int designEvents;
+};
+
+class LosePopupDoublePress : public LevelEndTest, public ::testing::WithParamInterface<DoublePressCase> {};
+
+TEST_P(LosePopupDoublePress, PaysOnce) {
+    const DoublePressCase& c = GetParam();
+    GameData& data = Data();
+    data.SavePlayerCoin(2000);
+    Board* b = Play(OneSwapLoss(1));
+    ASSERT_TRUE(SwapTheBlueRow());
+    ASSERT_TRUE(RunUntilLosePopup());
+    h.StepFrames(2);
+    const std::string path = std::string("CanvasUIPopup/LosePopup(Clone)/") + c.button;
+    auto* button = engine::GameObject::Find(path)->GetComponent<engine::ui::AnimatedButton>();
+    ASSERT_TRUE(button) << path;
+    button->Press();
+    button->Press();
+    h.StepSeconds(0.3);
+    if (engine::GameObject::Find(path)) {  // still closing, or leaving for the map
+        button->Press();
+        h.StepSeconds(0.3);
+    }
+    EXPECT_EQ(data.GetPlayerCoin(), c.coinsAfter);
+    EXPECT_EQ(int(analytics->DesignEvents().size()), c.designEvents);
+    if (std::string(c.button) == "BtnKeep") {
+        EXPECT_EQ(b->moveLeft, 5);
+        EXPECT_EQ(K::REVIVE_LEVEL_.Get(1), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LosePopupDoublePress,
+                         ::testing::Values(DoublePressCase{"keep", "BtnKeep", 1975, 1},
+                                           DoublePressCase{"skip", "BtnSkip", 1000, 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
