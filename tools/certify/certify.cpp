@@ -243,18 +243,21 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     size_t done = 0;
     auto lastDraw = start - std::chrono::seconds(1);
+    // On a terminal the bar redraws in place; in a log, one line every ten seconds.
+    const bool terminal = ::isatty(2);
     auto draw = [&](bool final) {
         auto now = std::chrono::steady_clock::now();
-        if (!final && now - lastDraw < std::chrono::milliseconds(250)) return;
+        if (!final && now - lastDraw < (terminal ? std::chrono::milliseconds(250) : std::chrono::milliseconds(10000)))
+            return;
         lastDraw = now;
         double elapsed = std::chrono::duration<double>(now - start).count();
         double left = done ? elapsed * double(total - done) / double(done) : 0;
         const int width = 30;
         int filled = int(double(width) * double(done) / double(total));
-        std::fprintf(stderr, "\r[%s%s] %zu/%zu games %3.0f%%  %s elapsed, %s left  ", std::string(size_t(filled), '#').c_str(),
+        std::fprintf(stderr, "%s[%s%s] %zu/%zu games %3.0f%%  %s elapsed, %s left  %s", terminal ? "\r" : "", std::string(size_t(filled), '#').c_str(),
                      std::string(size_t(width - filled), '.').c_str(), done, total, 100.0 * double(done) / double(total),
-                     Clock(elapsed).c_str(), final ? "0:00" : Clock(left).c_str());
-        if (final) std::fputc('\n', stderr);
+                     Clock(elapsed).c_str(), final ? "0:00" : Clock(left).c_str(), terminal ? "" : "\n");
+        if (final && terminal) std::fputc('\n', stderr);
     };
 
     while (done < total) {

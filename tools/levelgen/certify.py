@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""Tunes the generated levels to the difficulty curve and measures every level.
+
+    python3 tools/levelgen/certify.py [--first N] [--last M] [--certify BIN] [--measure-only]
+
+1. Tuning (generated levels only, skipped with --measure-only): each level is generated with
+   its tuning (tuning.json) and played by the bot with the curve's number of seeds and the most
+   moves a level may have. A game with fewer moves plays the same until they run out, so the
+   turns on which the games were won give the win rate for every number of moves at once: the
+   tuner picks the moves whose rate is nearest the target. When no number of moves comes near
+   it, the load (the target amounts) goes down or up and the level is played again; when the
+   load has gone as far as it may, the next variant of the board is tried; the last variant is
+   a plain level asking for cookies. The tuning is written back to tuning.json and the levels
+   to content/Levels.
+2. Measuring: every level in the range (hand-made ones too) is played as it stands, and the
+   result is written to docs/difficulty.tsv, docs/difficulty.md and the picture
+   docs/difficulty.png (gnuplot).
+
+A level the bot never wins is not written: the tuner keeps changing it until the bot wins it.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+import levelgen  # noqa: E402
+
+MIN_MOVES, MAX_MOVES = 12, 40
+MIN_LOAD, MAX_LOAD = 0.15, 3.0
+LEVELS = os.path.join(ROOT, "content", "Levels")
+DOCS = os.path.join(ROOT, "docs")
+
+
+def curve():
+    with open(os.path.join(HERE, "curve.json")) as f:
+        return json.load(f)
+
+
+def target_rate(level, c, introduced):
+    """The intended bot win rate of a level."""
+    size = c["world_size"]
+    world = c["worlds"][min(len(c["worlds"]) - 1, (level - 1) // size)]
+    t = (level - 1) % size / (size - 1)
+    rate = world["start"] + (world["end"] - world["start"]) * t
+    if level % c["hard_every"] == 0:
+        rate -= c["hard_drop"]
+    elif level % c["hard_every"] == 1 and level > 1:
+        rate += c["breather"]
+    if level in introduced:
+        rate += c["introduction"]
+    return round(min(c["ceiling"], max(c["floor"], rate)), 3)
+
+
+def play(binary, files, seeds, moves=None, label=""):
+    """{level: [turn per seed]} from the certify tool (-1: lost)."""
+    if not files:
+        return {}
+    cmd = [binary, "--seeds", str(seeds)] + (["--moves", str(moves)] if moves else [])
+    print(label, flush=True)
+    out = subprocess.run(cmd + files, stdout=subprocess.PIPE, check=True, text=True).stdout
+    result = {}
+    for line in out.splitlines():
+        fields = dict(kv.split("=", 1) for kv in line.split())
+        result[int(fields["level"])] = [int(t) for t in fields["turns"].split(",")]
+    return result
+
+
+def rate_at(turns, moves):
+    return sum(1 for t in turns if 0 < t <= moves) / len(turns)
+
+
+def choose(turns, target, preferred):
+    """(moves, rate) nearest the target; on a tie the moves nearest `preferred`."""
+    best = None
+    for m in range(MIN_MOVES, MAX_MOVES + 1):
+        r = rate_at(turns, m)
+        if r == 0:
+            continue
+        key = (round(abs(r - target), 6), abs(m - preferred))
+        if best is None or key < best[0]:
+            best = (key, m, r)
+    return (best[1], best[2]) if best else (None, 0.0)
+
+
+def write_level(n, tuning, worlds):
+    with open(os.path.join(LEVELS, "%d.json" % n), "w") as f:
+        f.write(levelgen.generate(n, *tuning, worlds=worlds))
+
+
+def tune(binary, levels, c, worlds, tuning, introduced, rounds):
+    tol = c["tolerance"]
+    pending = list(levels)
+    nearest = {}
+    for rnd in range(1, rounds + 1):
+        if not pending:
+            break
+        for n in pending:
+            write_level(n, tuning.get(n, levelgen.DEFAULT_TUNING), worlds)
+        files = [os.path.join(LEVELS, "%d.json" % n) for n in pending]
+        played = play(binary, files, c["seeds"], MAX_MOVES,
+                      "tuning round %d: %d levels with %d moves" % (rnd, len(pending), MAX_MOVES))
+        still = []
+        for n in pending:
+            moves, load, variant = tuning.get(n, levelgen.DEFAULT_TUNING)
+            target = target_rate(n, c, introduced)
+            turns = played[n]
+            m, r = choose(turns, target, moves)
+            if m is not None:
+                nearest[n] = (m, load, variant)  # what was played, should no better come
+            if m is not None and abs(r - target) <= tol * 2 / 3:
+                tuning[n] = (m, load, variant)
+                continue
+            if m is not None and rnd == rounds and abs(r - target) <= tol:
+                tuning[n] = (m, load, variant)
+                continue
+            # Too hard even with the most moves, or too easy even with the fewest: change the
+            # load, far when far off; when that no longer changes the level, the next board.
+            r40 = rate_at(turns, MAX_MOVES)
+            if r40 < target:
+                load *= 0.5 if r40 < target / 2 else 0.75
+            else:
+                load *= 1.6 if rate_at(turns, MIN_MOVES) > (1 + target) / 2 else 1.3
+            load = round(load, 3)
+            before = levelgen.generate(n, moves, tuning.get(n, levelgen.DEFAULT_TUNING)[1], variant, worlds)
+            if not MIN_LOAD <= load <= MAX_LOAD or levelgen.generate(n, moves, load, variant, worlds) == before:
+                if variant >= levelgen.PLAIN_VARIANT:
+                    if m is not None:  # as near as a plain level gets
+                        tuning[n] = (m, tuning[n][1] if n in tuning else 1.0, variant)
+                        continue
+                    load = min(MAX_LOAD, max(MIN_LOAD, load))
+                else:
+                    variant, load = variant + 1, 1.0
+                    if variant == 3:
+                        variant = levelgen.PLAIN_VARIANT  # two more boards, then the plain level
+            tuning[n] = (m or moves, load, variant)
+            still.append(n)
+        pending = still
+        levelgen.save_tuning(tuning)
+    for n in pending:
+        if n in nearest:
+            tuning[n] = nearest[n]
+    levelgen.save_tuning(tuning)
+    for n in levels:
+        write_level(n, tuning.get(n, levelgen.DEFAULT_TUNING), worlds)
+    return pending
+
+
+def plot(rows, c, path):
+    data = path[:-4] + ".tsv"
+    worlds = len(c["worlds"])
+    size = c["world_size"]
+    script = [
+        "set terminal pngcairo size 1600,1500 font 'Sans,10'",
+        "set output '%s'" % path,
+        "set multiplot layout %d,1 title 'Bot win rate per level: target (line) and measured (dots, %d seeds)'"
+        % (worlds, c["seeds"]),
+        "set yrange [0:1.05]",
+        "set ytics 0.25",
+        "set grid ytics",
+        "set key outside right top",
+        "set datafile separator '\\t'",
+    ]
+    for w in range(worlds):
+        lo, hi = w * size + 1, (w + 1) * size
+        script += [
+            "set xrange [%d:%d]" % (lo, hi),
+            "set title 'World %d (levels %d-%d)'" % (w + 1, lo, hi),
+            ("plot '%s' using 1:($1>=%d && $1<=%d ? $3 : 1/0) with points pt 7 ps 0.35 lc rgb '#d0508a' title 'measured', "
+             "'' using 1:($1>=%d && $1<=%d ? $2 : 1/0) with lines lw 1.2 lc rgb '#2a62b8' title 'target'")
+            % (data, lo, hi, lo, hi),
+        ]
+    script.append("unset multiplot")
+    subprocess.run(["gnuplot"], input="\n".join(script), text=True, check=True)
+
+
+def report(results, c, seconds, games):
+    os.makedirs(DOCS, exist_ok=True)
+    rows = sorted(results.items())
+    with open(os.path.join(DOCS, "difficulty.tsv"), "w") as f:
+        f.write("level\ttarget\tmeasured\tmoves\n")
+        for n, (target, measured, moves) in rows:
+            f.write("%d\t%.3f\t%.3f\t%d\n" % (n, target, measured, moves))
+    plot(rows, c, os.path.join(DOCS, "difficulty.png"))
+    tol = c["tolerance"]
+    outliers = [(n, t, m, mv) for n, (t, m, mv) in rows if abs(m - t) > tol + 1e-9 or m == 0]
+    within = len(rows) - len(outliers)
+    lines = [
+        "# Difficulty",
+        "",
+        "How often the autoplay bot wins each level (%d seeds a level), against the intended curve in"
+        % c["seeds"],
+        "`tools/levelgen/curve.json`: each world starts easy and slowly gets harder, every %dth level is"
+        % c["hard_every"],
+        "a hard one and the level after it a breather. Generated levels are tuned to it (moves, then target",
+        "amounts, then the board) by `scripts/certify.sh`, which also wrote this page; the numbers behind the",
+        "picture are in [difficulty.tsv](difficulty.tsv).",
+        "",
+        "![Target and measured win rate per level, one panel per world](difficulty.png)",
+        "",
+        "%d levels measured in %d games; %d within %.0f points of their target. Last run: %.0f s."
+        % (len(rows), games, within, tol * 100, seconds),
+        "",
+        "## Outliers",
+        "",
+    ]
+    if outliers:
+        lines += ["Levels further than %.0f points from their target, or never won:" % (tol * 100), "",
+                  "| Level | Target | Measured | Moves |", "|---|---|---|---|"]
+        lines += ["| %d | %.0f%% | %.0f%% | %d |" % (n, t * 100, m * 100, mv) for n, t, m, mv in outliers]
+    else:
+        lines.append("None: every level is within %.0f points of its target." % (tol * 100))
+    with open(os.path.join(DOCS, "difficulty.md"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+    return outliers
+
+
+def main(argv):
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--first", type=int, default=1)
+    p.add_argument("--last", type=int, default=3000)
+    p.add_argument("--certify", default=os.path.join(ROOT, "build", "release", "tools", "certify", "certify"))
+    p.add_argument("--measure-only", action="store_true")
+    p.add_argument("--rounds", type=int, default=12)
+    a = p.parse_args(argv)
+    c = curve()
+    worlds = levelgen.load_json("worlds.json")
+    introduced = set(worlds["introduce"].values())
+    first_generated = worlds["first_generated"]
+    generated = [n for n in range(max(a.first, first_generated), a.last + 1)]
+    start = time.time()
+    if not a.measure_only and generated:
+        tuning = levelgen.load_tuning()
+        left = tune(a.certify, generated, c, worlds, tuning, introduced, a.rounds)
+        if left:
+            print("not tuned within %d rounds (kept nearest): %s" % (a.rounds, " ".join(map(str, left))))
+    tuned = time.time()
+
+    levels = [n for n in range(a.first, a.last + 1) if os.path.exists(os.path.join(LEVELS, "%d.json" % n))]
+    files = [os.path.join(LEVELS, "%d.json" % n) for n in levels]
+    measure_start = time.time()
+    played = play(a.certify, files, c["seeds"], None, "measuring %d levels x %d seeds" % (len(levels), c["seeds"]))
+    measured_seconds = time.time() - measure_start
+    results = {}
+    for n in levels:
+        with open(os.path.join(LEVELS, "%d.json" % n)) as f:
+            moves = int(json.load(f)["properties"]["moves"])
+        turns = played[n]
+        results[n] = (target_rate(n, c, introduced), rate_at(turns, moves), moves)
+    # Merge with the levels measured before, so a partial run keeps the whole picture.
+    old = os.path.join(DOCS, "difficulty.tsv")
+    if os.path.exists(old):
+        with open(old) as f:
+            for line in f.read().splitlines()[1:]:
+                n, t, m, mv = line.split("\t")
+                if int(n) not in results and os.path.exists(os.path.join(LEVELS, "%s.json" % n)):
+                    results[int(n)] = (target_rate(int(n), c, introduced), float(m), int(mv))
+    outliers = report(results, c, measured_seconds, len(levels) * c["seeds"])
+    never = [n for n, t, m, mv in outliers if m == 0]
+    print("tuning %.0f s, measuring %.0f s (%d games); %d outliers; never won: %s"
+          % (tuned - start, measured_seconds, len(levels) * c["seeds"], len(outliers), " ".join(map(str, never)) or "none"))
+    print("wrote docs/difficulty.md, docs/difficulty.png, docs/difficulty.tsv")
+    return 1 if any(n >= first_generated for n in never) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
