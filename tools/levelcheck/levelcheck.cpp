@@ -1,8 +1,9 @@
 // levelcheck: checks level documents the way the game and the Tiled editor will read them.
 //
-//   levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [FILE.json ...]
+//   levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [--sample N] [FILE.json ...]
 //
-// Without files it checks every Levels/*.json of the content folder. For each document:
+// Without files it checks every Levels/*.json of the content folder (with --sample, the
+// hand-made ones and N generated ones spread evenly over the rest). For each document:
 //   - the first tileset is the shared Tilesets/sweetfall.json (a shipped level names it with
 //     "source"; a document elsewhere may carry an identical copy); every image exists
 //     (relative to the tileset) and has a name the game knows; the tileset starts at tile
@@ -372,6 +373,9 @@ private:
     std::optional<std::map<std::string, std::string>> m_shared;
 };
 
+// Levels from here on come from tools/levelgen; those before are made by hand.
+constexpr int kFirstGenerated = 101;
+
 int LevelNumber(const fs::path& p) {
     std::string s = p.stem().string();
     return !s.empty() && s.size() < 9 && std::all_of(s.begin(), s.end(), IsDigit) ? std::stoi(s) : -1;
@@ -381,6 +385,7 @@ int LevelNumber(const fs::path& p) {
 
 int main(int argc, char** argv) {
     Options o;
+    int sample = 0;
 #ifdef SWEETFALL_CONTENT_DIR
     o.content = SWEETFALL_CONTENT_DIR;
 #else
@@ -392,11 +397,14 @@ int main(int argc, char** argv) {
             o.content = argv[++k];
         } else if (a == "--no-render") {
             o.render = false;
+        } else if (a == "--sample" && k + 1 < argc) {
+            sample = std::atoi(argv[++k]);
         } else if (a == "--keep-renders" && k + 1 < argc) {
             o.keepRenders = argv[++k];
         } else if (a == "-h" || a == "--help") {
             std::cout
-                << "usage: levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [FILE.json ...]\n";
+                << "usage: levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [--sample N] [FILE.json ...]\n"
+                   "  --sample N: of content/Levels, the hand-made levels and N generated ones\n";
             return 0;
         } else {
             o.files.emplace_back(a);
@@ -413,6 +421,18 @@ int main(int argc, char** argv) {
         std::sort(o.files.begin(), o.files.end(), [](const fs::path& a, const fs::path& b) {
             return std::pair(LevelNumber(a), a.string()) < std::pair(LevelNumber(b), b.string());
         });
+        if (sample > 0) {
+            // Every hand-made level and the test level, and `sample` generated ones spread
+            // evenly over the rest: the same files every run.
+            std::vector<fs::path> kept, generated;
+            for (auto& f : o.files) {
+                int n = LevelNumber(f);
+                (n > 0 && n < kFirstGenerated) || n == 9999 ? kept.push_back(f) : generated.push_back(f);
+            }
+            size_t take = std::min(generated.size(), size_t(sample));
+            for (size_t k = 0; k < take; ++k) kept.push_back(generated[k * generated.size() / take]);
+            o.files = kept;
+        }
     }
     if (o.files.empty()) {
         std::cerr << "levelcheck: no level documents\n";

@@ -71,15 +71,24 @@ def play(binary, files, seeds, moves=None, label=""):
     return result
 
 
-def rate_at(turns, moves):
-    return sum(1 for t in turns if 0 < t <= moves) / len(turns)
+def rate_at(turns, moves, strict=False):
+    """The share of games won with `moves` moves. Gingerbread men climb after a turn only while
+    moves are left, so with gingerbread (`strict`) a game won on its last turn may have needed
+    that climb and counts only when won earlier."""
+    return sum(1 for t in turns if 0 < t < moves or (t == moves and not strict)) / len(turns)
 
 
-def choose(turns, target, preferred):
+def has_gingerbread_target(n):
+    with open(os.path.join(LEVELS, "%d.json" % n)) as f:
+        props = json.load(f)["properties"]
+    return any(props["target_%d" % k].split(",")[0] == "11" for k in range(1, 5))
+
+
+def choose(turns, target, preferred, strict=False):
     """(moves, rate) nearest the target; on a tie the moves nearest `preferred`."""
     best = None
     for m in range(MIN_MOVES, MAX_MOVES + 1):
-        r = rate_at(turns, m)
+        r = rate_at(turns, m, strict)
         if r == 0:
             continue
         key = (round(abs(r - target), 6), abs(m - preferred))
@@ -110,7 +119,8 @@ def tune(binary, levels, c, worlds, tuning, introduced, rounds):
             moves, load, variant = tuning.get(n, levelgen.DEFAULT_TUNING)
             target = target_rate(n, c, introduced)
             turns = played[n]
-            m, r = choose(turns, target, moves)
+            strict = has_gingerbread_target(n)
+            m, r = choose(turns, target, moves, strict)
             if m is not None:
                 nearest[n] = (m, load, variant)  # what was played, should no better come
             if m is not None and abs(r - target) <= tol * 2 / 3:
@@ -121,11 +131,11 @@ def tune(binary, levels, c, worlds, tuning, introduced, rounds):
                 continue
             # Too hard even with the most moves, or too easy even with the fewest: change the
             # load, far when far off; when that no longer changes the level, the next board.
-            r40 = rate_at(turns, MAX_MOVES)
+            r40 = rate_at(turns, MAX_MOVES, strict)
             if r40 < target:
                 load *= 0.5 if r40 < target / 2 else 0.75
             else:
-                load *= 1.6 if rate_at(turns, MIN_MOVES) > (1 + target) / 2 else 1.3
+                load *= 1.6 if rate_at(turns, MIN_MOVES, strict) > (1 + target) / 2 else 1.3
             load = round(load, 3)
             before = levelgen.generate(n, moves, tuning.get(n, levelgen.DEFAULT_TUNING)[1], variant, worlds)
             if not MIN_LOAD <= load <= MAX_LOAD or levelgen.generate(n, moves, load, variant, worlds) == before:

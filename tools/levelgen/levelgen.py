@@ -246,6 +246,8 @@ class Level:
         if self.plain:
             return ["cookie"]
         count = 4 if self.showcase else 1 + rng.weighted(list(enumerate(self.world["targets_per_level"])))
+        # A board that could not be tuned comes back with fewer targets.
+        count = max(1, count - self.variant)
         chosen = []
         for f in self.introduces:
             base = f.split("_")[0] if f.startswith(("waffle_", "chocolate_")) else f
@@ -572,22 +574,42 @@ def main(argv):
     p.add_argument("--last", type=int, default=3000)
     p.add_argument("--out", default=os.path.join(ROOT, "content", "Levels"))
     p.add_argument("--tuning", default=None)
+    p.add_argument("--check", action="store_true", help="write nothing; fail when a file differs from what would be written")
     a = p.parse_args(argv)
     worlds = load_json("worlds.json")
     if a.first < worlds["first_generated"]:
         p.error("levels below %d are hand-made" % worlds["first_generated"])
     tuning = load_tuning(a.tuning)
-    os.makedirs(a.out, exist_ok=True)
+    if not a.check:
+        os.makedirs(a.out, exist_ok=True)
     count = a.last - a.first + 1
+    differ = []
     for k, n in enumerate(range(a.first, a.last + 1)):
         text = generate(n, *tuning.get(n, DEFAULT_TUNING), worlds=worlds)
-        with open(os.path.join(a.out, "%d.json" % n), "w") as f:
-            f.write(text)
+        path = os.path.join(a.out, "%d.json" % n)
+        if a.check:
+            try:
+                with open(path) as f:
+                    same = f.read() == text
+            except OSError:
+                same = False
+            if not same:
+                differ.append(n)
+        else:
+            with open(path, "w") as f:
+                f.write(text)
         if (k + 1) % 50 == 0 or k + 1 == count:
             done = (k + 1) * 30 // count
             sys.stderr.write("\r[%s%s] %d/%d levels" % ("#" * done, "." * (30 - done), k + 1, count))
     sys.stderr.write("\n")
+    if a.check:
+        if differ:
+            print("%d levels differ from what the generator writes: %s%s" % (
+                len(differ), " ".join(map(str, differ[:20])), " ..." if len(differ) > 20 else ""))
+            return 1
+        print("all %d levels are as the generator writes them" % count)
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    sys.exit(main(sys.argv[1:]))
