@@ -57,11 +57,14 @@ def target_rate(level, c, introduced):
     return round(min(c["ceiling"], max(c["floor"], rate)), 3)
 
 
+WORKERS = []  # --workers for the certify tool; empty: one per core
+
+
 def play(binary, files, seeds, moves=None, label=""):
     """{level: [turn per seed]} from the certify tool (-1: lost)."""
     if not files:
         return {}
-    cmd = [binary, "--seeds", str(seeds)] + (["--moves", str(moves)] if moves else [])
+    cmd = [binary, "--seeds", str(seeds)] + (["--moves", str(moves)] if moves else []) + WORKERS
     print(label, flush=True)
     out = subprocess.run(cmd + files, stdout=subprocess.PIPE, check=True, text=True).stdout
     result = {}
@@ -161,6 +164,38 @@ def tune(binary, levels, c, worlds, tuning, introduced, rounds):
     return pending
 
 
+def fix_up(binary, results, c, worlds, tuning, first_generated, rounds=6):
+    """Generated levels whose measured rate is still off (a gingerbread man may or may not
+    climb after the last turn, so the prediction can miss by a game or two): a move more or
+    less at a time, measured as shipped, until within the tolerance."""
+    tol = c["tolerance"]
+    for rnd in range(1, rounds + 1):
+        off = [n for n, (t, m, mv) in results.items() if n >= first_generated and n in tuning
+               and (abs(m - t) > tol or m == 0)]
+        step = {}
+        for n in off:
+            t, m, mv = results[n]
+            new = mv - 1 if m > t else mv + 1
+            if MIN_MOVES <= new <= MAX_MOVES:
+                step[n] = new
+        if not step:
+            break
+        for n, mv in step.items():
+            tuning[n] = (mv,) + tuple(tuning[n][1:])
+            write_level(n, tuning[n], worlds)
+        played = play(binary, [os.path.join(LEVELS, "%d.json" % n) for n in step], c["seeds"], None,
+                      "adjusting the moves of %d levels, as shipped" % len(step))
+        for n, mv in step.items():
+            t, m, old = results[n]
+            new_rate = rate_at(played[n], mv)
+            if abs(new_rate - t) <= abs(m - t) and new_rate > 0:
+                results[n] = (t, new_rate, mv)
+            else:  # no better: back to what it was
+                tuning[n] = (old,) + tuple(tuning[n][1:])
+                write_level(n, tuning[n], worlds)
+        levelgen.save_tuning(tuning)
+
+
 def plot(rows, c, path):
     data = path[:-4] + ".tsv"
     worlds = len(c["worlds"])
@@ -189,7 +224,7 @@ def plot(rows, c, path):
     subprocess.run(["gnuplot"], input="\n".join(script), text=True, check=True)
 
 
-def report(results, c, seconds, games):
+def report(results, c, seconds, games, span):
     os.makedirs(DOCS, exist_ok=True)
     rows = sorted(results.items())
     with open(os.path.join(DOCS, "difficulty.tsv"), "w") as f:
@@ -213,8 +248,9 @@ def report(results, c, seconds, games):
         "",
         "![Target and measured win rate per level, one panel per world](difficulty.png)",
         "",
-        "%d levels measured in %d games; %d within %.0f points of their target. Last run: %.0f s."
-        % (len(rows), games, within, tol * 100, seconds),
+        "%d levels; %d within %.0f points of their target. The last measurement (levels %d-%d, %d games,"
+        % (len(rows), within, tol * 100, span[0], span[1], games),
+        "%s) took %.0f s." % (span[2], seconds),
         "",
         "## Outliers",
         "",
@@ -237,7 +273,11 @@ def main(argv):
     p.add_argument("--certify", default=os.path.join(ROOT, "build", "release", "tools", "certify", "certify"))
     p.add_argument("--measure-only", action="store_true")
     p.add_argument("--rounds", type=int, default=12)
+    p.add_argument("--workers", type=int, default=0, help="worker processes (default: one per core)")
     a = p.parse_args(argv)
+    if a.workers:
+        WORKERS.extend(["--workers", str(a.workers)])
+    workers = a.workers or os.cpu_count()
     c = curve()
     worlds = levelgen.load_json("worlds.json")
     introduced = set(worlds["introduce"].values())
@@ -262,6 +302,8 @@ def main(argv):
             moves = int(json.load(f)["properties"]["moves"])
         turns = played[n]
         results[n] = (target_rate(n, c, introduced), rate_at(turns, moves), moves)
+    if not a.measure_only:
+        fix_up(a.certify, results, c, worlds, levelgen.load_tuning(), first_generated)
     # Merge with the levels measured before, so a partial run keeps the whole picture.
     old = os.path.join(DOCS, "difficulty.tsv")
     if os.path.exists(old):
@@ -270,7 +312,8 @@ def main(argv):
                 n, t, m, mv = line.split("\t")
                 if int(n) not in results and os.path.exists(os.path.join(LEVELS, "%s.json" % n)):
                     results[int(n)] = (target_rate(int(n), c, introduced), float(m), int(mv))
-    outliers = report(results, c, measured_seconds, len(levels) * c["seeds"])
+    outliers = report(results, c, measured_seconds, len(levels) * c["seeds"],
+                      (a.first, a.last, "%d worker process%s" % (workers, "es" if workers != 1 else "")))
     never = [n for n, t, m, mv in outliers if m == 0]
     print("tuning %.0f s, measuring %.0f s (%d games); %d outliers; never won: %s"
           % (tuned - start, measured_seconds, len(levels) * c["seeds"], len(outliers), " ".join(map(str, never)) or "none"))
