@@ -85,7 +85,8 @@ int PlayOne(const std::string& text, int level, int seed) {
     for (int turn = 1;; ++turn) {
         std::optional<AutoPlay::Move> move;
         // A board without a move reshuffles by itself; give it a moment.
-        for (int tries = 0; tries < 3 && driver.AcceptsSwap() && !(move = bot.ChooseMove(*driver.board())); ++tries)
+        for (int tries = 0; tries < 3 && driver.AcceptsSwap() && !(move = bot.ChooseMove(*driver.board()));
+             ++tries)
             engine.RunUntil([] { return false; }, 2.0);
         if (!driver.AcceptsSwap() || !move || !driver.Swap(move->r, move->c, move->dir)) return -1;
         if (!driver.RunUntilSettled()) return -1;
@@ -96,8 +97,8 @@ int PlayOne(const std::string& text, int level, int seed) {
 }
 
 // A worker: reads "index seed" lines, answers "index seed turn" lines.
-[[noreturn]] void Worker(int in, int out, const std::vector<std::string>& texts, const std::vector<int>& levels,
-                         const std::string& content) {
+[[noreturn]] void Worker(int in, int out, const std::vector<std::string>& texts,
+                         const std::vector<int>& levels, const std::string& content) {
     engine::Debug::SetStderr(false);
     engine::Resources::SetContentRoot(content);
     FILE* rd = fdopen(in, "r");
@@ -125,14 +126,18 @@ struct WorkerProc {
 std::string Clock(double seconds) {
     long s = long(seconds + 0.5);
     char out[32];
-    if (s >= 3600) std::snprintf(out, sizeof out, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-    else std::snprintf(out, sizeof out, "%ld:%02ld", s / 60, s % 60);
+    if (s >= 3600)
+        std::snprintf(out, sizeof out, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    else
+        std::snprintf(out, sizeof out, "%ld:%02ld", s / 60, s % 60);
     return out;
 }
 
 int Usage() {
-    std::fputs("usage: certify [--seeds K] [--first-seed S] [--moves M] [--workers N] [--content DIR] FILE.json ...\n",
-               stderr);
+    std::fputs(
+        "usage: certify [--seeds K] [--first-seed S] [--moves M] [--workers N] [--content DIR] FILE.json "
+        "...\n",
+        stderr);
     return 2;
 }
 
@@ -183,7 +188,9 @@ int main(int argc, char** argv) {
         }
         if (o.moves > 0) doc["properties"]["moves"] = std::to_string(o.moves);
         const json& m = doc["properties"]["moves"];
-        moves.push_back(m.is_string() ? std::atoi(m.get<std::string>().c_str()) : m.is_number() ? m.get<int>() : 0);
+        moves.push_back(m.is_string()   ? std::atoi(m.get<std::string>().c_str())
+                        : m.is_number() ? m.get<int>()
+                                        : 0);
         texts.push_back(doc.dump());
         levels.push_back(LevelNumber(file));
     }
@@ -247,16 +254,19 @@ int main(int argc, char** argv) {
     const bool terminal = ::isatty(2);
     auto draw = [&](bool final) {
         auto now = std::chrono::steady_clock::now();
-        if (!final && now - lastDraw < (terminal ? std::chrono::milliseconds(250) : std::chrono::milliseconds(10000)))
+        if (!final &&
+            now - lastDraw < (terminal ? std::chrono::milliseconds(250) : std::chrono::milliseconds(10000)))
             return;
         lastDraw = now;
         double elapsed = std::chrono::duration<double>(now - start).count();
         double left = done ? elapsed * double(total - done) / double(done) : 0;
         const int width = 30;
         int filled = int(double(width) * double(done) / double(total));
-        std::fprintf(stderr, "%s[%s%s] %zu/%zu games %3.0f%%  %s elapsed, %s left  %s", terminal ? "\r" : "", std::string(size_t(filled), '#').c_str(),
-                     std::string(size_t(width - filled), '.').c_str(), done, total, 100.0 * double(done) / double(total),
-                     Clock(elapsed).c_str(), final ? "0:00" : Clock(left).c_str(), terminal ? "" : "\n");
+        std::fprintf(stderr, "%s[%s%s] %zu/%zu games %3.0f%%  %s elapsed, %s left  %s", terminal ? "\r" : "",
+                     std::string(size_t(filled), '#').c_str(),
+                     std::string(size_t(width - filled), '.').c_str(), done, total,
+                     100.0 * double(done) / double(total), Clock(elapsed).c_str(),
+                     final ? "0:00" : Clock(left).c_str(), terminal ? "" : "\n");
         if (final && terminal) std::fputc('\n', stderr);
     };
 
@@ -315,8 +325,8 @@ int main(int argc, char** argv) {
         int wins = int(std::count_if(turns[l].begin(), turns[l].end(), [](int t) { return t > 0; }));
         std::string list;
         for (int t : turns[l]) list += (list.empty() ? "" : ",") + std::to_string(t);
-        std::printf("level=%d moves=%d seeds=%d wins=%d crashes=%d turns=%s\n", levels[l], moves[l], o.seeds, wins,
-                    crashes[l], list.c_str());
+        std::printf("level=%d moves=%d seeds=%d wins=%d crashes=%d turns=%s\n", levels[l], moves[l], o.seeds,
+                    wins, crashes[l], list.c_str());
     }
     return 0;
 }

@@ -173,17 +173,23 @@ private:
         if (auto source = tileset->find("source"); source != tileset->end()) {
             if (!source->is_string()) return Problem("the tileset's source is not a text");
             fs::path path = (file.parent_path() / source->get<std::string>()).lexically_normal();
-            fs::path inside = fs::weakly_canonical(path, ec).lexically_relative(fs::weakly_canonical(m_options.content, ec));
+            fs::path inside = fs::weakly_canonical(path, ec).lexically_relative(
+                fs::weakly_canonical(m_options.content, ec));
             if (inside.empty() || *inside.begin() == "..")
-                return Problem("the tileset " + source->get<std::string>() + " lies outside the content folder");
+                return Problem("the tileset " + source->get<std::string>() +
+                               " lies outside the content folder");
             if (!fs::equivalent(path, SharedTileset(), ec))
-                Problem("the tileset " + source->get<std::string>() + " is not the shared Tilesets/sweetfall.json");
+                Problem("the tileset " + source->get<std::string>() +
+                        " is not the shared Tilesets/sweetfall.json");
             external = json::parse(ReadFile(path), nullptr, false);
-            if (!external.is_object()) return Problem("the tileset " + source->get<std::string>() + " cannot be read");
+            if (!external.is_object())
+                return Problem("the tileset " + source->get<std::string>() + " cannot be read");
             tileset = &external;
             imageBase = path.parent_path();
         } else if (m_options.requireShared(file)) {
-            Problem("the tileset is embedded: name the shared one instead (tools/levelcheck/use_shared_tileset.py)");
+            Problem(
+                "the tileset is embedded: name the shared one instead "
+                "(tools/levelcheck/use_shared_tileset.py)");
         }
         auto entries = TileEntries(*tileset);
         if (entries.empty()) return Problem("the tileset has no tiles");
@@ -295,7 +301,8 @@ private:
             if (amounts[k] <= 0) Problem(slot + " asks for nothing");
             // The game never counts a score target down, so the level could never be won;
             // the star scores are what rewards points.
-            if (types[k] == TARGET_TYPE::SCORE) Problem(slot + " is a score target, which no game can complete");
+            if (types[k] == TARGET_TYPE::SCORE)
+                Problem(slot + " is a score target, which no game can complete");
             if (types[k] == TARGET_TYPE::COOKIE &&
                 std::find(l.usingColors.begin(), l.usingColors.end(), colours[k]) == l.usingColors.end())
                 Problem(slot + " wants cookies of colour " + std::to_string(colours[k]) +
@@ -402,9 +409,9 @@ int main(int argc, char** argv) {
         } else if (a == "--keep-renders" && k + 1 < argc) {
             o.keepRenders = argv[++k];
         } else if (a == "-h" || a == "--help") {
-            std::cout
-                << "usage: levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [--sample N] [FILE.json ...]\n"
-                   "  --sample N: of content/Levels, the hand-made levels and N generated ones\n";
+            std::cout << "usage: levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [--sample N] "
+                         "[FILE.json ...]\n"
+                         "  --sample N: of content/Levels, the hand-made levels and N generated ones\n";
             return 0;
         } else {
             o.files.emplace_back(a);

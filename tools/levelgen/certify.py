@@ -24,6 +24,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -197,7 +198,17 @@ def fix_up(binary, results, c, worlds, tuning, first_generated, rounds=6):
 
 
 def plot(rows, c, path):
-    data = path[:-4] + ".tsv"
+    # The plot's own copy of the numbers, with a blank line where levels are missing (levels
+    # not made yet), so that the target line breaks there.
+    data_file = tempfile.NamedTemporaryFile("w", suffix=".tsv", delete=False)
+    last = None
+    for n, (target, measured, moves) in rows:
+        if last is not None and n != last + 1:
+            data_file.write("\n")
+        data_file.write("%d\t%.3f\t%.3f\t%d\n" % (n, target, measured, moves))
+        last = n
+    data_file.close()
+    data = data_file.name
     worlds = len(c["worlds"])
     size = c["world_size"]
     script = [
@@ -221,7 +232,10 @@ def plot(rows, c, path):
             % (data, lo, hi, lo, hi),
         ]
     script.append("unset multiplot")
-    subprocess.run(["gnuplot"], input="\n".join(script), text=True, check=True)
+    try:
+        subprocess.run(["gnuplot"], input="\n".join(script), text=True, check=True)
+    finally:
+        os.unlink(data)
 
 
 def report(results, c, seconds, games, span):

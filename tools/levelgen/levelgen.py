@@ -105,7 +105,7 @@ def mirror_set(grid, i, j, v):
     grid[i][w - 1 - j] = v
 
 
-def make_shape(rng, kind, w, h, allowed):
+def make_shape(rng, kind, w, h, allowed, show_pass=False):
     g = [["S"] * w for _ in range(h)]
     half = (w + 1) // 2
     if kind == "corners":
@@ -113,7 +113,7 @@ def make_shape(rng, kind, w, h, allowed):
         for i in range(k):
             for j in range(k - i):
                 mirror_set(g, h - 1 - i, j, "N")
-        if allowed("pass_through") and rng.chance(0.6):
+        if allowed("pass_through") and (show_pass or rng.chance(0.6)):
             k = rng.between(1, 2)
             for i in range(k):
                 for j in range(k - i):
@@ -227,7 +227,7 @@ class Level:
             kind = rng.weighted(shapes)
             w = rng.pick([7, 8, 9, 9, 9]) if kind != "split" else rng.pick([7, 9, 9])
             h = rng.pick([7, 8, 9, 9, 9])
-            g = make_shape(rng, kind, w, h, self.allowed)
+            g = make_shape(rng, kind, w, h, self.allowed, "pass_through" in self.introduces)
             if g:
                 self.shape_kind = kind
                 return g
@@ -336,6 +336,8 @@ class Level:
         rng = self.rng("waffle")
         top = 3 if self.allowed("waffle_3") else 2 if self.allowed("waffle_2") else 1
         layers = rng.between(1, top)
+        if any(f.startswith("waffle_") for f in self.introduces):
+            layers = top  # the level that brings in thicker waffles shows them
         pattern = rng.pick(["bottom", "centre", "scatter"])
         cells = [(i, j) for i in range(self.h) for j in range((self.w + 1) // 2) if self.tiles[i][j] == "S"
                  and self.waffle[i][j] == 0]
@@ -364,6 +366,8 @@ class Level:
         rng = self.rng("chocolate")
         top = 6 if self.allowed("chocolate_6") else 4 if self.allowed("chocolate_4") else 2
         layers = rng.between(1, top)
+        if any(f.startswith("chocolate_") for f in self.introduces):
+            layers = top
 
         def put(i, j):
             self.items[i][j] = "chocolate_%d" % layers

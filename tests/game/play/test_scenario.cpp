@@ -421,8 +421,8 @@ std::vector<std::string> PlayDirectly(const fs::path& levelFile, int level, uint
                   fs::copy_options::overwrite_existing);
     // The shared tileset the level names travels with it.
     fs::create_directories(root / "Tilesets");
-    fs::copy_file(fs::path(SWEETFALL_CONTENT_DIR) / "Tilesets" / "sweetfall.json", root / "Tilesets" / "sweetfall.json",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(SWEETFALL_CONTENT_DIR) / "Tilesets" / "sweetfall.json",
+                  root / "Tilesets" / "sweetfall.json", fs::copy_options::overwrite_existing);
     engine::Resources::SetContentRoot(root);
     PlayScene::Register();
     PlayScene::EnsureControllers();
