@@ -27,6 +27,9 @@ const char* UsageText() {
            "  --turns T        with --autoplay: stop after T turns (default: play to the end)\n"
            "  --level-file F   play the level document F (any path) instead of a shipped level\n"
            "  --script F       with --level-file: run the scenario script F ('-': standard input)\n"
+           "  --popup PATH     open the popup template PATH over an empty scene\n"
+           "                   (e.g. Prefabs/Popups/LuckySpinPopup)\n"
+           "  --popup-click B  with --popup: press the popup's button B once it is open\n"
            "  --help           show this text\n";
 }
 
@@ -116,6 +119,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             auto* v = value("a file, or - for standard input");
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--popup") {
+            auto* v = value("a template path");
+            if (!v) return std::nullopt;
+            o.popup = *v;
+        } else if (a == "--popup-click") {
+            auto* v = value("a button name");
+            if (!v) return std::nullopt;
+            o.popupClick = *v;
         } else if (a == "--data-dir") {
             auto* v = value("a directory");
             if (!v) return std::nullopt;
@@ -131,6 +142,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     if (!o.script.empty() && o.levelFile.empty()) {
         error = "--script needs --level-file";
+        return std::nullopt;
+    }
+    if (!o.popupClick.empty() && o.popup.empty()) {
+        error = "--popup-click needs --popup";
         return std::nullopt;
     }
     if (!o.screenshot.empty() && o.headless) {

@@ -11,18 +11,20 @@
 
 #include "app/DemoScene.h"
 #include "app/Options.h"
+#include "app/PopupPreview.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameData.h"
-#include "game/play/AutoPlayer.h"
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/AutoPlayer.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayScene.h"
-#include "game/play/ScenarioRunner.h"
+#include "game/playdev/ScenarioRunner.h"
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
 #include "engine/render/DesktopHost.h"
@@ -117,7 +119,9 @@ int main(int argc, char** argv) {
     PlayerPrefs::OpenDefault();
     InitSoundMusic();
     RegisterDemoScene(engine);
+    Composition::InstallServices();
     SceneFlow::RegisterScenes();
+    if (!options->popup.empty()) RegisterPopupPreview(engine, options->popup, options->popupClick);
     MakeControllers();
     const int level = ChooseLevel(*options);
 
@@ -133,6 +137,8 @@ int main(int argc, char** argv) {
         } else {
             if (options->demo)
                 engine.LoadScene(kDemoScene);
+            else if (!options->popup.empty())
+                engine.LoadScene(kPopupPreviewScene);
             else
                 OpenLevel(engine, level);
             status = RunHeadless(engine, *options);
@@ -159,6 +165,8 @@ int main(int argc, char** argv) {
     // After Open: the scene fits itself to the real window.
     if (options->demo)
         engine.LoadScene(kDemoScene);
+    else if (!options->popup.empty())
+        engine.LoadScene(kPopupPreviewScene);
     else if (!options->levelFile.empty()) {
         if (!OpenLevelFile(engine, options->levelFile)) return 2;
     } else

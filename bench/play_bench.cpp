@@ -19,9 +19,9 @@
 #include "engine/core/Engine.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
-#include "game/play/TiledWriter.h"
+#include "game/playdev/TiledWriter.h"
 
 using namespace engine;
 

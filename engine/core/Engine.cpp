@@ -116,7 +116,6 @@ void Engine::Tick(float dt) {
     Time::deltaTime = dt;
 
     m_scheduler.RunEndOfFramePhase();
-    if (auto* audio = GetSystem(SystemSlot::Audio)) audio->Tick();
 
     RunDestroys();
     if (m_hasPendingScene) {

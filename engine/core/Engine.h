@@ -32,7 +32,7 @@ public:
     virtual void Clear() {}
 };
 
-enum class SystemSlot { Tweens, Ui, Audio, Render, Count };
+enum class SystemSlot { Tweens, Ui, Count };
 
 class Engine {
 public:

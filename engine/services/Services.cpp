@@ -1,15 +1,20 @@
 #include "engine/services/Services.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 
 namespace engine {
 
 GameObject* NullPopups::Open(const std::string& templatePath) {
-    Debug::Log("Popups: none installed to open " + templatePath);
-    return nullptr;
+    if (!Templates::Has(templatePath)) return nullptr;  // a headless board has no screens
+    GameObject* canvas = GameObject::Find("CanvasUIPopup");
+    return Templates::Instantiate(templatePath, canvas ? canvas->transform() : nullptr);
 }
 
-void NullPopups::Close(const std::string& objectName) { Debug::Log("Popups: none installed to close " + objectName); }
+void NullPopups::Close(const std::string& objectName) {
+    if (GameObject* obj = GameObject::Find(objectName)) engine::Destroy(obj);
+}
 
 void NullNavigation::ToMap() { Debug::Log("Navigation: no scene flow installed to go to the map"); }
 

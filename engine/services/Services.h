@@ -31,7 +31,9 @@ public:
     // Gives a popup made outside the framework the framework's behaviour.
     virtual void Make(GameObject* popup) = 0;
 };
-class NullPopups final : public PopupService {
+// Without the popup framework a popup is made from its template on "CanvasUIPopup" (when the
+// template exists) and removed at once on close: enough for headless runs and rule tests.
+class NullPopups : public PopupService {
 public:
     GameObject* Open(const std::string& templatePath) override;
     void Close(const std::string& objectName) override;
@@ -93,11 +95,14 @@ public:
     virtual bool InternetReachable() const = 0;
     // A new best score of a level, for the player's server record.
     virtual void SaveLevelMeStatic(int level, int score) = 0;
+    // The coin balance was saved: the player's server record copy follows it.
+    virtual void PlayerCoinSaved(int coin) = 0;
 };
 class NullGameServer final : public GameServerService {
 public:
     bool InternetReachable() const override { return false; }
     void SaveLevelMeStatic(int level, int score) override;
+    void PlayerCoinSaved(int) override {}
 };
 using GameServer = ServiceSlot<GameServerService, NullGameServer>;
 

@@ -7,7 +7,4 @@ namespace SceneFlow {
 // Registers every scene of the game with the current engine.
 void RegisterScenes();
 
-// Lets the play field open and close its popups through the popup framework.
-void WirePlayServices();
-
 }  // namespace SceneFlow

@@ -1,5 +1,7 @@
 #include "game/audio/AudioManager.h"
 
+#include "engine/services/Services.h"
+
 #include <algorithm>
 
 #include "engine/audio/Audio.h"
@@ -50,12 +52,12 @@ void AudioManager::SwapBackAudio() {
 
 void AudioManager::CookieCrushAudio() {
     // the win bonus has its own, unlimited crush cue
-    if (isPreWinAutoPlaying && isPreWinAutoPlaying()) return;
+    if (engine::PlayState::Current().PreWinAutoPlaying()) return;
     PlayLimited(playingCookieCrush, cookieCrush);
 }
 
 void AudioManager::CookieCrushAudioBonus() {
-    if (!isPreWinAutoPlaying || !isPreWinAutoPlaying()) return;
+    if (!engine::PlayState::Current().PreWinAutoPlaying()) return;
     PlaySingleSound(cookieCrush);
 }
 

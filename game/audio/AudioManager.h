@@ -22,10 +22,6 @@ public:
     // The first AudioManager made wins and lives for the whole run; later ones remove their object.
     static inline AudioManager* instance = nullptr;
 
-    // The board's "bonus phase after a win" state, answered by the play scene (the board sits
-    // above this module, so it plugs the question in rather than being asked directly).
-    // Unset means no board: never in the bonus phase.
-    static inline std::function<bool()> isPreWinAutoPlaying;
 
     // --- clips ---------------------------------------------------------------------------
     AudioClip swap = "swap";

@@ -1,5 +1,7 @@
 #include "game/data/GameData.h"
 
+#include "engine/services/Services.h"
+
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -57,7 +59,7 @@ void GameData::SaveOpendedLevel(int32_t level) {
 
 void GameData::SavePlayerCoin(int32_t coin) {
     SaveField(playerCoin, coin);
-    if (onPlayerCoinSaved) onPlayerCoinSaved(coin);
+    engine::GameServer::Current().PlayerCoinSaved(coin);
 }
 
 const LevelRecord* GameData::FindLevel(int32_t level) const {

@@ -46,7 +46,6 @@ public:
     // Copies a new coin balance into the local copy of the player's own server record and
     // stores that copy. The online code sits above this module and plugs it in; unset means
     // there is no such record to update.
-    static inline std::function<void(int32_t coin)> onPlayerCoinSaved;
 
     // --- waiting rewards (not persisted) ---------------------------------------------------
     RewardType eReward_1 = RewardType::NONE;

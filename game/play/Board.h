@@ -133,7 +133,6 @@ public:
     bool GetHintByRainbowItem();
     bool GetHintByBreaker();
     bool GetHintByColor();
-    void CheckHintNode(Node* node, int color, bool needMove);
     std::vector<int>& Shuffle(std::vector<int>& list);
     void NoMoveRegenerate();
     void OnClick_ShowHint();

@@ -8,7 +8,8 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -145,7 +146,7 @@ void Booster::Start() {
         if (level != ShownFromLevel(kind)) continue;
         // The tutorial's panels go into the bar, just before the booster they explain, so that
         // they are drawn above it.
-        GameObject* help = PlayServices::TutorialHelpGroup();
+        GameObject* help = engine::Tutorial::Current().HelpGroup();
         GameObject* button = s.button->get();
         if (help && button) {
             help->transform()->SetParent(transform());
@@ -167,7 +168,7 @@ void Booster::Press(BOOSTER_TYPE kind) {
     if (!b || !b->AcceptsInput()) return;
     if (AudioManager::instance) AudioManager::instance->ButtonClickAudio();
     b->dropTime = 1;  // pieces a booster destroys score single points
-    if (b->LevelName == ShownFromLevel(kind)) PlayServices::TutorialBoosterPressed();
+    if (b->LevelName == ShownFromLevel(kind)) engine::Tutorial::Current().BoosterPressed();
     if (Stock(kind) < 1) {
         ShowPopup(kind);
     } else if (b->booster == BOOSTER_TYPE::NONE) {
@@ -181,7 +182,7 @@ void Booster::ShowPopup(BOOSTER_TYPE kind) {
     Slot s = SlotOf(kind);
     if (!s.popup) return;
     if (Board* b = board.get()) b->SetState(GAME_STATE::OPENING_POPUP);
-    PlayServices::OpenPopup(*s.popup);
+    engine::Popups::Current().Open(*s.popup);
 }
 
 void Booster::ActiveBooster(BOOSTER_TYPE kind) {

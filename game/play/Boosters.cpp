@@ -14,7 +14,8 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -135,8 +136,8 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
             bar->BoosterComplete();
         else
             booster = BOOSTER_TYPE::NONE;
-        if (BoosterTutorialLevel(LevelName) && PlayServices::TutorialStep() == 2)
-            PlayServices::TutorialHide();
+        if (BoosterTutorialLevel(LevelName) && engine::Tutorial::Current().Step() == 2)
+            engine::Tutorial::Current().Hide();
     }
     if (boosterItem->Movable() && booster == BOOSTER_TYPE::OVEN_BREAKER)
         StartCoroutine(DestroyOvenBooster(boosterItem));
@@ -229,7 +230,7 @@ Routine Board::DestroyOvenBooster(Handle<Item> boosterItem) {
     }
 
     TurnWork work(this);
-    if (LevelName == 25 && PlayServices::TutorialStep() == 2) PlayServices::TutorialHide();
+    if (LevelName == 25 && engine::Tutorial::Current().Step() == 2) engine::Tutorial::Current().Hide();
     second->node->AddOvenBoosterActive();
     if (Audio()) {
         Audio()->OvenBoosterAudio();

@@ -7,6 +7,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
 #include "engine/tween/Tween.h"
+#include "game/audio/AudioManager.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/Item.h"
@@ -181,6 +182,102 @@ void Item::RowDestroy(int r) {
     if (r == -1) r = node ? node->i : -1;
     if (r < 0 || r >= board->row()) return;
     DestroyArea(board->RowItems(r));
+}
+
+// --- firing -------------------------------------------------------------------------------
+
+namespace {
+AudioManager* Audio() { return AudioManager::instance; }
+
+}  // namespace
+
+// What a destroyed piece does as it goes: a breaker fires its area (or the combined area its
+// combination gave it), anything else shows its explosion.
+void Item::Fire() {
+    Vector3 at = transform()->position();
+    auto* audio = Audio();
+    switch (effect) {
+        case BREAKER_EFFECT::BIG_ROW_BREAKER:
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            ColRowBreakerVisual(true, true);
+            RowDestroy(node ? node->i - 1 : -1);
+            RowDestroy(-1);
+            RowDestroy(node ? node->i + 1 : -1);
+            return;
+        case BREAKER_EFFECT::BIG_COLUMN_BREAKER:
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            ColRowBreakerVisual(false, true);
+            ColumnDestroy(node ? node->j - 1 : -1);
+            ColumnDestroy(-1);
+            ColumnDestroy(node ? node->j + 1 : -1);
+            return;
+        case BREAKER_EFFECT::CROSS:
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            ColRowBreakerVisual(false, false);
+            ColRowBreakerVisual(true, false);
+            ColumnDestroy(-1);
+            RowDestroy(-1);
+            return;
+        case BREAKER_EFFECT::CROSS_X_BREAKER:
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            ColRowBreakerVisual(false, false);
+            ColRowBreakerVisual(true, false);
+            ColumnDestroy(-1);
+            RowDestroy(-1);
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            XBreakerVisual();
+            XBreakerDestroy();
+            return;
+        case BREAKER_EFFECT::BOMB_X_BREAKER:
+            if (audio) audio->BombExplodeAudio();
+            BombVisual();
+            BombBreakerDestroy();
+            if (audio) audio->ColRowBreakerExplodeAudio();
+            XBreakerVisual();
+            XBreakerDestroy();
+            return;
+        case BREAKER_EFFECT::NONE:
+            return;
+        case BREAKER_EFFECT::NORMAL:
+            break;
+    }
+    if (IsCookie()) {
+        if (audio) audio->CookieCrushAudio();
+        board->PlaceEffect(Configure::CookieExplosion(color), at);
+    } else if (IsGingerbread()) {
+        if (audio) audio->GingerbreadExplodeAudio();
+        board->PlaceEffect(Configure::CookieExplosion(color), at);
+    } else if (IsMarshmallow()) {
+        if (audio) audio->MarshmallowExplodeAudio();
+        board->PlaceEffect(Configure::MarshmallowExplosion(), at);
+    } else if (IsChocolate()) {
+        if (audio) audio->ChocolateExplodeAudio();
+        board->PlaceEffect(Configure::ChocolateExplosion(), at);
+    } else if (IsRockCandy()) {
+        if (audio) audio->RockCandyExplodeAudio();
+        board->PlaceEffect(Configure::CookieExplosion(color), at);
+    } else if (IsCollectible()) {
+        if (audio) audio->CollectibleExplodeAudio();
+    } else if (IsColumnBreaker(type)) {
+        if (audio) audio->ColRowBreakerExplodeAudio();
+        ColRowBreakerVisual(false, false);
+        ColumnDestroy(-1);
+    } else if (IsRowBreaker(type)) {
+        if (audio) audio->ColRowBreakerExplodeAudio();
+        ColRowBreakerVisual(true, false);
+        RowDestroy(-1);
+    } else if (IsBombBreaker(type)) {
+        if (audio) audio->BombExplodeAudio();
+        BombVisual();
+        BombBreakerDestroy();
+    } else if (IsXBreaker(type)) {
+        if (audio) audio->ColRowBreakerExplodeAudio();
+        XBreakerVisual();
+        XBreakerDestroy();
+    } else if (type == ITEM_TYPE::COOKIE_RAINBOW) {
+        if (audio) audio->RainbowExplodeAudio();
+        board->PlaceEffect(Configure::RainbowExplosion(), at);
+    }
 }
 
 // --- visuals of firing ---------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/data/StoreKeys.h"
 
 class Settings;
 
@@ -101,7 +102,8 @@ public:
     static constexpr int32_t MAX_LEVEL = 3000;
     static inline int32_t maxCookies = 6;
 
-    static inline const std::string KEY_COOKIE_DATA = "GAME_DATA_SAVE";
+    // Store key names as the settings object carries them; the store's key table owns them.
+    static inline const std::string KEY_COOKIE_DATA{StoreKeys::GAME_DATA_SAVE.name};
     static inline const std::string opened_level = "opened_level", level_statistics = "level_statistics",
                                     level_star = "level_star", level_score = "level_score",
                                     level_number = "level_number", player_coin = "player_coin",
@@ -113,8 +115,8 @@ public:
     static inline const std::string WORLD_1 = "2.MapScene_World1", WORLD_2 = "2.MapScene_World2",
                                     WORLD_3 = "2.MapScene_World3", WORLD_4 = "2.MapScene_World4",
                                     WORLD_5 = "2.MapScene_World5", WORLD_6 = "2.MapScene_World6";
-    static inline const std::string KEY_OPEN_APP_FIRST_TIME = "FirstTimeOpenApp_GameServer100";
-    static inline const std::string KEY_JSON_PLAYERINFOR_ME = "JsonPlayerInforMe";
+    static inline const std::string KEY_OPEN_APP_FIRST_TIME{StoreKeys::FIRST_TIME_OPEN_APP_GAME_SERVER.name};
+    static inline const std::string KEY_JSON_PLAYERINFOR_ME{StoreKeys::JSON_PLAYER_INFOR_ME.name};
     static inline const std::string strField_KEYCODE = "keycode", strField_INDEX_ID = "index_id",
                                     strField_FRIEND_INDEX_ID = "friend_index_id",
                                     strField_LIST_FRIEND_INDEX_ID = "list_friend_index_id",
@@ -233,6 +235,7 @@ public:
     static std::string GenericBombBreaker() { return "Prefabs/Items/generic_bomb_breaker"; }
     static std::string GenericXBreaker() { return "Prefabs/Items/generic_x_breaker"; }
 
+    static std::string CookieExplosion(int color) { return EffectByColor("Cookie Explosion", color); }
     static std::string BlueCookieExplosion() { return EffectByColor("Cookie Explosion", 1); }
     static std::string GreenCookieExplosion() { return EffectByColor("Cookie Explosion", 2); }
     static std::string OrangeCookieExplosion() { return EffectByColor("Cookie Explosion", 3); }

@@ -15,7 +15,10 @@
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Adverts.h"
+#include "engine/services/Services.h"
+#include "game/data/GameData.h"
 #include "game/play/PlayTemplates.h"
 
 using namespace engine;
@@ -38,10 +41,6 @@ void Board::Awake() {
     }
     Instance = this;
     PlayTemplates::Register();
-    LevelLoader::onDebugLoad = [this] { TargetPopup(); };
-    AudioManager::isPreWinAutoPlaying = [] {
-        return Board::Instance && Board::Instance->state == GAME_STATE::PRE_WIN_AUTO_PLAYING;
-    };
     if (LevelLoader::instance && LevelLoader::instance->level == 0) LevelLoader::instance->LoadLevel(true);
     // The size is fixed from here on, so positions asked for before the board is built agree.
     if (LevelLoader::instance) {
@@ -54,8 +53,6 @@ void Board::OnDestroy() {
     m_bShuttingDown = true;  // routines stopped now must not start new ones
     if (Instance != this) return;
     Instance = nullptr;
-    LevelLoader::onDebugLoad = nullptr;
-    AudioManager::isPreWinAutoPlaying = nullptr;
 }
 
 void Board::Start() {
@@ -76,7 +73,7 @@ void Board::Start() {
     target3Left = level->target3Amount;
     target4Left = level->target4Amount;
 
-    m_iCurBestScore = PlayServices::LevelBestScore(LevelName);
+    m_iCurBestScore = (GameData::instance ? GameData::instance->GetLevelScore(LevelName) : 0);
 
     GenerateBoard();
     BeginBooster();
@@ -84,7 +81,7 @@ void Board::Start() {
     StartCoroutine(IECheckStartTargetPopup());
 
     objCanvasUITop = GameObject::Find("CanvasUITop");
-    PlayServices::ReportScreenView("PlayScene");
+    engine::Analytics::Current().LogEvent("screen_view", {{"screen_name", "PlayScene"}});
 }
 
 void Board::GenerateBoard() {
@@ -119,7 +116,7 @@ void Board::GenerateBoard() {
     GenerateCollectibleBoxByColumn();
     GenerateCollectibleBoxByNode();
 
-    if (PlayServices::TutorialShowsHelpOnGamePlay()) DisableMaskItems();
+    if (engine::Tutorial::Current().ShowsHelpOnGamePlay()) DisableMaskItems();
 }
 
 void Board::GenerateTileLayer() {
@@ -297,7 +294,7 @@ void Node::GenerateItem(ITEM_TYPE type) {
     it->board = board;
     it->type = type;
     it->color = ItemKind::ColorOf(type);
-    it->SetMaskInteraction(!PlayServices::TutorialIsHelp());
+    it->SetMaskInteraction(!engine::Tutorial::Current().IsHelp());
     item = it;
 }
 
@@ -355,7 +352,7 @@ void Board::TargetPopup() {
     if (m_bIsOpenTargetPopup) return;
     m_bIsOpenTargetPopup = true;
     if (GameObject* t = GameObject::Find("TransitionCanvas")) engine::Destroy(t);
-    PlayServices::HideLoadingImage();
+    engine::Navigation::Current().HideLoadingImage();
     StartCoroutine(StartTargetPopup());
 }
 
@@ -363,14 +360,14 @@ Routine Board::StartTargetPopup() {
     SetState(GAME_STATE::OPENING_POPUP);
     co_await WaitForSeconds(1.0f);
     if (AudioManager::instance) AudioManager::instance->PopupTargetAudio();
-    PlayServices::OpenPopup(targetPopup);
+    engine::Popups::Current().Open(targetPopup);
     co_await WaitForSeconds(1.5f);
-    PlayServices::ClosePopup("TargetPopup(Clone)");
+    engine::Popups::Current().Close("TargetPopup(Clone)");
     co_await WaitForSeconds(0.5f);
 
     SetState(GAME_STATE::WAITING_USER_SWAP);
-    if (PlayServices::TutorialIsHelp()) {
-        PlayServices::TutorialShowOnGamePlay();
+    if (engine::Tutorial::Current().IsHelp()) {
+        engine::Tutorial::Current().ShowOnGamePlay();
     } else {
         StartCoroutine(CheckNoMatch());
     }
@@ -380,5 +377,6 @@ Routine Board::StartTargetPopup() {
         StartCoroutine(Plus5MovesPopup(0.5f));
         config->beginGiftVideo = 0;
     }
-    if (!PlayServices::TutorialIsHelp()) PlayServices::ShowBannerIfOnline();
+    if (!engine::Tutorial::Current().IsHelp() && engine::GameServer::Current().InternetReachable())
+        engine::Adverts::Current().ShowBanner(true);
 }

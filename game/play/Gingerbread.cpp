@@ -12,7 +12,6 @@
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayServices.h"
 
 using namespace engine;
 
@@ -122,11 +121,7 @@ void Item::ChangeToGingerbread(ITEM_TYPE gingerbreadType) {
     if (Item* upper = board->GetUpperItem(node); upper && upper->IsGingerbread()) return;
     if (AudioManager::instance) AudioManager::instance->GingerbreadAudio();
     if (IsCookie()) {
-        static const std::string kExplosions[6] = {
-            Configure::BlueCookieExplosion(),   Configure::GreenCookieExplosion(),
-            Configure::OrangeCookieExplosion(), Configure::PurpleCookieExplosion(),
-            Configure::RedCookieExplosion(),    Configure::YellowCookieExplosion()};
-        if (color >= 1 && color <= 6) board->PlaceEffect(kExplosions[color - 1], transform()->position());
+        board->PlaceEffect(Configure::CookieExplosion(color), transform()->position());
     }
     if (!ItemKind::IsGingerbread(gingerbreadType)) return;
     color = ItemKind::ColorOf(gingerbreadType);

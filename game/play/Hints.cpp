@@ -17,7 +17,8 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -42,13 +43,6 @@ void Board::Hint() {
 }
 
 // --- the searches --------------------------------------------------------------------------
-
-void Board::CheckHintNode(Node* node, int color, bool needMove) {
-    if (!node || !node->item) return;
-    Item* it = node->item;
-    if (it->color != color || (needMove && !it->Movable()) || !it->Matchable()) return;
-    hintItems.push_back(it);
-}
 
 bool Board::GetHintByRainbowItem() {
     auto m = HintSearch::Rainbow(*this);
@@ -111,9 +105,9 @@ Routine Board::CheckNoMatch() {
     TurnWork work(this);
     SetState(GAME_STATE::NO_MATCHES_REGENERATING);
     if (auto* audio = AudioManager::instance) audio->PlaySingleSound(audio->UIPopupNoMatches);
-    PlayServices::OpenPopup(noMatchesPopup);
+    engine::Popups::Current().Open(noMatchesPopup);
     co_await WaitForSeconds(1.f);
-    if (GameObject::Find(kNoMatchesPopupName)) PlayServices::ClosePopup(kNoMatchesPopupName);
+    if (GameObject::Find(kNoMatchesPopupName)) engine::Popups::Current().Close(kNoMatchesPopupName);
     co_await WaitForSeconds(0.5f);
 
     // Out by one screen width to the left, recolour, and back.
@@ -150,7 +144,7 @@ Routine Board::CheckNoMatch() {
 
 void Board::OnClick_ShowHint() {
     if (auto* audio = AudioManager::instance) audio->PlaySingleSound(audio->buttonClick);
-    if (LevelName == 6 && PlayServices::TutorialStep() == 1) PlayServices::TutorialSelfDisactive();
+    if (LevelName == 6 && engine::Tutorial::Current().Step() == 1) engine::Tutorial::Current().SelfDisactive();
     StartCoroutine(IEShowHintPress());
 }
 

@@ -93,9 +93,9 @@ public:
     void OnStartDestroy();
     void OnCompleteDestroy();
     engine::Routine ResetDestroying();
-    void PlayExplosion();
 
     // Breakers.
+    void Fire();
     void BombBreakerDestroy();
     void XBreakerDestroy();
     void ColumnDestroy(int col = -1);

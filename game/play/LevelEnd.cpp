@@ -21,7 +21,8 @@
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
 #include "game/play/PlayHud.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "game/play/UIAnimControllers.h"
 #include "game/play/UIKit.h"
 #include "game/play/UITimeLine.h"
@@ -51,11 +52,11 @@ Routine Board::PreWinAutoPlay() {
     co_await WaitForSeconds(0.5f);
 
     Adverts::Current().ShowBanner(false);
-    PlayServices::OpenPopup(completedPopup);
+    engine::Popups::Current().Open(completedPopup);
     if (Audio()) Audio()->PopupCompletedAudio();
     co_await WaitForSeconds(2.5f);
 
-    if (GameObject::Find(kCompletedPopupName)) PlayServices::ClosePopup(kCompletedPopupName);
+    if (GameObject::Find(kCompletedPopupName)) engine::Popups::Current().Close(kCompletedPopupName);
     m_iLevelScoreIfSkip = score + moveLeft * kSkipScorePerMove;
     if (GameObject* skip = objTapToSkip.get()) {
         skip->transform()->localScale = Vector3::one();
@@ -231,7 +232,7 @@ void Board::SaveLevelInfo(bool bIsLose) {
     }
     if (data->GetLevelScore(LevelName) < score) {
         data->SaveLevelStatistics(LevelName, score, star);
-        PlayServices::SaveLevelMeStatic(LevelName, score);
+        engine::GameServer::Current().SaveLevelMeStatic(LevelName, score);
     }
     const int opened = data->GetOpendedLevel();
     if (opened < Configure::MAX_LEVEL && opened == LevelName) data->SaveOpendedLevel(opened + 1);
@@ -262,10 +263,10 @@ Routine Board::ShowWinPopup(float delay) {
     ControllTimeLine::SetDrawingLayer(objBackGround.get(), 5);
     co_await WaitForSeconds(0.3f);
     if (GameObject* bar = objCoinBar.get()) bar->SetActive(true);
-    PlayServices::OpenPopup(winPopup);
+    engine::Popups::Current().Open(winPopup);
 }
 
-void Board::OpenLosePopup() { PlayServices::OpenPopup(losePopup); }
+void Board::OpenLosePopup() { engine::Popups::Current().Open(losePopup); }
 
 void Board::ContinueAfterLose() {
     moveLeft = Configure::instance ? Configure::instance->plusMoves : 5;  // set, not added
@@ -273,7 +274,7 @@ void Board::ContinueAfterLose() {
     SetState(GAME_STATE::WAITING_USER_SWAP);
     checkHintCall = 0;
     StartCoroutine(CheckNoMatch());  // the dead-board check
-    if (GameObject::Find(kLosePopupName)) PlayServices::ClosePopup(kLosePopupName);
+    if (GameObject::Find(kLosePopupName)) engine::Popups::Current().Close(kLosePopupName);
 }
 
 void Board::ShowInspiringPopup() {
@@ -347,13 +348,13 @@ void Board::ShowMenuRate() {
 
 Routine Board::IEShowMenuRate() {
     co_await WaitForSeconds(1.f);
-    PlayServices::OpenPopup(ratePopup);
+    engine::Popups::Current().Open(ratePopup);
 }
 
 void Board::ShowRewardShowPopup() {
-    if (!GameObject::Find("RewardShowing(Clone)")) PlayServices::OpenPopup(rewardShowPopup);
+    if (!GameObject::Find("RewardShowing(Clone)")) engine::Popups::Current().Open(rewardShowPopup);
 }
 
 void Board::ShowFreeVideoCoinsPopup() {
-    if (!GameObject::Find("FreeCoinByVideo(Clone)")) PlayServices::OpenPopup(freeVideoCoinsPopup);
+    if (!GameObject::Find("FreeCoinByVideo(Clone)")) engine::Popups::Current().Open(freeVideoCoinsPopup);
 }

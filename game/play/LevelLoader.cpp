@@ -1,5 +1,7 @@
 #include "game/play/LevelLoader.h"
 
+#include "game/play/Board.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -579,7 +581,7 @@ void LevelLoader::OnDestroy() {
 void LevelLoader::LoadLevel(bool debug) {
     if (debug) {
         level = 9999;
-        if (onDebugLoad && engine::GameObject::Find("Board")) onDebugLoad();
+        if (Board::Instance && engine::GameObject::Find("Board")) Board::Instance->TargetPopup();
     }
     auto text = engine::Resources::LoadText(std::string(kLevelFolder) + "/" + std::to_string(level));
     if (!text) {

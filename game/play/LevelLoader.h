@@ -104,7 +104,6 @@ public:
     static inline LevelLoader* instance = nullptr;
     // Called by a debug load when the scene has an object named "Board": the board shows its
     // target popup again (the board sets this; the loader sits below it).
-    static inline std::function<void()> onDebugLoad;
 
     int32_t level = 0;  // level to load or loaded; 0 until the map chooses one
 

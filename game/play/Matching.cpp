@@ -33,10 +33,6 @@ void Extend(const Node* start, int color, MatchRun& run, FIND_DIRECTION directio
 }
 }  // namespace
 
-void Node::FindMoreMatches(int color, MatchRun& countedNodes, FIND_DIRECTION direction) const {
-    Extend(this, color, countedNodes, direction);
-}
-
 size_t Node::FindMatchesInto(FIND_DIRECTION direction, int matches, MatchRun& out) const {
     out.clear();
     if (!item || !item->Matchable()) return 0;

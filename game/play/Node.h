@@ -63,7 +63,6 @@ public:
     // The run through this cell; `found` is false when the cell has no matchable item
     // (the rules' "none"), and the list is empty when no run is long enough.
     std::vector<Item*> FindMatches(FIND_DIRECTION direction, int matches, bool* found = nullptr) const;
-    void FindMoreMatches(int color, MatchRun& countedNodes, FIND_DIRECTION direction) const;
     // Allocation-free variant for the board-wide search; returns the run length (0 when none).
     size_t FindMatchesInto(FIND_DIRECTION direction, int matches, MatchRun& out) const;
 

@@ -10,7 +10,6 @@
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayHud.h"
-#include "game/play/PlayServices.h"
 #include "game/play/PlayTemplates.h"
 #include "game/play/PlayTools.h"
 #include "game/play/UIPlayScreen.h"
@@ -24,10 +23,6 @@ void EnsureControllers() {
     if (!LevelLoader::instance) GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
     if (!AudioManager::instance) GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     if (!GameData::instance) GameObject::Create("GameData")->AddComponent<GameData>();
-    // The board reads the level's best score from the progress store unless the app says otherwise.
-    auto& hooks = PlayServices::hooks();
-    if (!hooks.levelBestScore)
-        hooks.levelBestScore = [](int level) { return GameData::instance ? GameData::instance->GetLevelScore(level) : 0; };
 }
 
 void Build() {

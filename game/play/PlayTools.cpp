@@ -17,7 +17,8 @@
 #include "game/play/Board.h"
 #include "game/play/BoosterBar.h"
 #include "game/play/Configure.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "game/play/PlayTemplates.h"
 #include "game/play/RequestHintController.h"
 #include "game/play/UIBoosterPopup.h"
@@ -140,7 +141,7 @@ ui::Image* PopupPanel(Transform* parent, const std::string& name, Vector2 size) 
                                  Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
                              }});
     anim->defaultState = "Open";
-    PlayServices::MakePopup(panel->gameObject());
+    engine::Popups::Current().Make(panel->gameObject());
     return panel;
 }
 

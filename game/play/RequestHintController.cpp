@@ -3,7 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/play/Board.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Adverts.h"
 
 using namespace engine;
 
@@ -22,7 +22,6 @@ void RequestHintController::OnEnable() {
 
 void RequestHintController::OnClickBtn_ShowVidraVideoAds() {
     if (AudioManager::instance) AudioManager::instance->ButtonClickAudio();
-    auto& hooks = PlayServices::hooks();
     // The video may answer after the dialog has gone.
     Handle<RequestHintController> self = this;
     auto finished = [self] {
@@ -31,13 +30,12 @@ void RequestHintController::OnClickBtn_ShowVidraVideoAds() {
     auto skipped = [self] {
         if (auto* c = self.get()) c->OnVidraAdsSkiped();
     };
-    auto failed = [self] {
-        if (auto* c = self.get()) c->OnVidraAdsFailed();
-    };
-    if (hooks.admobRewardAvailable && hooks.admobRewardAvailable() && hooks.showAdmobReward) {
-        hooks.showAdmobReward(finished, skipped, failed);
-    } else if (hooks.vidraRewardAvailable && hooks.vidraRewardAvailable() && hooks.showVidraReward) {
-        hooks.showVidraReward(finished, skipped, failed);
+    // A network answers only when it has a video ready, so a failed show never happens here.
+    engine::Adverts& ads = engine::Adverts::Current();
+    if (ads.RewardedAvailable(engine::AdNetwork::Admob)) {
+        ads.ShowRewarded(engine::AdNetwork::Admob, finished, skipped);
+    } else if (ads.RewardedAvailable(engine::AdNetwork::Vidra)) {
+        ads.ShowRewarded(engine::AdNetwork::Vidra, finished, skipped);
     }
 }
 

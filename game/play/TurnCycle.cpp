@@ -17,7 +17,8 @@
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
 #include "game/play/PlayHud.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -163,7 +164,7 @@ void Item::SwapDirection(Vector3 delta) {
 }
 
 bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const {
-    if (!PlayServices::TutorialIsHelp()) return true;
+    if (!engine::Tutorial::Current().IsHelp()) return true;
     struct Rule {
         int level, step;
         SWAP_DIRECTION d1;
@@ -179,7 +180,7 @@ bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const {
         {5, 1, D::RIGHT, 42, D::LEFT, 43},
     };
     int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
-    int step = PlayServices::TutorialStep();
+    int step = engine::Tutorial::Current().Step();
     int cell = node->OrderOnBoard();
     for (const Rule& r : kRules)
         if (r.level == level && r.step == step)
@@ -204,7 +205,7 @@ void Item::OnStartSwap() {
     swapWork = TurnWork(board);
     board->HideHint();
     board->dropTime = 1;
-    PlayServices::TutorialHide();
+    engine::Tutorial::Current().Hide();
 }
 
 void Item::OnCompleteSwap(bool forced) {
@@ -285,7 +286,7 @@ void Item::SwapItem() {
 void Item::OnStartSwapBack() {
     SetSortingOrder(1);
     if (AudioManager::instance) AudioManager::instance->SwapBackAudio();
-    PlayServices::TutorialHideOnSwapBack();
+    engine::Tutorial::Current().HideOnSwapBack();
 }
 
 void Item::OnCompleteSwapBack() {
@@ -395,8 +396,8 @@ Routine Board::EndOfTurn() {
             co_await WaitForSeconds(0.2f);
             FindMatches();
         }
-        if (PlayServices::TutorialIsHelp()) {
-            PlayServices::TutorialShowOnGamePlay();
+        if (engine::Tutorial::Current().IsHelp()) {
+            engine::Tutorial::Current().ShowOnGamePlay();
         } else {
             StartCoroutine(CheckNoMatch());
         }

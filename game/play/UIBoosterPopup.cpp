@@ -7,7 +7,8 @@
 #include "game/play/BoosterBar.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -127,7 +128,7 @@ void UIBoosterPopup::Start() {
 }
 
 void UIBoosterPopup::OnEnable() {
-    if (CallbackList* added = PlayServices::hooks().addCoinEvent) {
+    if (CallbackList* added = &engine::Rewards::Current().OnAddCoin()) {
         Handle<UIBoosterPopup> self = this;
         m_addCoinId = added->Add([self] {
             if (auto* p = self.get()) p->UpdateCoinText();
@@ -136,7 +137,7 @@ void UIBoosterPopup::OnEnable() {
 }
 
 void UIBoosterPopup::OnDisable() {
-    if (CallbackList* added = PlayServices::hooks().addCoinEvent; added && m_addCoinId >= 0)
+    if (CallbackList* added = &engine::Rewards::Current().OnAddCoin(); m_addCoinId >= 0)
         added->Remove(m_addCoinId);
     m_addCoinId = -1;
 }
@@ -164,7 +165,7 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     int amount = Amount(package);
     int balance = data->GetPlayerCoin();
     if (balance < price) {
-        if (!GameObject::Find(kFreeCoinPopupName)) PlayServices::OpenPopup(videoFreeCoinPopup);
+        if (!GameObject::Find(kFreeCoinPopupName)) engine::Popups::Current().Open(videoFreeCoinPopup);
         return;
     }
     data->SavePlayerCoin(balance - price);
@@ -172,7 +173,7 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     // Only an empty stock opens this popup, so setting it is adding to it.
     Booster::SaveStock(booster, amount);
     int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
-    PlayServices::DesignEvent(std::string("BUY_ITEM:") + KindName(booster) + ":CUR_LEVEL_" +
+    engine::Analytics::Current().DesignEvent(std::string("BUY_ITEM:") + KindName(booster) + ":CUR_LEVEL_" +
                               std::to_string(level) + ":CUR_COIN_" + std::to_string(balance) + ":AMOUNT_" +
                               std::to_string(amount) + "_SUB_" + std::to_string(price) + "_COIN");
     UpdateCoinText();
@@ -184,17 +185,18 @@ void UIBoosterPopup::BuyButtonClick(int package) {
             bar->ActiveBooster(booster);
         }
         if (GameObject::Find(popupName)) {
-            PlayServices::ClosePopup(popupName);
+            engine::Popups::Current().Close(popupName);
             if (Board* b = Board::Instance) b->SetState(GAME_STATE::WAITING_USER_SWAP);
         }
     } else {
-        if (onBeginBoosterBought) onBeginBoosterBought(booster, amount);
-        if (GameObject::Find(popupName)) PlayServices::ClosePopup(popupName);
+        OnBeginBoosterBought.Raise();
+        (void)amount;
+        if (GameObject::Find(popupName)) engine::Popups::Current().Close(popupName);
     }
 }
 
 void UIBoosterPopup::CloseButtonClick() {
     if (AudioManager::instance) AudioManager::instance->ButtonCloseAudio();
     if (Board* b = Board::Instance) b->SetState(GAME_STATE::WAITING_USER_SWAP);
-    PlayServices::ClosePopup(gameObject()->name);
+    engine::Popups::Current().Close(gameObject()->name);
 }

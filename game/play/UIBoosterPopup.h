@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Callbacks.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Routine.h"
@@ -35,7 +36,8 @@ public:
 
     // A start booster (6 to 8) was bought: the level popup shows and ticks it and refreshes
     // the map's coin label. Unset when no level popup is around.
-    static inline std::function<void(BOOSTER_TYPE kind, int amount)> onBeginBoosterBought;
+    // Raised after a start booster was bought here; the level popup re-reads its stock.
+    static inline engine::CallbackList OnBeginBoosterBought;
 
     void BuyButtonClick(int package);
     void CloseButtonClick();

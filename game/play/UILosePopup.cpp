@@ -11,7 +11,8 @@
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -44,7 +45,7 @@ void OpenFreeCoins(const std::string& path) {
         b->freeVideoCoinsPopup = path;
         b->ShowFreeVideoCoinsPopup();
     } else {
-        PlayServices::OpenPopup(path);
+        engine::Popups::Current().Open(path);
     }
 }
 
@@ -70,8 +71,8 @@ void UILosePopup::OnEnable() {
     placeY("BtnSkip", video ? -110.f : -20.f);
     if (GameObject* replay = (video ? btnReplayPos2 : btnReplayPos1).get())
         placeY("BtnExit", ui::RectTransform::Of(replay)->anchoredPosition().y);
-    if (PlayServices::InternetReachable()) Adverts::Current().ShowBanner(false);
-    if (CallbackList* coins = PlayServices::hooks().addCoinEvent) {
+    if (engine::GameServer::Current().InternetReachable()) Adverts::Current().ShowBanner(false);
+    if (CallbackList* coins = &engine::Rewards::Current().OnAddCoin()) {
         Handle<UILosePopup> self = this;
         m_coinListener = coins->Add([self] {
             if (UILosePopup* p = self.get()) p->UpdateCoinText();
@@ -80,7 +81,7 @@ void UILosePopup::OnEnable() {
 }
 
 void UILosePopup::OnDisable() {
-    if (CallbackList* coins = PlayServices::hooks().addCoinEvent; coins && m_coinListener) coins->Remove(m_coinListener);
+    if (CallbackList* coins = &engine::Rewards::Current().OnAddCoin(); m_coinListener) coins->Remove(m_coinListener);
     m_coinListener = 0;
 }
 
@@ -100,7 +101,7 @@ void UILosePopup::Start() {
     Analytics::Current().LogEvent("AND_LevelComplete_LOSE",
                                   {{"Version", config ? config->strAppVersion_AND : std::string()},
                                    {"Complete_Level", "Lose_level_" + Str(level)},
-                                   {"Devices_Model", PlayServices::DeviceModel()}});
+                                   {"Devices_Model", engine::Platform::Current().DeviceModel()}});
     int count = StoreKeys::OPEN_GAME_COUNT.Get();
     if (config && !config->bIsCheckOpenGameCount) {
         config->bIsCheckOpenGameCount = true;
@@ -161,7 +162,7 @@ void UILosePopup::ActionRevive_AfterClickAdsOK() {
         b->ContinueAfterLose();  // closes the popup too
         return;
     }
-    if (GameObject::Find(kPopupName)) PlayServices::ClosePopup(kPopupName);
+    if (GameObject::Find(kPopupName)) engine::Popups::Current().Close(kPopupName);
 }
 
 void UILosePopup::ActionRevive_AfterClickAdsSkip() { Debug::Log("ActionRevive_AfterClickAdsSkip ---------- PlayScene Lose"); }
@@ -194,7 +195,7 @@ void UILosePopup::SkipButtonClick() {
         StoreKeys::LAST_CLICK_LEVEL.Set(config->autoPopup);
         PlayerPrefs::Save();
     }
-    PlayServices::ToMap();
+    engine::Navigation::Current().ToMap();
 }
 
 void UILosePopup::ReplayButtonClick() {
@@ -202,13 +203,13 @@ void UILosePopup::ReplayButtonClick() {
     m_bActionTaken = true;
     if (Audio()) Audio()->ButtonClickAudio();
     if (Configure* config = Configure::instance) config->autoPopup = Level();
-    PlayServices::ToMap();
+    engine::Navigation::Current().ToMap();
 }
 
 void UILosePopup::ExitButtonClick() {
     if (m_bActionTaken) return;
     m_bActionTaken = true;
-    if (PlayServices::InternetReachable()) Adverts::Current().ShowInterstitial("Lose");
+    if (engine::GameServer::Current().InternetReachable()) Adverts::Current().ShowInterstitial("Lose");
     if (Audio()) Audio()->ButtonCloseAudio();
-    PlayServices::ToMap();
+    engine::Navigation::Current().ToMap();
 }

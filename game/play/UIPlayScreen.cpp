@@ -12,7 +12,8 @@
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayHud.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "game/play/PlayTemplates.h"
 #include "game/play/UIAnimControllers.h"
 #include "game/play/UIKit.h"
@@ -70,7 +71,7 @@ ui::Image* PopupRoot(Transform* parent, const std::string& name, Vector2 size) {
     ui::Image* root = Panel(parent, name, kMid, size, {0, 0}, kPanel);
     Slice(root, "Art/PlayScene/UI/Panel.svg", 0.25f, 40);
     AddPopupAnimator(root->gameObject(), "Open", "Close");
-    PlayServices::MakePopup(root->gameObject());
+    engine::Popups::Current().Make(root->gameObject());
     return root;
 }
 

@@ -17,7 +17,8 @@
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "game/play/UIAnimControllers.h"
 #include "game/play/UIKit.h"
 
@@ -77,7 +78,7 @@ void UIWinPopup::Awake() {
 }
 
 void UIWinPopup::OnEnable() {
-    if (PlayServices::InternetReachable()) Adverts::Current().ShowBanner(false);
+    if (engine::GameServer::Current().InternetReachable()) Adverts::Current().ShowBanner(false);
 }
 
 void UIWinPopup::Start() {
@@ -112,7 +113,7 @@ void UIWinPopup::Start() {
     Analytics::Current().LogEvent("AND_LevelComplete_WIN",
                                   {{"Version", config ? config->strAppVersion_AND : std::string()},
                                    {"Complete_Level", "Win_level_" + std::to_string(level)},
-                                   {"Devices_Model", PlayServices::DeviceModel()}});
+                                   {"Devices_Model", engine::Platform::Current().DeviceModel()}});
     const int count = CountOpenGame();
     if (board)
         if (GameObject* bar = board->objCoinBar.get()) bar->transform()->SetAsLastSibling();
@@ -240,7 +241,7 @@ void UIWinPopup::OnParticleTriggerHandler() {
 
 void UIWinPopup::MapAutoPopup() {
     Board* board = component.get();
-    if (!(board && board->IsShowRateAtLevel()) && PlayServices::InternetReachable())
+    if (!(board && board->IsShowRateAtLevel()) && engine::GameServer::Current().InternetReachable())
         Adverts::Current().ShowInterstitial("Win");
     if (Audio()) Audio()->ButtonClickAudio();
     Configure* config = Configure::instance;
@@ -251,5 +252,5 @@ void UIWinPopup::MapAutoPopup() {
 
 void UIWinPopup::OnClickBtn_Next() {
     if (Audio()) Audio()->ButtonClickAudio();
-    PlayServices::ToMap();
+    engine::Navigation::Current().ToMap();
 }

@@ -12,8 +12,8 @@ std::optional<AppOptions> Parse(std::vector<std::string> args, std::string* erro
 }  // namespace
 
 TEST(Options, ScreenshotFramesStatsAndWindow) {
-    auto o = Parse(
-        {"--screenshot", "/tmp/x.png", "--frame-stats", "--window", "540x960", "--safe-inset", "92", "--demo"});
+    auto o = Parse({"--screenshot", "/tmp/x.png", "--frame-stats", "--window", "540x960", "--safe-inset",
+                    "92", "--demo"});
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->demo);
     EXPECT_EQ(o->screenshot, "/tmp/x.png");
@@ -72,4 +72,15 @@ TEST(Options, HeadlessRuns) {
     EXPECT_EQ(o->levelFile, "x.json");
     EXPECT_EQ(o->script, "-");
     EXPECT_EQ(Parse({"--headless", "--autoplay"})->turns, -1) << "to the end of the level";
+}
+
+TEST(Options, PopupPreviewAndItsButton) {
+    auto o = Parse({"--popup", "Prefabs/Popups/LuckySpinPopup", "--popup-click", "BtnFreeTurn"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->popup, "Prefabs/Popups/LuckySpinPopup");
+    EXPECT_EQ(o->popupClick, "BtnFreeTurn");
+    std::string error;
+    EXPECT_FALSE(Parse({"--popup-click", "BtnFreeTurn"}, &error));
+    EXPECT_EQ(error, "--popup-click needs --popup");
+    EXPECT_FALSE(Parse({"--popup"}, &error));
 }

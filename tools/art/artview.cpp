@@ -43,10 +43,10 @@
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
 #include "game/play/PlayTemplates.h"
-#include "game/play/TiledWriter.h"
+#include "game/playdev/TiledWriter.h"
 
 namespace fs = std::filesystem;
 using namespace engine;

@@ -1335,6 +1335,315 @@ def booster_ring(size):
     return doc
 
 
+# --- rewards: the lucky wheel, the calendar, the advert offers ------------------------------------
+
+import re as _re
+
+_EMBEDS = [0]
+
+
+def embed(doc, inner, transform):
+    """Draws another picture inside this one (its gradient ids renamed so they stay apart)."""
+    _EMBEDS[0] += 1
+    tag = f"e{_EMBEDS[0]}_"
+    fix = lambda t: _re.sub(r'(id="|url\(#)([lr]\d+)', lambda m: m.group(1) + tag + m.group(2), t)
+    doc.defs.extend(fix(d) for d in inner.defs)
+    doc.body.append(f'<g transform="{transform}">')
+    doc.body.extend(fix(b) for b in inner.body)
+    doc.body.append("</g>")
+
+
+def on_wheel(cx, cy, r, deg):
+    """A point `deg` degrees clockwise from the top of a circle (y grows downwards)."""
+    a = math.radians(deg)
+    return (cx + r * math.sin(a), cy - r * math.cos(a))
+
+
+def wedge(cx, cy, r0, r1, d0, d1, n=10):
+    pts = [on_wheel(cx, cy, r1, d0 + (d1 - d0) * k / n) for k in range(n + 1)]
+    if r0 <= 0:
+        return pts + [(cx, cy)]
+    return pts + [on_wheel(cx, cy, r0, d1 - (d1 - d0) * k / n) for k in range(n + 1)]
+
+
+# Sector colours round the wheel: the pieces' colours, lightened so icons stand out on them.
+WHEEL_SECTORS = [("#ffd9e4", "#ff7fa6"), ("#d8f0ff", "#5fb2ff"), ("#fff3c2", "#ffc93c"), ("#e2fbd2", "#6fd36a"),
+                 ("#f1dcff", "#b77cf0"), ("#ffe4c6", "#ff9d4a")]
+
+
+def draw_wheel(phase):
+    """The prize wheel: twelve sectors (sector n centred 30 x (n - 1) degrees clockwise from the
+    top), pegs between them, a gold rim with 24 lights that blink in two phases. Gradients are
+    shared between the shapes that look alike, to keep the file small."""
+    S = 600
+    c = S / 2
+    doc = Doc(S, S)
+    light, base, dark, line = GOLD
+    doc.circle(c, c, 298, doc.radial_user([(0, light), (82, light), (90, base), (97, dark), (100, line)], c, c, 298),
+               stroke=line, stroke_width=3)
+    doc.circle(c, c, 268, "#8a3f6e")
+    fills = [doc.radial_user([(0, WHITE), (35, inner), (100, outer)], c, c, 262) for inner, outer in WHEEL_SECTORS]
+    for k in range(6):  # the two sectors of a colour face each other
+        doc.poly([wedge(c, c, 0, 262, 30 * n - 15, 30 * n + 15, 5) for n in (k, k + 6)], fills[k])
+    spokes = "".join(f"M{num(c)} {num(c)}L{num(x)} {num(y)}" for x, y in
+                     (on_wheel(c, c, 262, 30 * n + 15) for n in range(12)))
+    doc.path(spokes, "none", stroke=WHITE, stroke_width=3)
+    # a soft shine along each sector's leading edge
+    doc.poly([wedge(c, c, 70, 250, 30 * n - 13, 30 * n - 5, 2) for n in range(12)], WHITE, opacity=0.18)
+    pegs = [on_wheel(c, c, 250, 30 * n + 15) for n in range(12)]
+    doc.poly([circle_pts(x, y + 1.5, 9, 8) for x, y in pegs], SHADOW, opacity=0.3)
+
+    def circles(fill, pts, r, **attrs):
+        extra = "".join(f' {k.replace("_", "-")}="{v}"' for k, v in attrs.items())
+        doc.body.append(f'<g fill="{fill}"{extra}>')
+        for x, y in pts:
+            doc.circle(x, y, r, None)
+        doc.body.append("</g>")
+
+    circles(doc.radial([(0, light), (60, base), (100, dark)], 35, 35, 70), pegs, 8.5, stroke=line, stroke_width=1.6)
+    bulbs = [on_wheel(c, c, 283, 7.5 + 15 * k) for k in range(24)]
+    lit = [b for k, b in enumerate(bulbs) if (k + phase) % 2 == 0]
+    dim = [b for k, b in enumerate(bulbs) if (k + phase) % 2 == 1]
+    circles(doc.radial([(0, WHITE, 0.95), (45, "#fff4a8", 0.7), (100, "#fff4a8", 0)]), lit, 13)
+    circles(doc.radial([(0, WHITE), (70, "#fff6b8"), (100, "#ffd23c")], 35, 35, 70), lit, 6.5, stroke="#c98a00",
+            stroke_width=1.2)
+    circles(doc.radial([(0, "#f4d9a0"), (100, "#b9822c")], 35, 35, 70), dim, 6, stroke="#8a5200", stroke_width=1.2)
+    doc.ellipse(c - 90, c - 170, 120, 46, WHITE, opacity=0.12)
+    return doc
+
+
+def draw_wheel_shadow():
+    doc = Doc(600, 600)
+    doc.circle(300, 300, 300, doc.radial([(0, SHADOW, 0.6), (88, SHADOW, 0.45), (100, SHADOW, 0)]))
+    return doc
+
+
+def draw_wheel_hub():
+    doc = Doc(140, 140)
+    light, base, dark, line = GOLD
+    doc.circle(70, 73, 64, SHADOW, opacity=0.25)
+    doc.circle(70, 70, 64, doc.radial([(0, light), (60, base), (100, dark)], 38, 30, 80), stroke=line,
+               stroke_width=3)
+    doc.circle(70, 70, 50, doc.radial([(0, "#ffe0ef"), (50, "#ff6fb5"), (100, "#c23c84")], 38, 30, 80),
+               stroke="#6e1747", stroke_width=2.5)
+    star = place(SHAPE_PTS["star"], 70, 69, 34)
+    doc.poly(translate(star, 0, 2), "#6e1747", opacity=0.35)
+    doc.poly(star, doc.radial([(0, WHITE), (60, light), (100, base)], 40, 30, 70), stroke=dark, stroke_width=2,
+             stroke_linejoin="round")
+    doc.ellipse(50, 44, 16, 8, WHITE, opacity=0.6)
+    return doc
+
+
+def draw_wheel_pointer():
+    """The flapper: a candy-red drop hanging from a gold pin, its tip pointing into the wheel."""
+    doc = Doc(84, 112)
+    drop = [(42, 108), (14, 52)] + [on_wheel(42, 34, 30, d) for d in range(-62, 63, 8)] + [(70, 52)]
+    doc.poly(translate(drop, 0, 3), SHADOW, opacity=0.3)
+    doc.poly(drop, doc.linear([(0, "#ff9fb0"), (45, "#ee2f4a"), (100, "#a8132d")], 0, 0, 100, 100),
+             stroke="#630515", stroke_width=3, stroke_linejoin="round")
+    doc.path("M28 30C30 18 40 12 50 14", "none", stroke=WHITE, stroke_width=5, stroke_linecap="round",
+             stroke_opacity=0.6)
+    light, base, dark, line = GOLD
+    doc.circle(42, 20, 10, doc.radial([(0, light), (60, base), (100, dark)], 35, 30, 80), stroke=line,
+               stroke_width=2)
+    return doc
+
+
+def icon_coins():
+    """Three coins, stacked and fanned."""
+    doc = Doc(100, 100)
+    coin = draw_coin()
+    embed(doc, coin, "translate(30 34) scale(0.62)")
+    embed(doc, coin, "translate(6 12) scale(0.62)")
+    embed(doc, coin, "translate(36 2) scale(0.62)")
+    return doc
+
+
+def icon_coin_pile():
+    doc = Doc(100, 100)
+    light, base, dark, line = GOLD
+    doc.ellipse(50, 86, 42, 9, SHADOW, opacity=0.22)
+    for k, (x, y) in enumerate(((16, 76), (34, 80), (52, 80), (70, 76), (25, 66), (43, 68), (61, 66), (34, 56),
+                                (52, 56), (43, 45))):
+        doc.ellipse(x + 9, y + 2, 15, 7, dark, stroke=line, stroke_width=1.5)
+        doc.ellipse(x + 9, y, 15, 7, doc.linear([(0, light), (100, base)]), stroke=line, stroke_width=1.5)
+        doc.ellipse(x + 9, y, 9, 3.6, "none", stroke=dark, stroke_width=1.2)
+    embed(doc, draw_coin(), "translate(46 8) scale(0.5)")
+    sparkle(doc, 22, 30, 6)
+    sparkle(doc, 84, 50, 4)
+    return doc
+
+
+def icon_hammer():
+    doc = Doc(100, 100)
+    def build():
+        doc.rect(44, 26, 12, 66, doc.linear([(0, "#f0c48a"), (100, "#a0642a")], 0, 0, 100, 0), rx=5, stroke="#5a3210",
+                 stroke_width=2)
+        doc.rect(14, 10, 72, 28, doc.linear([(0, "#ffc2dd"), (45, "#ff5fa2"), (100, "#b0216a")]), rx=9,
+                 stroke="#6e1747", stroke_width=2.5)
+        doc.rect(18, 13, 64, 8, WHITE, rx=4, opacity=0.5)
+        doc.rect(8, 14, 10, 20, STEEL[1], rx=3, stroke=STEEL[3], stroke_width=2)
+        doc.rect(82, 14, 10, 20, STEEL[1], rx=3, stroke=STEEL[3], stroke_width=2)
+    doc.group("translate(4 8) rotate(-30 50 50)", build)
+    sparkle(doc, 80, 74, 7)
+    return doc
+
+
+def icon_oven():
+    doc = Doc(100, 100)
+    light, base, dark, line = STEEL
+    doc.rect(12, 18, 76, 72, SHADOW, rx=12, opacity=0.22)
+    for x in (20, 72):  # feet
+        doc.rect(x, 80, 8, 12, line, rx=3)
+    doc.rect(12, 14, 76, 72, doc.linear([(0, light), (100, base)]), rx=12, stroke=line, stroke_width=2.5)
+    doc.rect(12, 14, 76, 16, doc.linear([(0, "#ffc2dd"), (100, "#ff5fa2")]), rx=8, stroke=line, stroke_width=2)
+    for x in (26, 40):
+        doc.circle(x, 22, 4, WHITE, stroke=line, stroke_width=1.5)
+    doc.rect(22, 38, 56, 38, doc.radial([(0, "#fff6b0"), (55, "#ffb02e"), (100, "#d3580a")], 50, 60, 70),
+             rx=7, stroke=line, stroke_width=2.5)
+    doc.path("M36 66C36 58 44 56 42 48C50 54 50 60 48 66Z", "#fff6b0", opacity=0.9)
+    doc.path("M52 66C52 60 58 58 57 52C63 57 63 62 61 66Z", "#fff6b0", opacity=0.8)
+    doc.rect(26, 41, 48, 6, WHITE, rx=3, opacity=0.45)
+    doc.rect(30, 31.5, 40, 5, dark, rx=2.5, stroke=line, stroke_width=1)  # the door's handle
+    return doc
+
+
+def start_flag(doc):
+    """The corner badge of the boosters used at a level's start: a green circle with a play arrow."""
+    doc.circle(76, 78, 17, doc.radial([(0, "#c8f7a8"), (60, "#45c445"), (100, "#1f7f2a")], 38, 30, 80),
+               stroke="#0f4d18", stroke_width=2.5)
+    doc.poly([(70, 69), (86, 78), (70, 87)], WHITE, stroke="#0f4d18", stroke_width=1.2, stroke_linejoin="round")
+
+
+def icon_from(piece_doc, flag=False):
+    doc = Doc(100, 100)
+    embed(doc, piece_doc, "translate(2 2)")
+    if flag:
+        start_flag(doc)
+    return doc
+
+
+def icon_five_moves():
+    doc = Doc(100, 100)
+    embed(doc, draw_moves_badge(), "translate(8 8) scale(0.88)")
+    # "+5" in the game's digit strokes
+    doc.path("M22 50H40M31 41V59", "none", stroke="#c23c84", stroke_width=6, stroke_linecap="round")
+    doc.path(DIGITS["5"], "none", stroke="#c23c84", stroke_width=1.5, stroke_linecap="round",
+             stroke_linejoin="round", transform="translate(48 30) scale(4)")
+    start_flag(doc)
+    return doc
+
+
+def icon_gift():
+    doc = Doc(100, 100)
+    doc.rect(14, 44, 72, 50, SHADOW, rx=8, opacity=0.2)
+    doc.rect(14, 40, 72, 50, doc.linear([(0, "#c9a6ff"), (100, "#6427a3")]), rx=8, stroke="#3b1166",
+             stroke_width=2.5)
+    doc.rect(8, 28, 84, 18, doc.linear([(0, "#e6bdff"), (100, "#a552e6")]), rx=6, stroke="#3b1166",
+             stroke_width=2.5)
+    ribbon = doc.linear([(0, "#fff6b0"), (100, "#ffc928")], 0, 0, 100, 0)
+    doc.rect(43, 28, 14, 62, ribbon, stroke="#8a5200", stroke_width=1.8)
+    doc.path("M50 28C36 8 18 14 26 24C30 29 42 29 50 28Z", ribbon, stroke="#8a5200", stroke_width=2)
+    doc.path("M50 28C64 8 82 14 74 24C70 29 58 29 50 28Z", ribbon, stroke="#8a5200", stroke_width=2)
+    doc.rect(12, 31, 76, 5, WHITE, rx=2.5, opacity=0.45)
+    sparkle(doc, 84, 16, 6)
+    return doc
+
+
+def icon_lock():
+    doc = Doc(60, 60)
+    doc.path("M18 28V20C18 8 42 8 42 20V28", "none", stroke="#4a3b5c", stroke_width=6, stroke_linecap="round")
+    doc.rect(10, 26, 40, 30, doc.linear([(0, "#fff6b0"), (100, "#d98a00")]), rx=7, stroke="#5a3a00",
+             stroke_width=2.5)
+    doc.circle(30, 38, 5, "#5a3a00")
+    doc.rect(28, 39, 4, 10, "#5a3a00", rx=2)
+    return doc
+
+
+def icon_claimed():
+    """A collected day: a green seal with a check, on a starry rosette."""
+    doc = Doc(100, 100)
+    pts = [on_wheel(50, 50, 46 if k % 2 == 0 else 40, k * 15) for k in range(24)]
+    doc.poly(translate(pts, 0, 3), SHADOW, opacity=0.22)
+    doc.poly(pts, doc.radial([(0, "#e2fbd2"), (60, "#6fd36a"), (100, "#1f7f2a")], 40, 35, 80), stroke="#0f4d18",
+             stroke_width=2.5, stroke_linejoin="round")
+    doc.circle(50, 50, 32, "none", stroke=WHITE, stroke_width=2.5, stroke_opacity=0.8)
+    check = [(27, 52), (36, 43), (46, 54), (68, 30), (77, 39), (46, 71)]
+    doc.poly(translate(check, 0, 2), "#0f4d18", opacity=0.4)
+    doc.poly(check, WHITE, stroke="#0f4d18", stroke_width=2, stroke_linejoin="round")
+    return doc
+
+
+def icon_close():
+    doc = Doc(60, 60)
+    doc.path("M14 14L46 46M46 14L14 46", "none", stroke="#6b0f24", stroke_width=12, stroke_linecap="round",
+             transform="translate(0 2)", stroke_opacity=0.5)
+    doc.path("M14 14L46 46M46 14L14 46", "none", stroke=WHITE, stroke_width=9, stroke_linecap="round")
+    return doc
+
+
+def icon_video(top, bottom, line):
+    """A screen with a play button: a rewarded video."""
+    doc = Doc(100, 100)
+    doc.rect(8, 20, 84, 64, SHADOW, rx=12, opacity=0.22)
+    doc.rect(8, 16, 84, 64, doc.linear([(0, top), (100, bottom)]), rx=12, stroke=line, stroke_width=3)
+    doc.rect(16, 24, 68, 48, "#2a1840", rx=7)
+    doc.rect(16, 24, 68, 16, WHITE, rx=7, opacity=0.12)
+    doc.circle(50, 48, 16, WHITE, opacity=0.95)
+    doc.poly([(45, 39), (60, 48), (45, 57)], bottom, stroke=line, stroke_width=1.5, stroke_linejoin="round")
+    doc.rect(36, 82, 28, 8, line, rx=4)
+    return doc
+
+
+def icon_advert():
+    """A full-screen advert: a billboard card with a star."""
+    doc = Doc(100, 100)
+    doc.rect(18, 10, 64, 80, SHADOW, rx=10, opacity=0.22)
+    doc.rect(18, 6, 64, 82, doc.linear([(0, "#fff6b0"), (100, "#ffc928")]), rx=10, stroke="#8a5200",
+             stroke_width=3)
+    doc.rect(25, 13, 50, 46, doc.linear([(0, "#a6d4ff"), (100, "#2f86f6")]), rx=6)
+    star = place(SHAPE_PTS["star"], 50, 36, 17)
+    doc.poly(star, WHITE, stroke="#1a4fb5", stroke_width=1.5, stroke_linejoin="round")
+    for y in (66, 75):
+        doc.rect(27, y, 46, 5, "#d98a00", rx=2.5, opacity=0.7)
+    return doc
+
+
+def draw_rays():
+    doc = Doc(400, 400)
+    c = 200
+    doc.circle(c, c, 200, doc.radial([(0, "#fff6b0", 0.95), (35, "#ffd23c", 0.45), (100, "#ffd23c", 0)]))
+    for k in range(16):
+        doc.poly(wedge(c, c, 30, 196, k * 22.5 - 5, k * 22.5 + 5, 3), "#fff3a0", opacity=0.35)
+    return doc
+
+
+def build_rewards(root):
+    write(root, "Rewards/Wheel_0", draw_wheel(0))
+    write(root, "Rewards/Wheel_1", draw_wheel(1))
+    write(root, "Rewards/WheelShadow", draw_wheel_shadow())
+    write(root, "Rewards/WheelHub", draw_wheel_hub())
+    write(root, "Rewards/WheelPointer", draw_wheel_pointer())
+    write(root, "Rewards/Rays", draw_rays())
+    write(root, "Rewards/Icons/Coins", icon_coins())
+    write(root, "Rewards/Icons/CoinPile", icon_coin_pile())
+    write(root, "Rewards/Icons/Hammer", icon_hammer())
+    write(root, "Rewards/Icons/Row", icon_from(draw_line_breaker(0, "row")))
+    write(root, "Rewards/Icons/Column", icon_from(draw_line_breaker(1, "column")))
+    write(root, "Rewards/Icons/Rainbow", icon_from(draw_rainbow()))
+    write(root, "Rewards/Icons/Oven", icon_oven())
+    write(root, "Rewards/Icons/FiveMoves", icon_five_moves())
+    write(root, "Rewards/Icons/BeginRainbow", icon_from(draw_rainbow(), True))
+    write(root, "Rewards/Icons/BeginBomb", icon_from(draw_bomb_breaker(4), True))
+    write(root, "Rewards/Icons/Gift", icon_gift())
+    write(root, "Rewards/Icons/Lock", icon_lock())
+    write(root, "Rewards/Icons/Claimed", icon_claimed())
+    write(root, "Rewards/Icons/Close", icon_close())
+    write(root, "Rewards/Icons/Video", icon_video("#a6d4ff", "#2f86f6", "#0f2f6e"))
+    write(root, "Rewards/Icons/Video2", icon_video("#e6bdff", "#a552e6", "#3b1166"))
+    write(root, "Rewards/Icons/Advert", icon_advert())
+
+
 # --- the whole set ---------------------------------------------------------------------------
 
 
@@ -1404,6 +1713,7 @@ def build(root):
     write(root, "Effects/Parts/coin", mini_coin(36))
     write(root, "Effects/BonusFly", burst_star(140, GOLD[0], 5))
     write(root, "Effects/JewelCreatEndGame", glow_disc(140, GOLD[0]))
+    build_rewards(root)
 
 
 def main():

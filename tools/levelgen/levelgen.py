@@ -305,7 +305,7 @@ class Level:
         self.decorate(targets)
         return self
 
-    # -- placement helpers
+    # -- placing things on the board
     def cells(self, rows=None, store=True):
         """Cells of the left half (mirrored later) that hold a plain random piece."""
         out = []

@@ -244,6 +244,14 @@ def coinPay():
                 (soft_noise(0.08, 191, 5000.0, 1.0, 0.015), 0, 0.2)])
 
 
+def wheelTick():
+    # the lucky wheel's pointer flicking past a peg: a dry wooden click with a tiny ring
+    knock = mul(osc(1500.0, 0.03, "triangle"), env_perc(n_samples(0.03), 0.0005, 0.006))
+    ring = mul(osc(3100.0, 0.04), env_perc(n_samples(0.04), 0.0005, 0.01))
+    click = soft_noise(0.015, 251, 5200.0, 1.2, 0.003)
+    return mix([(knock, 0, 0.7), (ring, 0, 0.25), (click, 0, 0.5)])
+
+
 def coinBonus():
     return bell(midi_hz(95), 0.25, 1.4)
 
@@ -326,6 +334,7 @@ CLIPS = {
     "coinPay": (coinPay, -4.0),
     "coinAdd": (coinAdd, -4.0),
     "coinBonus": (coinBonus, -5.0),
+    "wheelTick": (wheelTick, -9.0),
     "singleBooster": (singleBooster, -3.0),
     "rowBooster": (rowBooster, -3.0),
     "columnBooster": (columnBooster, -3.0),

@@ -15,7 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/play/Board.h"
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/play/LevelLoader.h"
 
 namespace {

@@ -16,10 +16,8 @@ protected:
     AudioTest() {
         engine::PlayerPrefs::Close();
         engine::Audio::Reset();
-        AudioManager::isPreWinAutoPlaying = nullptr;
     }
     ~AudioTest() override {
-        AudioManager::isPreWinAutoPlaying = nullptr;
         engine::PlayerPrefs::Close();
         engine::Audio::Reset();
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/time/Time.h"
 #include "tests/game/audio/AudioTestSupport.h"
+#include "tests/support/Services.h"
 
 using engine::Audio;
 
@@ -204,8 +205,8 @@ TEST_F(AudioManagerTest, DropPicksEachClipAboutEqually) {
 }
 
 TEST_F(AudioManagerTest, CookieCrushSwitchesBetweenNormalAndWinBonus) {
-    bool bonus = false;
-    AudioManager::isPreWinAutoPlaying = [&] { return bonus; };
+    auto* playState = testing_support::Install<engine::PlayState, testing_support::FixedPlayState>();
+    bool& bonus = playState->bonus;
 
     am.CookieCrushAudioBonus();
     EXPECT_TRUE(TakePlayed().empty()) << "bonus cue outside the bonus phase";
@@ -222,7 +223,7 @@ TEST_F(AudioManagerTest, CookieCrushSwitchesBetweenNormalAndWinBonus) {
     am.CookieCrushAudio();
     EXPECT_EQ(TakePlayed(), Strings{"cookieCrush"});
 
-    AudioManager::isPreWinAutoPlaying = nullptr;  // no board at all: normal play
+    engine::PlayState::Install(nullptr);  // no board at all: normal play
     h.StepSeconds(0.31);
     am.CookieCrushAudio();
     am.CookieCrushAudioBonus();

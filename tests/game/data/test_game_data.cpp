@@ -11,6 +11,7 @@
 #include "game/data/GameData.h"
 #include "tests/engine/prefs/PrefsTestSupport.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Services.h"
 
 using engine::PlayerPrefs;
 namespace K = StoreKeys;
@@ -32,7 +33,6 @@ protected:
     }
     void TearDown() override {
         Clock::UseSystemClock();
-        GameData::onPlayerCoinSaved = {};
         PlayerPrefs::Close();
     }
 
@@ -215,7 +215,8 @@ TEST_F(GameDataTest, ResetAllRewardShowStoresNothing) {
 TEST_F(GameDataTest, CoinSaveUpdatesThePlayerRecordAfterTheFlush) {
     GameData* data = Make();
     std::vector<int32_t> seen;
-    GameData::onPlayerCoinSaved = [&](int32_t coin) {
+    auto* server = testing_support::Install<engine::GameServer, testing_support::RecordingGameServer>();
+    server->onCoinSaved = [&](int32_t coin) {
         EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
         EXPECT_EQ(Stored().playerCoin, coin);
         seen.push_back(coin);

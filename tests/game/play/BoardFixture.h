@@ -16,9 +16,9 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
-#include "game/play/TiledWriter.h"
+#include "game/playdev/TiledWriter.h"
 #include "tests/support/Harness.h"
 
 // Cells of colour (2i + j) mod 5 in "BGOPR": no two equal neighbours, so the board holds no
@@ -30,6 +30,19 @@ inline Grid PatternGrid(int rows, int cols) {
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < cols; ++j) g[size_t(i)][size_t(j)] = std::string(1, letters[size_t((2 * i + j) % 5)]);
     return g;
+}
+
+// A level of the grid's cells with a target that is never met, so the board plays on.
+inline LevelDraft GridDraft(const Grid& g, int moves = 20) {
+    LevelDraft d;
+    for (auto& row : g) {
+        std::string line;
+        for (size_t k = 0; k < row.size(); ++k) line += (k ? " " : "") + row[k];
+        d.rows.push_back(line);
+    }
+    d.moves = moves;
+    d.targets[0] = "1,100000";
+    return d;
 }
 
 class BoardTest : public ::testing::Test {

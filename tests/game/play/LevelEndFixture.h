@@ -7,7 +7,7 @@
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
 #include "game/play/PlayHud.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Services.h"
 #include "game/play/UILosePopup.h"
 #include "game/play/UIWinPopup.h"
 #include "tests/game/play/BoardFixture.h"

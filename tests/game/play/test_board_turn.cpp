@@ -180,6 +180,33 @@ TEST_F(BoardTest, WhatJoinsARun) {
     EXPECT_FALSE(found) << "a marshmallow has no run at all";
 }
 
+// A rainbow caught in a firing area takes a colour with it, once: one already going (its own
+// swap's list runs) takes no second colour.
+TEST_F(BoardTest, ARainbowInAnAreaTakesAColourUnlessItIsAlreadyGoing) {
+    for (bool going : {false, true}) {
+        SCOPED_TRACE(going ? "already going" : "still standing");
+        Board* b = Play(Draft({"K6 K6 K6 K6", "* B O G", "G O P G", "O P G O"}));
+        Item* rainbow = b->GetNode(1, 0)->item;
+        rainbow->destroying = going;
+        b->GetNode(2, 0)->item->DestroyArea({rainbow});
+        EXPECT_EQ(b->sameColorList.empty(), going);
+        ASSERT_TRUE(driver.RunUntilSettled(30));
+    }
+}
+
+TEST_F(BoardTest, APieceBeingDestroyedJoinsNoRun) {
+    Board* b = Play(Draft({"K6 K6 K6 K6", "B B O G", "G O P G", "O P G O"}));
+    Item* third = b->GetNode(1, 2)->item;
+    third->color = 1;
+    third->ChangeSpriteAndType(1);  // a line of three blues, as a fall would leave it
+    ASSERT_TRUE(b->HasMatches());
+    b->GetNode(1, 1)->item->destroying = true;
+    EXPECT_FALSE(b->HasMatches());
+    EXPECT_TRUE(b->GetMatches().empty());
+    EXPECT_TRUE(b->GetNode(1, 0)->FindMatches(FIND_DIRECTION::ROW, 3).empty());
+    b->GetNode(1, 1)->item->destroying = false;  // the board can settle and close
+}
+
 // --- where special pieces are made -------------------------------------------------------
 
 TEST_F(TurnTest, FourInARowMadeByMovingItsSecondPieceBreaksThere) {
@@ -241,6 +268,23 @@ TEST_F(TurnTest, TShapeGivesAnXAtTheCrossing) {
     ASSERT_TRUE(driver.Swap(1, 1, SWAP_DIRECTION::BOTTOM));
     ASSERT_TRUE(RunUntilDestroyed());
     EXPECT_EQ(CellAt(2, 1), "Bx");
+}
+
+TEST_F(TurnTest, UpsideDownTShapeGivesAnXAtTheCrossing) {
+    // The column rises two above the crossing and the row runs through it.
+    Play(Draft({"K6 K6 K6 K6", "P B O P", "O B P G", "B G B O", "G B O P"}));
+    ASSERT_TRUE(driver.Swap(4, 1, SWAP_DIRECTION::TOP));
+    ASSERT_TRUE(RunUntilDestroyed());
+    EXPECT_EQ(CellAt(3, 1), "Bx");
+}
+
+TEST_F(TurnTest, PlusShapeGivesAnXAtTheCrossing) {
+    // One above and one below the crossing, the row through it. No swap makes a plus, so the
+    // level places it and the test starts the resolution.
+    Board* b = Play(Draft({"K6 K6 K6 K6 K6", "P O B G P", "O B B B O", "G P B O G", "P G O P R"}));
+    b->FindMatches();
+    ASSERT_TRUE(RunUntilDestroyed());
+    EXPECT_EQ(CellAt(2, 2), "Bx");
 }
 
 TEST_F(TurnTest, TShapeCrossingOnTheTopRowGivesABomb) {
@@ -311,7 +355,10 @@ INSTANTIATE_TEST_SUITE_P(
         ComboCase{"bombRow", "Gb", "Br", [](int r, int) { return r >= 2 && r <= 4; }},
         ComboCase{"columnBomb", "Bc", "Gb", [](int, int c) { return c >= 3 && c <= 5; }},
         ComboCase{"lineX", "Bc", "Gx", [](int r, int c) { return r == 3 || c == 4 || Diag(r, c, 3, 4); }},
-        ComboCase{"bombX", "Bb", "Gx", [](int r, int c) { return Block(r, c, 3, 4) || Diag(r, c, 3, 4); }}),
+        ComboCase{"bombX", "Bb", "Gx", [](int r, int c) { return Block(r, c, 3, 4) || Diag(r, c, 3, 4); }},
+        // The moved piece is the X: the combined area still comes from the moved piece's cell.
+        ComboCase{"xLine", "Bx", "Gc", [](int r, int c) { return r == 3 || c == 4 || Diag(r, c, 3, 4); }},
+        ComboCase{"xBomb", "Bx", "Gb", [](int r, int c) { return Block(r, c, 3, 4) || Diag(r, c, 3, 4); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TurnTest, RainbowWithABreakerTurnsThatColourIntoBreakersAndFiresThem) {
@@ -323,11 +370,19 @@ TEST_F(TurnTest, RainbowWithABreakerTurnsThatColourIntoBreakersAndFiresThem) {
     for (auto& row : Rows())
         for (size_t k = 0; k < row.size(); ++k)
             if (row[k] == 'R' && (k + 1 == row.size() || row[k + 1] == ' ')) ++reds;
+    std::vector<engine::Handle<Item>> redPieces;
+    for (Node* n : b->nodes)
+        if (n->item && n->item->type == ITEM_TYPE::COOKIE_5) redPieces.push_back(n->item);
     ASSERT_TRUE(driver.Swap(3, 3, SWAP_DIRECTION::RIGHT));
     ASSERT_TRUE(h.FastForwardUntil([&] { return b->state == GAME_STATE::DESTROYING_ITEMS; }, 2));
     EXPECT_EQ(int(b->changingList.size()), reds);
+    for (auto& h2 : b->changingList)
+        if (Item* it = h2.get()) {
+            EXPECT_TRUE(Item::IsBreaker(it->type)) << "every red turned into a breaker";
+        }
     ASSERT_TRUE(driver.RunUntilSettled(120));
     EXPECT_EQ(b->state, GAME_STATE::WAITING_USER_SWAP);
+    for (auto& red : redPieces) EXPECT_FALSE(red.get()) << "every red breaker fired";
 }
 
 TEST_F(TurnTest, TwoRainbowsClearTheBoardColumnByColumn) {
@@ -336,9 +391,14 @@ TEST_F(TurnTest, TwoRainbowsClearTheBoardColumnByColumn) {
     Put(rows, 3, 4, "*");
     Board* b = Play(Draft(rows));
     ASSERT_TRUE(driver.Swap(3, 3, SWAP_DIRECTION::RIGHT));
-    ASSERT_TRUE(h.FastForwardUntil([&] { return CellAt(0, 0) == "." || b->destroyingItems > 0; }, 5));
-    // Column 0 goes first; column 6 is still whole 0.2 s later.
-    EXPECT_NE(CellAt(0, 6), ".");
+    ASSERT_TRUE(h.FastForwardUntil([&] { return ItemAt(0, 0) && ItemAt(0, 0)->destroying; }, 5));
+    // Column 0 goes first, the next column 0.2 s later, column 6 last.
+    EXPECT_FALSE(ItemAt(0, 1)->destroying);
+    EXPECT_FALSE(ItemAt(0, 6)->destroying);
+    h.StepSeconds(0.21);
+    ASSERT_TRUE(ItemAt(0, 1) && ItemAt(0, 6));
+    EXPECT_TRUE(ItemAt(0, 1)->destroying);
+    EXPECT_FALSE(ItemAt(0, 6)->destroying);
     ASSERT_TRUE(driver.RunUntilSettled(120));
     EXPECT_GE(b->score, 49 * config().scoreItem);
 }
@@ -354,9 +414,12 @@ TEST_F(TurnTest, ColumnBreakerFiringThroughARainbowTakesAColourWithIt) {
     Put(rows, 3, 1, "R");
     Put(rows, 2, 2, "O");
     Board* b = Play(Draft(rows));
+    engine::Handle<Item> rainbow = ItemAt(1, 1);
     ASSERT_TRUE(driver.Swap(3, 2, SWAP_DIRECTION::BOTTOM));
     ASSERT_TRUE(h.FastForwardUntil([&] { return b->state == GAME_STATE::DESTROYING_ITEMS; }, 3));
+    EXPECT_FALSE(b->sameColorList.empty()) << "the rainbow took a colour's pieces with it";
     ASSERT_TRUE(driver.RunUntilSettled(60));
+    EXPECT_FALSE(rainbow.get()) << "the sweep destroyed the rainbow";
 }
 
 // --- obstacles ----------------------------------------------------------------------------
@@ -367,6 +430,19 @@ TEST_F(TurnTest, CagedPieceInAMatchLosesTheCageAndStaysUnscored) {
     ASSERT_TRUE(driver.RunUntilSettled());
     EXPECT_EQ(CellAt(1, 0), "B");
     EXPECT_EQ(b->score, 2 * config().scoreItem);
+}
+
+TEST_F(TurnTest, ACagedPieceChosenForABreakerLosesItsCageAndTheBreakerWithIt) {
+    // As a four's breaker chosen for its caged first piece: the cage takes the hit, and no
+    // breaker is left waiting on the piece to appear when it goes later.
+    Board* b = Play(Draft({"K6 K6 K6 K6", "B# G B O", "G B P G", "O P G O"}));
+    ItemAt(1, 0)->next = ITEM_TYPE::COOKIE_1_COLUMN_BREAKER;
+    ASSERT_TRUE(driver.Swap(2, 1, SWAP_DIRECTION::TOP));
+    ASSERT_TRUE(driver.RunUntilSettled());
+    EXPECT_EQ(CellAt(1, 0), "B");
+    ASSERT_TRUE(ItemAt(1, 0));
+    EXPECT_EQ(ItemAt(1, 0)->next, ITEM_TYPE::NONE);
+    (void)b;
 }
 
 TEST_F(TurnTest, CagedPieceCannotBeDragged) {
@@ -415,11 +491,13 @@ TEST_F(TurnTest, CellsUnderAChocolateAreFilledBySlidesFromTheUpperLeftThenUpperR
 
 TEST_F(TurnTest, NewPiecesAppearOnlyInStoringCellsBelowPassThroughTops) {
     Board* b = Play(Draft({"p p p", "p p p", "B G O", "G B P", "B B O"}));
-    ASSERT_TRUE(driver.Swap(3, 0, SWAP_DIRECTION::BOTTOM));  // not a match: check the refill path instead
+    ASSERT_TRUE(driver.Swap(3, 1, SWAP_DIRECTION::LEFT));  // three blues down column 0
     ASSERT_TRUE(driver.RunUntilSettled());
+    EXPECT_GT(b->score, 0) << "the swap made its match";
     for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(CellAt(r, c), ".");
-    (void)b;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(CellAt(r, c), ".") << r << "," << c;
+    for (int r = 2; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_NE(CellAt(r, c), ".") << "refilled " << r << "," << c;
 }
 
 TEST_F(TurnTest, CollectiblesInMarkedColumnsLeaveOnePerFall) {
@@ -444,9 +522,8 @@ TEST_F(TurnTest, LevelEndWaitsForTheLastFlight) {
     d.targets[0] = "2,3,1";  // three blue cookies
     Board* b = Play(d);
     ASSERT_TRUE(driver.Swap(2, 1, SWAP_DIRECTION::TOP));
-    ASSERT_TRUE(h.FastForwardUntil([&] { return b->target1Left == 0; }, 5));
-    EXPECT_GT(b->flyingItems + 1, 0);
-    EXPECT_EQ(b->state, GAME_STATE::WAITING_USER_SWAP);
+    ASSERT_TRUE(h.FastForwardUntil([&] { return b->target1Left == 0 && b->flyingItems > 0; }, 5));
+    EXPECT_EQ(b->state, GAME_STATE::WAITING_USER_SWAP) << "the level end waits while targets fly";
     ASSERT_TRUE(h.FastForwardUntil([&] { return b->state != GAME_STATE::WAITING_USER_SWAP; }, 10));
     EXPECT_EQ(b->flyingItems, 0);
 }
@@ -473,4 +550,53 @@ TEST_F(BoardTest, RecordedSwapsOnASeededBoardReplayExactly) {
     EXPECT_EQ(driver.BoardHash(), 0x70136ff0a25d569aULL) << driver.BoardText();
     EXPECT_EQ(b->score, 1400);
     EXPECT_EQ(b->moveLeft, 4);
+}
+
+// --- what a destruction counts for ------------------------------------------------------------
+
+struct CountCase {
+    const char* name;
+    std::vector<std::string> rows;
+    std::string target;
+    int left;  // the target's count after the swap (2, 1) up has settled
+};
+
+class TargetCounting : public BoardTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(TargetCounting, CountsWhatTheSwapDestroyed) {
+    const CountCase& c = GetParam();
+    LevelDraft d = Draft(c.rows);
+    d.targets[0] = c.target;
+    Board* b = Play(d);
+    ASSERT_TRUE(driver.Swap(2, 1, SWAP_DIRECTION::TOP));
+    ASSERT_TRUE(driver.RunUntilSettled());
+    EXPECT_EQ(b->target1Left, c.left);
+}
+
+// Every case lines up row 1's blues with the swap of (2, 1) up; the rock candy on top keeps
+// refills from adding to the count.
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TargetCounting,
+    ::testing::Values(
+        CountCase{"lineBreaker", {"K6 K6 K6 K6", "Bc G B O", "G B P G", "O P G O"}, "6,2", 1},
+        CountCase{"bombBreaker", {"K6 K6 K6 K6", "Bb G B O", "G B P G", "O P G O"}, "7,1", 0},
+        CountCase{"cage", {"K6 K6 K6 K6", "B# G B O", "G B P G", "O P G O"}, "9,2", 1},
+        CountCase{"waffleLayer", {"K6 K6 K6 K6", "B~3 G B O", "G B P G", "O P G O"}, "4,3", 2},
+        CountCase{"chocolateLayer", {"K6 K6 K6 K6", "B G B O", "C3 B P G", "O P G O"}, "12,3", 2},
+        CountCase{"cookiesOfAColour", {"K6 K6 K6 K6", "B G B O", "G B P G", "O P G O"}, "2,5,1", 2},
+        CountCase{"cookiesOfAnotherColour", {"K6 K6 K6 K6", "B G B O", "G B P G", "O P G O"}, "2,5,2", 5}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(TurnTest, BonusPiecesScoreTheBonusRate) {
+    // Won with moves to spare: every piece the bonus phase destroys scores the bonus rate.
+    LevelDraft d = Draft({"K6 K6 K6 K6", "B G B O", "G B P G", "O P G O", "R G O P"});
+    d.targets[0] = "2,3,1";
+    d.moves = 3;
+    Board* b = Play(d);
+    ASSERT_TRUE(driver.Swap(2, 1, SWAP_DIRECTION::TOP));
+    ASSERT_TRUE(h.FastForwardUntil([&] { return b->state == GAME_STATE::PRE_WIN_AUTO_PLAYING; }, 10));
+    const int before = b->score;
+    ASSERT_TRUE(h.FastForwardUntil([&] { return b->m_bIsShowedWinUI; }, 60));
+    EXPECT_GT(b->score - before, 0);
+    EXPECT_EQ((b->score - before) % config().finishedScoreItem, 0) << b->score - before;
 }

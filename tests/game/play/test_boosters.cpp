@@ -10,7 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
 #include "game/play/BoosterBar.h"
-#include "game/play/PlayServices.h"
+#include "engine/services/Analytics.h"
+#include "tests/support/Services.h"
 #include "game/play/UIBoosterPopup.h"
 #include "engine/core/Random.h"
 #include "tests/game/play/BoardFixture.h"
@@ -38,10 +39,6 @@ LevelDraft Draft(const Grid& g, const std::string& target = "1,100000") {
     return d;
 }
 
-struct HooksGuard {
-    PlayServices::Hooks saved = PlayServices::hooks();
-    ~HooksGuard() { PlayServices::hooks() = saved; }
-};
 
 }  // namespace
 
@@ -270,9 +267,7 @@ TEST_F(BoosterTest, ABoosterCanCompleteTheLevel) {
 // --- buying ------------------------------------------------------------------------------------
 
 TEST_F(BoosterTest, AnEmptyStockOpensThePurchasePopupAndABuyArmsTheBooster) {
-    HooksGuard guard;
-    std::vector<std::string> events;
-    PlayServices::hooks().designEvent = [&](const std::string& e) { events.push_back(e); };
+    auto* analytics = testing_support::Install<engine::Analytics, engine::RecordingAnalytics>();
     Board* b = Open(Sealed(5, 5), 30, 0);
     data->SavePlayerCoin(500);
     Bar().SingleBoosterClick();
@@ -290,6 +285,7 @@ TEST_F(BoosterTest, AnEmptyStockOpensThePurchasePopupAndABuyArmsTheBooster) {
     EXPECT_EQ(data->GetPlayerCoin(), 500 - config().singleBreakerCost2);
     EXPECT_EQ(data->GetSingleBreaker(), config().package2Amount);
     EXPECT_TRUE(Played("coinPay"));
+    const std::vector<std::string> events = analytics->DesignEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], "BUY_ITEM:SingleBreaker:CUR_LEVEL_30:CUR_COIN_500:AMOUNT_" +
                              std::to_string(config().package2Amount) + "_SUB_" +
@@ -303,13 +299,8 @@ TEST_F(BoosterTest, AnEmptyStockOpensThePurchasePopupAndABuyArmsTheBooster) {
 }
 
 TEST_F(BoosterTest, TooFewCoinsOpenTheFreeCoinsPopupAndChangeNothing) {
-    HooksGuard guard;
-    std::vector<std::string> opened;
-    PlayServices::hooks().openPopup = [&](const std::string& path) -> engine::GameObject* {
-        opened.push_back(path);
-        if (!engine::Templates::Has(path)) return nullptr;
-        return engine::Templates::Instantiate(path, engine::GameObject::Find("CanvasUIPopup")->transform());
-    };
+    auto* popups = testing_support::Install<engine::Popups, testing_support::RecordingPopups>();
+    const std::vector<std::string>& opened = popups->opened;
     Board* b = Open(Sealed(5, 5), 30, 0);
     data->SavePlayerCoin(config().rowBreakerCost1 - 1);
     Bar().RowBoosterClick();

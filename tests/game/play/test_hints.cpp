@@ -8,9 +8,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/play/HintSearch.h"
-#include "game/play/PlayServices.h"
 #include "game/play/RequestHintController.h"
+#include "engine/services/Adverts.h"
 #include "tests/game/play/BoardFixture.h"
+#include "tests/support/Services.h"
 
 namespace {
 
@@ -26,17 +27,7 @@ Grid Pattern(int rows, int cols, const std::string& letters) {
     return g;
 }
 
-LevelDraft Draft(const Grid& g, int moves = 20) {
-    LevelDraft d;
-    for (auto& row : g) {
-        std::string line;
-        for (size_t k = 0; k < row.size(); ++k) line += (k ? " " : "") + row[k];
-        d.rows.push_back(line);
-    }
-    d.moves = moves;
-    d.targets[0] = "1,100000";
-    return d;
-}
+LevelDraft Draft(const Grid& g, int moves = 20) { return GridDraft(g, moves); }
 
 using Cell = std::pair<int, int>;
 
@@ -57,11 +48,6 @@ std::vector<Cell> HintCells(const Board* b) {
     return out;
 }
 
-// Keeps PlayServices hooks a test plugs in from leaking into the next test.
-struct HooksGuard {
-    PlayServices::Hooks saved = PlayServices::hooks();
-    ~HooksGuard() { PlayServices::hooks() = saved; }
-};
 
 }  // namespace
 
@@ -239,7 +225,7 @@ TEST_F(HintTest, ASwapHidesTheHint) {
 }
 
 TEST_F(HintTest, WithoutHintsLeftThePressOpensTheVideoOffer) {
-    HooksGuard guard;
+    auto* ads = testing_support::Install<engine::Adverts, engine::RecordingAdverts>();
     Grid g = Pattern(5, 5, "GOPR");
     g[2][0] = "B", g[2][1] = "B", g[3][2] = "B";
     Board* b = Play(Draft(g));
@@ -263,16 +249,10 @@ TEST_F(HintTest, WithoutHintsLeftThePressOpensTheVideoOffer) {
     EXPECT_EQ(b->m_iHintCount, 0);
 
     // Only the second network has one, and it is watched to the end.
-    auto& hooks = PlayServices::hooks();
-    int shown = 0;
-    hooks.admobRewardAvailable = [] { return false; };
-    hooks.vidraRewardAvailable = [] { return true; };
-    hooks.showVidraReward = [&](auto finished, auto, auto) {
-        ++shown;
-        finished();
-    };
+    ads->vidraReady = true;
     dialog->OnClickBtn_ShowVidraVideoAds();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ads->requests, (std::vector<std::string>{"rewarded vidra"}));
+    ASSERT_TRUE(ads->EndVideo(true));
     EXPECT_EQ(b->m_iHintCount, 10);
     EXPECT_EQ(HintLabel(), "10");
     EXPECT_EQ(dialog->txtNotif->text, "You got 10 Hint time!");
@@ -288,8 +268,8 @@ TEST_F(HintTest, WithoutHintsLeftThePressOpensTheVideoOffer) {
     PressHint();
     ASSERT_TRUE(group->activeSelf());
     EXPECT_TRUE(dialog->btnYes->activeSelf());
-    hooks.showVidraReward = [](auto, auto skipped, auto) { skipped(); };
     dialog->OnClickBtn_ShowVidraVideoAds();
+    ASSERT_TRUE(ads->EndVideo(false));
     EXPECT_EQ(b->m_iHintCount, 0);
     EXPECT_EQ(dialog->txtNotif->text, "Sorry! The video was skipped, you lose reward!");
 }

@@ -7,9 +7,10 @@
 
 #include "engine/time/Time.h"
 #include "engine/ui/Selectable.h"
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/play/UIAnimControllers.h"
 #include "tests/game/play/LevelEndFixture.h"
+#include "tests/support/Services.h"
 
 namespace K = StoreKeys;
 using engine::GameObject;
@@ -159,16 +160,14 @@ TEST_F(LevelEndTest, ACorruptRecordIsKeptAsideAndTheLevelStillEndsAndRecords) {
 }
 
 TEST_F(LevelEndTest, ResultsReachTheGameServerOnlyWhenTheyBeatTheBest) {
-    std::vector<std::pair<int, int>> reported;
-    PlayServices::hooks().saveLevelMeStatic = [&](int level, int score) { reported.emplace_back(level, score); };
+    auto* server = testing_support::Install<engine::GameServer, testing_support::RecordingGameServer>();
     Board* b = Play(OneSwapWin(10), 4);
     b->score = 500;
     b->SaveLevelInfo(false);
     b->SaveLevelInfo(false);
     b->score = 400;
     b->SaveLevelInfo(false);
-    PlayServices::hooks().saveLevelMeStatic = nullptr;
-    EXPECT_EQ(reported, (std::vector<std::pair<int, int>>{{4, 500}}));
+    EXPECT_EQ(server->levelScores, (std::vector<std::pair<int, int>>{{4, 500}}));
 }
 
 // --- the bonus phase --------------------------------------------------------------------------

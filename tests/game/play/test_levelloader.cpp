@@ -11,6 +11,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
 #include "tests/support/Harness.h"
 
@@ -74,7 +75,6 @@ protected:
         loader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
     }
     void TearDown() override {
-        LevelLoader::onDebugLoad = nullptr;
         engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -453,19 +453,16 @@ TEST_F(LevelLoaderTest, MissingLevelIsLoggedAndChangesNothing) {
 
 TEST_F(LevelLoaderTest, DebugLoadReadsTheTestLevelAndAsksTheBoardForItsTargetPopup) {
     engine::Resources::SetContentRoot(fs::path(SWEETFALL_FIXTURES_DIR) / "levels");
-    int popups = 0;
-    LevelLoader::onDebugLoad = [&] { ++popups; };
-
     loader->LoadLevel(true);
     EXPECT_EQ(loader->level, 9999);
     EXPECT_EQ(loader->column, 5);
     EXPECT_EQ(loader->row, 5);
-    EXPECT_EQ(popups, 0) << "no Board object in the scene";
 
-    GameObject::Create("Board");
+    Board* board = GameObject::Create("Board")->AddComponent<Board>();
+    EXPECT_FALSE(board->m_bIsOpenTargetPopup);
     loader->level = 0;
     loader->LoadLevel(true);
-    EXPECT_EQ(popups, 1);
+    EXPECT_TRUE(board->m_bIsOpenTargetPopup) << "the board was asked for its target popup";
     EXPECT_FALSE(h.LogContains("Can not load level data"));
 }
 

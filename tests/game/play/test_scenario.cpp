@@ -18,10 +18,10 @@
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
-#include "game/play/ScenarioRunner.h"
-#include "game/play/TiledWriter.h"
+#include "game/playdev/ScenarioRunner.h"
+#include "game/playdev/TiledWriter.h"
 #include "tests/support/Harness.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "game/play/AutoPlayer.h"
+#include "game/playdev/AutoPlayer.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"

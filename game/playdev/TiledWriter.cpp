@@ -1,9 +1,9 @@
-#include "game/play/TiledWriter.h"
+#include "game/playdev/TiledWriter.h"
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "game/play/CellCodes.h"
+#include "game/playdev/CellCodes.h"
 
 namespace {
 std::vector<std::string> SplitBlanks(const std::string& line) {

@@ -1,4 +1,4 @@
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/HeadlessRun.h"
 
 #include <cstdio>
 
@@ -6,7 +6,7 @@
 #include "game/data/GameData.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
 
 namespace HeadlessRun {
@@ -42,7 +42,8 @@ std::string LevelEnd() {
     Board* b = Board::Instance;
     if (!b) return "none";
     if (b->m_bIsShowedWinUI) return "win";
-    if (engine::GameObject::Find("LosePopup(Clone)")) return "lose";
+    // The lose popup opens only with the board in OPENING_POPUP; the look-up is not free.
+    if (b->state == GAME_STATE::OPENING_POPUP && engine::GameObject::Find("LosePopup(Clone)")) return "lose";
     return "none";
 }
 

@@ -1,4 +1,4 @@
-#include "game/play/CellCodes.h"
+#include "game/playdev/CellCodes.h"
 
 #include <charconv>
 

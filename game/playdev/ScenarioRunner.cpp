@@ -1,4 +1,4 @@
-#include "game/play/ScenarioRunner.h"
+#include "game/playdev/ScenarioRunner.h"
 
 #include <cerrno>
 #include <charconv>
@@ -19,14 +19,14 @@
 #include "engine/ui/RectTransform.h"
 #include "game/play/Board.h"
 #include "game/play/BoosterBar.h"
-#include "game/play/CellCodes.h"
+#include "game/playdev/CellCodes.h"
 #include "game/play/Configure.h"
-#include "game/play/HeadlessRun.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/play/Item.h"
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
 
 using namespace engine;

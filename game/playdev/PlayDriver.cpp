@@ -1,4 +1,4 @@
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 
 #include <cstdio>
 #include <sstream>
@@ -6,7 +6,7 @@
 
 #include "engine/core/Camera.h"
 #include "game/play/Board.h"
-#include "game/play/CellCodes.h"
+#include "game/playdev/CellCodes.h"
 #include "game/play/HintSearch.h"
 #include "game/play/Item.h"
 #include "game/play/Layers.h"

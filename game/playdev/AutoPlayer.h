@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 
 class AutoPlayer : public engine::Behaviour {
 public:
