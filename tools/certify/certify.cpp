@@ -35,7 +35,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayDriver.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
 
 namespace fs = std::filesystem;
