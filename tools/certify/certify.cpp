@@ -35,8 +35,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/playdev/PlayDriver.h"
 #include "game/play/PlayScene.h"
+#include "game/playdev/PlayDriver.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
