@@ -27,6 +27,7 @@ const char* UsageText() {
            "  --turns T        with --autoplay: stop after T turns (default: play to the end)\n"
            "  --level-file F   play the level document F (any path) instead of a shipped level\n"
            "  --script F       with --level-file: run the scenario script F ('-': standard input)\n"
+           "  --advert KIND    show a house advert (interstitial, video, banner) over the level a second in\n"
            "  --popup PATH     open the popup template PATH over an empty scene\n"
            "                   (e.g. Prefabs/Popups/LuckySpinPopup)\n"
            "  --popup-click B  with --popup: press the popup's button B once it is open\n"
@@ -115,6 +116,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             auto* v = value("a file");
             if (!v) return std::nullopt;
             o.levelFile = *v;
+        } else if (a == "--advert") {
+            auto* v = value("interstitial, video or banner");
+            if (!v) return std::nullopt;
+            if (*v != "interstitial" && *v != "video" && *v != "banner") {
+                error = "--advert wants interstitial, video or banner, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.advert = *v;
         } else if (a == "--script") {
             auto* v = value("a file, or - for standard input");
             if (!v) return std::nullopt;

@@ -23,6 +23,7 @@ struct AppOptions {
     int turns = -1;         // with --autoplay: at most this many turns (-1: until the level ends)
     std::string levelFile;  // a level document to play instead of a shipped level
     std::string script;     // with --level-file: a scenario script ("-" reads standard input)
+    std::string advert;     // "interstitial", "video" or "banner": a house advert over the level, for pictures
     std::string popup;      // open this popup template over an empty scene (to look at it)
     std::string popupClick; // with --popup: press this button of the popup once it is open
     bool help = false;

@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/ads/AdvertPreview.h"
 #include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameData.h"
@@ -28,6 +29,7 @@
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
 #include "engine/render/DesktopHost.h"
+#include "engine/render/SdlPlatform.h"
 #endif
 
 using namespace engine;
@@ -119,11 +121,20 @@ int main(int argc, char** argv) {
     PlayerPrefs::OpenDefault();
     InitSoundMusic();
     RegisterDemoScene(engine);
+    MakeControllers();
+#ifdef SWEETFALL_HAS_DESKTOP
+    Composition::InstallServices(options->headless ? nullptr : std::make_unique<SdlPlatform>());
+#else
     Composition::InstallServices();
+#endif
     SceneFlow::RegisterScenes();
     if (!options->popup.empty()) RegisterPopupPreview(engine, options->popup, options->popupClick);
-    MakeControllers();
     const int level = ChooseLevel(*options);
+    if (!options->advert.empty()) {
+        // Pictures of a house advert over the level; the game's own wiring of adverts lives in
+        // the composition root.
+        AdvertPreview::Begin(options->advert);
+    }
 
     if (options->headless) {
         int status = 0;

@@ -11,6 +11,8 @@
 #include "game/app/PopupOpener.h"
 #include "game/data/StoreKeys.h"
 #include "game/play/PlayStateService.h"
+#include "game/ads/AdsModule.h"
+#include "game/feedback/FeedbackModule.h"
 #include "game/rewards/RewardsModule.h"
 
 using namespace engine;
@@ -61,12 +63,19 @@ public:
 
 namespace Composition {
 
-void InstallServices() {
+void InstallServices(std::unique_ptr<PlatformService> platform) {
+    if (platform) Platform::Install(std::move(platform));
     Popups::Install(std::make_unique<FrameworkPopups>());
     Navigation::Install(std::make_unique<SceneNavigation>());
     PlayState::Install(std::make_unique<BoardPlayState>());
     RewardsModule::Register();
     RewardsModule::InstallServices();
+    AdsModule::Register();
+    AdsModule::InstallServices();
+    FeedbackModule::Register();
+    FeedbackModule::InstallServices();
+    AdsModule::EnsureControllers();       // fetches the remote settings as it starts
+    FeedbackModule::EnsureControllers();  // reads the prompt texts of the system language
 }
 
 }  // namespace Composition

@@ -56,6 +56,7 @@ public:
     int32_t rateBonusCoin = 100;
     std::string strAppName = "Sweetfall";
     std::string strAppVersion_AND = "1.0.0";
+    bool adverts = true;  // off: every advert and every offer that needs one is hidden
 
     // --- values the remote configuration may overwrite at run time -------------------------
     int32_t plusMoves = 5;
@@ -88,6 +89,7 @@ public:
     std::string strGraphURL;         // Graph-compatible social login service
     std::string strRemoteConfigURL;  // remote settings document
     std::string strSupportEmail;     // feedback address of the "mailto:" link
+    std::string strAnalyticsURL;     // where analytics events are uploaded (with the player's consent)
     std::string m_sAndroidAdmobAppID, m_sAndroidBannerID, m_sAndroidInterstitialID, m_sAndroidRewardVideoID,
         m_sAndroidVidraRewardVideoID;
 

@@ -27,6 +27,9 @@ TEST(Options, ScreenshotFramesStatsAndWindow) {
     o = Parse({"--frames", "5", "--screenshot", "a.png"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->frames, 5);
+    o = Parse({"--advert", "video"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->advert, "video");
     o = Parse({});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->frames, -1);
@@ -48,6 +51,7 @@ TEST(Options, BadValuesAreRefusedWithAReason) {
         {{"--safe-inset", "-4"}, "--safe-inset"},
         {{"--frames", "many"}, "--frames"},
         {{"--fast"}, "unknown option"},
+        {{"--advert", "popup"}, "interstitial, video or banner"},
         {{"--level-file", "x.json", "--script", "s.txt"}, "add --headless"},
         {{"--headless", "--autoplay", "--turns", "-1"}, "--turns"},
         {{"--headless", "--script", "s.txt"}, "needs --level-file"},

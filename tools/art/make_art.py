@@ -1335,6 +1335,157 @@ def booster_ring(size):
     return doc
 
 
+# --- house adverts ---------------------------------------------------------------------------
+
+
+def scatter(seed, n):
+    """Fixed pseudo-random numbers in [0, 1): the same pictures on every run."""
+    out, x = [], seed
+    for _ in range(n):
+        x = (x * 1103515245 + 12345) % 2147483648
+        out.append(x / 2147483648)
+    return out
+
+
+def draw_advert_backdrop():
+    """The full-screen advert's background: a berry-to-candy gradient with sweets drifting in it.
+    Only the simple shapes, with whole-number points and one gradient per colour, keep it small."""
+    w, h = 720, 1280
+    doc = Doc(w, h)
+    doc.rect(0, 0, w, h, doc.linear([(0, "#2a0c4a"), (45, "#6a1f7a"), (100, "#e0588f")]))
+    doc.circle(360, 560, 560, doc.radial_user([(0, "#ffb3da", 0.55), (60, "#ff7fc0", 0.12), (100, "#ff7fc0", 0)],
+                                             360, 560, 560))
+    rnd = scatter(7, 200)
+    simple = [5, 3, 1]  # star, diamond, hexagon: few points each
+    def edge(t):  # most of the middle is behind the card: sweets drift along the sides
+        return t * 330 if t < 0.5 else w - (1 - t) * 330
+
+    for k in range(12):
+        x, y = edge(rnd[4 * k]), rnd[4 * k + 1] * h
+        idx = simple[k % 3]
+        pts = []
+        for px, py in shape_of(idx, x, y, 18 + rnd[4 * k + 2] * 26, rnd[4 * k + 3] * 360):
+            p = (round(px), round(py))
+            if not pts or pts[-1] != p:
+                pts.append(p)
+        doc.poly(pts, COLOURS[(4, 2, 5, 0)[k % 4]][1], opacity=round(0.4 + 0.3 * rnd[4 * k + 2], 2))
+    for k in range(14):  # soft candy bubbles
+        x, y, r = edge(rnd[100 + 3 * k]), rnd[101 + 3 * k] * h, 10 + rnd[102 + 3 * k] * 30
+        doc.circle(round(x), round(y), round(r), COLOURS[(4, 2, 5, 0)[k % 4]][1], opacity=round(0.18 + 0.2 * rnd[102 + 3 * k], 2))
+    for k in range(10):
+        sparkle(doc, round(scatter(99 + k, 2)[0] * w), round(scatter(199 + k, 2)[1] * h), 4 + round(6 * scatter(299 + k, 1)[0]),
+                0.55)
+    return doc
+
+
+def draw_sunburst():
+    """Soft golden rays behind the app icon."""
+    size = 480
+    c = size / 2
+    doc = Doc(size, size)
+    doc.circle(c, c, c, doc.radial([(0, "#fff6c8", 0.95), (45, "#ffd75e", 0.45), (100, "#ffd75e", 0)]))
+    for k in range(16):
+        a0 = math.radians(22.5 * k - 5)
+        a1 = math.radians(22.5 * k + 5)
+        pts = [(c, c), (c + c * math.cos(a0), c + c * math.sin(a0)), (c + c * math.cos(a1), c + c * math.sin(a1))]
+        doc.poly(pts, doc.radial_user([(0, WHITE, 0.7), (55, "#fff0a0", 0.35), (100, "#fff0a0", 0)], c, c, c))
+    return doc
+
+
+def icon_tile(doc, top, bottom, line):
+    s = 280
+    doc.rect(8, 14, s - 16, s - 16, SHADOW, rx=62, opacity=0.3)
+    doc.rect(8, 6, s - 16, s - 16, doc.linear([(0, top), (100, bottom)]), rx=62, stroke=line, stroke_width=5)
+    doc.rect(22, 18, s - 44, 86, doc.linear([(0, WHITE, 0.5), (100, WHITE, 0)]), rx=44)
+
+
+def draw_icon_orchard():
+    """Candy Orchard: a round tree hung with sweets."""
+    doc = Doc(280, 280)
+    icon_tile(doc, "#b8f28a", "#2f9e48", "#17602a")
+    doc.rect(126, 150, 28, 84, doc.linear([(0, "#b07a45"), (100, "#6b4121")], 0, 0, 100, 0), rx=10,
+             stroke="#3d220c", stroke_width=3)
+    for cx, cy, r in ((140, 112, 76), (92, 132, 48), (188, 132, 48)):
+        doc.circle(cx, cy, r, doc.radial([(0, "#d4ffa8"), (55, "#58c94a"), (100, "#23803a")], 38, 30, 78),
+                   stroke="#17602a", stroke_width=3)
+    for idx, (x, y) in zip((4, 2, 5, 0, 3), ((108, 96), (172, 92), (140, 150), (86, 146), (196, 146))):
+        _, light, base, dark, line = COLOURS[idx]
+        doc.circle(x, y, 16, doc.radial([(0, light), (55, base), (100, dark)], 38, 30, 78), stroke=line, stroke_width=2.5)
+        doc.ellipse(x - 5, y - 6, 5, 3, WHITE, opacity=0.7)
+    sparkle(doc, 214, 52, 10)
+    return doc
+
+
+def draw_icon_comets():
+    """Cookie Comets: a chocolate-chip cookie streaking across the night."""
+    doc = Doc(280, 280)
+    icon_tile(doc, "#4b5fd6", "#1a1752", "#0c0a2e")
+    for x, y, r in ((60, 60, 4), (220, 80, 3), (200, 210, 5), (80, 220, 3), (150, 40, 3), (240, 150, 2.5)):
+        sparkle(doc, x, y, r * 2.2, 0.9)
+    tail = [(70, 210), (150, 118), (176, 152)]
+    doc.poly(tail, doc.linear_user([(0, "#ff7fc0", 0), (100, "#ffd0ea", 0.9)], 70, 210, 160, 135))
+    cx, cy, r = 168, 118, 54
+    doc.circle(cx, cy + 4, r, SHADOW, opacity=0.3)
+    doc.circle(cx, cy, r, doc.radial([(0, "#ffe2a6"), (55, "#e9a955"), (100, "#b36a26")], 38, 30, 78),
+               stroke="#6b3a12", stroke_width=4)
+    for dx, dy in ((-20, -18), (14, -26), (24, 6), (-6, 12), (-28, 18), (8, 32)):
+        doc.ellipse(cx + dx, cy + dy, 8, 6.5, "#4a2610")
+    doc.ellipse(cx - 18, cy - 28, 16, 7, WHITE, opacity=0.45)
+    return doc
+
+
+def draw_icon_gummies():
+    """Gummy Garage: a wobbly gummy car."""
+    doc = Doc(280, 280)
+    icon_tile(doc, "#ffe08a", "#ff8a3d", "#a8470f")
+    doc.ellipse(140, 212, 96, 14, SHADOW, opacity=0.25)
+    bodyp = rounded([(44, 190), (44, 148), (86, 140), (112, 98), (184, 98), (208, 140), (238, 150), (238, 190)], 18)
+    doc.poly(bodyp, doc.radial([(0, "#ffb0bd"), (50, "#ee2f4a"), (100, "#a8132d")], 38, 30, 78), opacity=0.95,
+             stroke="#630515", stroke_width=4, stroke_linejoin="round")
+    for win in ([(104, 138), (124, 108), (146, 108), (146, 138)], [(158, 138), (158, 108), (178, 108), (196, 138)]):
+        doc.poly(win, doc.linear([(0, "#e8f6ff"), (100, "#9ccaf0")]), stroke="#630515", stroke_width=3,
+                 stroke_linejoin="round")
+    for x in (92, 192):
+        doc.circle(x, 192, 26, doc.radial([(0, "#6a6a80"), (100, "#1d1d2a")], 38, 30, 78), stroke="#0d0d14",
+                   stroke_width=3)
+        doc.circle(x, 192, 10, "#d0d4e8")
+    doc.ellipse(112, 120, 30, 8, WHITE, opacity=0.5)
+    return doc
+
+
+def draw_icon_generic():
+    """A promoted app without art of ours: a candy tile the card writes its first letter on."""
+    doc = Doc(280, 280)
+    icon_tile(doc, "#ffb3da", "#c23c84", "#6e1747")
+    doc.circle(140, 146, 84, doc.radial([(0, WHITE, 0.35), (100, WHITE, 0)]))
+    return doc
+
+
+def draw_ring():
+    """The video countdown: a gold ring the card drains as the seconds pass."""
+    doc = Doc(120, 120)
+    doc.circle(60, 60, 51, "none", stroke=GOLD[1], stroke_width=11)
+    doc.circle(60, 60, 51, "none", stroke=GOLD[0], stroke_width=4, stroke_opacity=0.8)
+    return doc
+
+
+def draw_ring_back():
+    doc = Doc(120, 120)
+    doc.circle(60, 62, 58, SHADOW, opacity=0.3)
+    doc.circle(60, 60, 57, doc.radial([(0, "#6a2f86"), (100, "#3a1150")]), stroke=WHITE, stroke_width=2,
+               stroke_opacity=0.5)
+    doc.circle(60, 60, 51, "none", stroke=WHITE, stroke_width=11, stroke_opacity=0.15)
+    return doc
+
+
+def draw_close():
+    """The full-screen advert's close button."""
+    doc = Doc(CELL, CELL)
+    doc.circle(C, C + 3, 40, SHADOW, opacity=0.3)
+    doc.circle(C, C, 40, doc.linear([(0, WHITE), (100, "#eadff0")]), stroke="#6a2f86", stroke_width=3)
+    for ang in (45, -45):
+        doc.poly(place(rect_pts(-20, -5, 20, 5), C, C, 1, ang), "#6a2f86")
+    return doc
 # --- rewards: the lucky wheel, the calendar, the advert offers ------------------------------------
 
 import re as _re
@@ -1714,6 +1865,16 @@ def build(root):
     write(root, "Effects/BonusFly", burst_star(140, GOLD[0], 5))
     write(root, "Effects/JewelCreatEndGame", glow_disc(140, GOLD[0]))
     build_rewards(root)
+
+    write(root, "Adverts/Backdrop", draw_advert_backdrop())
+    write(root, "Adverts/Sunburst", draw_sunburst())
+    write(root, "Adverts/IconOrchard", draw_icon_orchard())
+    write(root, "Adverts/IconComets", draw_icon_comets())
+    write(root, "Adverts/IconGummies", draw_icon_gummies())
+    write(root, "Adverts/IconGeneric", draw_icon_generic())
+    write(root, "Adverts/Ring", draw_ring())
+    write(root, "Adverts/RingBack", draw_ring_back())
+    write(root, "Adverts/Close", draw_close())
 
 
 def main():
