@@ -266,6 +266,58 @@ TEST_F(LevelLoaderTest, NamesOfEarlierDocumentsAreKeptAndNotReplaced) {
     EXPECT_EQ(loader->itemLayerData[3], ITEM_TYPE::COOKIE_RAMDOM);
 }
 
+TEST_F(LevelLoaderTest, ExternalTilesetIsReadRelativeToTheLevelAndNeverFromOutsideTheContent) {
+    // The small level's tile list, moved into a tileset file of its own (in the list form).
+    json tileset = {{"type", "tileset"}, {"tiles", json::array()}};
+    const json small = SmallLevel();
+    for (auto& [id, tile] : small["tilesets"][0]["tiles"].items())
+        tileset["tiles"].push_back({{"id", std::stoi(id)}, {"image", tile["image"]}});
+    fs::create_directories(dir / "Tilesets");
+    std::ofstream(dir / "Tilesets" / "shared.json") << tileset.dump();
+    std::ofstream(dir / "outside.json") << tileset.dump();
+
+    struct Case {
+        const char* source;
+        const char* refusal;  // nullptr: loads
+    };
+    const Case cases[] = {
+        {"../Tilesets/shared.json", nullptr},
+        {"./../Tilesets/../Tilesets/shared.json", nullptr},
+        {"../outside.json", nullptr},  // still inside the content folder
+        {"../../outside.json", "lies outside the content folder"},
+        {"../Tilesets/../../Levels/../../outside.json", "lies outside the content folder"},
+        {"/etc/passwd", "lies outside the content folder"},
+        {"C:/tiles.json", "lies outside the content folder"},
+        {"../Tilesets/missing.json", "cannot be read"},
+        {"../Levels/1.json", "no \"tiles\" in the first tileset"},  // a map, not a tileset
+    };
+    Load(1, SmallLevel());  // for the last case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        h.ClearLog();
+        loader->names.clear();
+        loader->column = 0;
+        json doc = SmallLevel();
+        doc["tilesets"] = json::array({{{"firstgid", 1}, {"source", c.source}}});
+        Load(2, doc);
+        if (!c.refusal) {
+            EXPECT_FALSE(h.LogContains("Can not load level data")) << h.log().front();
+            EXPECT_EQ(loader->names["3"], "blue");
+            EXPECT_EQ(loader->itemLayerData[1], ITEM_TYPE::COOKIE_RAMDOM);
+        } else {
+            EXPECT_TRUE(h.LogContains(c.refusal)) << (h.log().empty() ? "no log line" : h.log()[0]);
+            EXPECT_EQ(loader->column, 0);
+        }
+    }
+
+    // A document read from a file counts as lying in the levels folder, unless told otherwise.
+    json doc = SmallLevel();
+    doc["tilesets"] = json::array({{{"firstgid", 1}, {"source", "../Tilesets/shared.json"}}});
+    loader->names.clear();
+    EXPECT_TRUE(loader->LoadLevelText(doc.dump()));
+    EXPECT_FALSE(loader->LoadLevelText(doc.dump(), "Deeper/Levels"));
+}
+
 TEST_F(LevelLoaderTest, TiledSavedFormsOfTilesAndPropertiesAreReadToo) {
     // When Tiled saves a map it writes tiles and properties as lists.
     json doc = SmallLevel();
@@ -501,6 +553,24 @@ TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
 
     load(9999);
     EXPECT_GT(l->column, 0);
+}
+
+TEST(ShippedLevels, EveryLevelNamesTheSharedTilesetAndItsImageIds) {
+    // The loader keeps the first name it read for an image id all run long, so every shipped
+    // level must take its tile list from the one shared file.
+    const fs::path content = SWEETFALL_CONTENT_DIR;
+    json shared = json::parse(std::ifstream(content / "Tilesets" / "sweetfall.json"));
+    ASSERT_EQ(shared["tiles"].size(), 81u);
+    int levels = 0;
+    for (auto& e : fs::directory_iterator(content / "Levels")) {
+        if (e.path().extension() != ".json") continue;
+        json doc = json::parse(std::ifstream(e.path()));
+        ASSERT_EQ(doc["tilesets"].size(), 1u) << e.path();
+        EXPECT_EQ(doc["tilesets"][0], json({{"firstgid", 1}, {"source", "../Tilesets/sweetfall.json"}}))
+            << e.path();
+        ++levels;
+    }
+    EXPECT_GE(levels, 6);
 }
 
 }  // namespace
