@@ -1,6 +1,7 @@
 // The level popup and the purchase of start boosters: unlock levels, ticks, buying with coins,
 // the free-coins path when short, and the way into the play scene.
 
+#include "engine/assets/Resources.h"
 #include "tests/game/app/AppFlowFixture.h"
 
 #include "engine/audio/Audio.h"
@@ -152,6 +153,26 @@ TEST_F(LevelPopupTest, TheGiftNeedsAVideoAndAWonGiftStays) {
 }
 
 TEST_F(LevelPopupTest, PlayFadesIntoTheLevelAndALevelNotYetMadeCannotStart) {
+    // A content folder like the shipped one but for level 2999's document.
+    namespace fs = std::filesystem;
+    const fs::path shipped = engine::Resources::ContentRoot();
+    const fs::path content = fs::temp_directory_path() / ("sweetfall-content-" + std::to_string(::getpid()));
+    fs::remove_all(content);
+    fs::create_directories(content / "Levels");
+    for (auto& e : fs::directory_iterator(shipped))
+        if (e.path().filename() != "Levels") fs::create_directory_symlink(e.path(), content / e.path().filename());
+    for (auto& e : fs::directory_iterator(shipped / "Levels"))
+        if (e.path().filename() != "2999.json") fs::create_symlink(e.path(), content / "Levels" / e.path().filename());
+    engine::Resources::SetContentRoot(content);
+    struct Restore {
+        fs::path shipped, content;
+        ~Restore() {
+            engine::Resources::SetContentRoot(shipped);
+            std::error_code ec;
+            fs::remove_all(content, ec);
+        }
+    } restore{shipped, content};
+
     UILevelPopup* p = OpenPopup(2999, 2999);
     ASSERT_TRUE(p);
     EXPECT_FALSE(p->btnPlay->IsInteractable());
