@@ -13,11 +13,13 @@
 #include "engine/services/Services.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ads/AnalyticsConsent.h"
 #include "game/app/AppUI.h"
 #include "game/app/Popup.h"
 #include "game/app/Transition.h"
 #include "game/audio/SoundSettings.h"
 #include "game/data/GameData.h"
+#include "game/feedback/TheButtonManager.h"
 #include "game/feedback/LanguageHelp.h"
 #include "game/play/Configure.h"
 #include "game/play/PlayScene.h"
@@ -71,6 +73,11 @@ void HomeScene::Awake() {
         Adverts::Current().ShowBanner(false);
         Analytics::Current().LogEvent("screen_view", {{"screen", "HomeScene"}});
     }
+}
+
+void HomeScene::Start() {
+    // Asked once, at the first start, before anything is uploaded.
+    AnalyticsConsentPopup::AskAtFirstStart();
 }
 
 void HomeScene::TouchStartClick() {
@@ -184,7 +191,11 @@ void BuildHome() {
         },
         false, 64);
     start->transition = ui::Selectable::Transition::Scale;
-    AppUI::Canvas(Popup::kCanvasName, 2);  // the question before quitting
+    AppUI::TextButton(ct, "BtnRate", "Rate us", kMid, {250, 86}, {-140, -410}, UIKit::kButton,
+                      [] { TheButtonManager::OnClickBtn_Rate_HomeScene(); });
+    AppUI::TextButton(ct, "BtnMoreGames", "More games", kMid, {250, 86}, {140, -410}, UIKit::kButtonBlue,
+                      [] { TheButtonManager::OnClickBtn_MoreGame(); });
+    AppUI::Canvas(Popup::kCanvasName, 2);  // the question before quitting and the analytics question
     ui::Text* version = AppUI::FitLabel(ct, "Version", "", 24, {0.5f, 0}, {600, 36}, {0, 40});
     if (Configure* c = Configure::instance) {
         const std::string& v = c->strAppVersion_AND;

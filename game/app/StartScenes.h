@@ -41,6 +41,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 };
 
 // The developer panel: a number, then "set the opened level" or "add coins".

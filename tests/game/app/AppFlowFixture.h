@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/ads/JsonlAnalytics.h"
 #include "game/app/Composition.h"
 #include "game/app/MapScene.h"
 #include "game/app/SceneFlow.h"
@@ -38,6 +39,7 @@ protected:
         SceneFlow::RegisterScenes();
         engine::PlayerPrefs::SetInt("sound_on", 1);
         engine::PlayerPrefs::SetInt("music_on", 1);
+        engine::PlayerPrefs::SetInt(JsonlAnalytics::kConsentKey, 0);  // asked at an earlier start
     }
     ~AppFlow() override { engine::Templates::Clear(); }
 

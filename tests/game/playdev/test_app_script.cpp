@@ -11,6 +11,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Templates.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/ads/JsonlAnalytics.h"
 #include "game/app/MapScene.h"
 #include "game/playdev/AppScript.h"
 #include "tests/support/Harness.h"
@@ -24,8 +26,11 @@ struct Outcome {
     std::string out, err;
 };
 
-Outcome RunScript(const std::string& script) {
+// `newPlayer`: nothing answered yet (the example scripts show the analytics question); other
+// scripts start as a player who answered it.
+Outcome RunScript(const std::string& script, bool newPlayer = false) {
     testing_support::Harness h;
+    if (!newPlayer) engine::PlayerPrefs::SetInt(JsonlAnalytics::kConsentKey, 0);
     engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
     engine::Audio::Reset();
     MapScene::isCheckReward = false;
@@ -61,7 +66,7 @@ TEST(AppScript, ExampleScriptsPrintTheirExpectedOutput) {
         if (entry.path().extension() != ".script") continue;
         ++examples;
         SCOPED_TRACE(entry.path().filename().string());
-        Outcome o = RunScript(ReadFile(entry.path()));
+        Outcome o = RunScript(ReadFile(entry.path()), /*newPlayer=*/true);
         EXPECT_EQ(o.status, 0) << o.err;
         fs::path expected = fs::path(entry.path()).replace_extension(".expected");
         if (update) std::ofstream(expected, std::ios::binary) << o.out;
