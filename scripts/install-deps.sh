@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand
   clang libclang-rt-14-dev clang-format python3
-  tiled xvfb xauth
+  tiled xvfb xauth gnuplot-nox
 )
 
 missing=()

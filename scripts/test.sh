@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything under AddressSanitizer + UBSan and runs every test,
-# then builds the optimised game and benchmarks (warnings differ at -O2, and play.sh uses them).
+# then builds the optimised game and benchmarks (warnings differ at -O2, and play.sh uses them)
+# and checks every level changed against main (scripts/check-levels.sh --changed).
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,3 +11,5 @@ cmake --build --preset asan
 ctest --preset asan -j"$(nproc)" "$@"
 cmake --preset release >/dev/null
 cmake --build --preset release
+# The tests check a sample of the levels; here every level this branch changed is checked too.
+bash scripts/check-levels.sh --changed

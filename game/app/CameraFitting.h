@@ -18,8 +18,10 @@ public:
     static constexpr float kTolerance = 20;  // pixels of difference that are ignored
     static constexpr float kCut = 92;        // pixels taken off the top when cutting
 
+    void Fit();
+
 protected:
-    void Awake() override;
+    void Awake() override { Fit(); }
 };
 
 class CameraResolution : public engine::Behaviour {
@@ -43,6 +45,16 @@ public:
 
 protected:
     void Awake() override { Apply(); }
+};
+
+// Fits the camera again when the window changes size (the player resized it, or fullscreen).
+class RefitOnResize : public engine::Behaviour {
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    int m_width = 0, m_height = 0;
 };
 
 // A background that shows one of its pictures and scales to cover the camera's view.

@@ -11,4 +11,4 @@ namespace Composition {
 // Installs every service and makes the long-lived controllers that come with them. Call once
 // the settings object exists. `platform` is the desktop's (none: headless runs open nothing).
 void InstallServices(std::unique_ptr<engine::PlatformService> platform = nullptr);
-}
+}  // namespace Composition

@@ -266,12 +266,54 @@ void ReadSize(const json& doc, LevelDefinition& d, Faults& f) {
     }
 }
 
-void ReadTileset(const json& doc, LevelDefinition& d, Faults& f) {
+// The resource name of an external tileset: `source` taken relative to the document's folder,
+// as Tiled does, but never leaving the content folder (a level may come from anywhere).
+std::optional<std::string> TilesetResource(std::string_view folder, std::string_view source) {
+    if (source.empty() || source.front() == '/' || source.front() == '\\' ||
+        source.find(':') != std::string_view::npos || source.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    std::vector<std::string_view> parts;
+    for (std::string_view path : {folder, source}) {
+        size_t start = 0;
+        while (start <= path.size()) {
+            size_t end = path.find_first_of("/\\", start);
+            if (end == std::string_view::npos) end = path.size();
+            std::string_view part = path.substr(start, end - start);
+            if (part == "..") {
+                if (parts.empty()) return std::nullopt;
+                parts.pop_back();
+            } else if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            start = end + 1;
+        }
+    }
+    if (parts.empty()) return std::nullopt;
+    std::string name;
+    for (std::string_view part : parts) (name += name.empty() ? "" : "/") += part;
+    return name;
+}
+
+void ReadTileset(const json& doc, std::string_view folder, LevelDefinition& d, Faults& f) {
     const json* tilesets = Member(doc, "tilesets", "", f);
     if (!tilesets) return;
     if (!tilesets->is_array() || tilesets->empty() || !(*tilesets)[0].is_object())
         return f.Fail("\"tilesets\" holds no tileset");
-    const json* tiles = Member((*tilesets)[0], "tiles", " in the first tileset", f);
+    const json* tileset = &(*tilesets)[0];
+    json external;
+    if (auto source = tileset->find("source"); source != tileset->end()) {
+        // Every shipped level names one shared tileset file instead of carrying the tile list.
+        if (!source->is_string()) return f.Fail("the tileset's \"source\" is not a text");
+        const std::string& path = source->get_ref<const std::string&>();
+        auto name = TilesetResource(folder, path);
+        if (!name) return f.Fail("the tileset " + Quote(path) + " lies outside the content folder");
+        auto text = engine::Resources::LoadText(*name);
+        if (!text) return f.Fail("the tileset " + Quote(path) + " cannot be read");
+        external = json::parse(text->begin(), text->end(), nullptr, /*allow_exceptions=*/false);
+        if (!external.is_object()) return f.Fail("the tileset " + Quote(path) + " is no JSON tileset");
+        tileset = &external;
+    }
+    const json* tiles = Member(*tileset, "tiles", " in the first tileset", f);
     if (!tiles) return;
     auto add = [&](const std::string& id, const json& tile) {
         if (!tile.is_object() || !tile.contains("image") || !tile["image"].is_string())
@@ -475,7 +517,7 @@ TARGET_TYPE LevelDefinition::DataToTargetType(int32_t value) {
 }
 
 std::optional<LevelDefinition> LevelDefinition::Parse(std::string_view text, const LevelDefinition& previous,
-                                                      std::string* error) {
+                                                      std::string* error, std::string_view folder) {
     LevelDefinition d = previous;
     d.Clear();
     Faults faults;
@@ -487,7 +529,7 @@ std::optional<LevelDefinition> LevelDefinition::Parse(std::string_view text, con
     } else {
         // Each step needs the ones before it (the size for the layers, the names for the tiles).
         ReadSize(doc, d, faults);
-        if (!faults.any()) ReadTileset(doc, d, faults);
+        if (!faults.any()) ReadTileset(doc, folder, d, faults);
         if (!faults.any()) ReadLayers(doc, d, faults);
         if (!faults.any()) ReadProperties(doc, d, faults);
     }
@@ -541,18 +583,18 @@ void LevelLoader::LoadLevel(bool debug) {
         level = 9999;
         if (Board::Instance && engine::GameObject::Find("Board")) Board::Instance->TargetPopup();
     }
-    auto text = engine::Resources::LoadText("Levels/" + std::to_string(level));
+    auto text = engine::Resources::LoadText(std::string(kLevelFolder) + "/" + std::to_string(level));
     if (!text) {
         engine::Debug::LogError("Can not load level data (level " + std::to_string(level) +
                                 "): no such resource");
         return;
     }
-    LoadLevelText(*text);
+    LoadLevelText(*text, kLevelFolder);
 }
 
-bool LevelLoader::LoadLevelText(std::string_view text) {
+bool LevelLoader::LoadLevelText(std::string_view text, std::string_view folder) {
     std::string error;
-    auto parsed = Parse(text, *this, &error);
+    auto parsed = Parse(text, *this, &error, folder);
     if (!parsed) {
         engine::Debug::LogError("Can not load level data (level " + std::to_string(level) + "): " + error);
         return false;

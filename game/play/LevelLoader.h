@@ -80,10 +80,15 @@ struct LevelDefinition {
     // The image base name of a tile number, or none when the number is 0 or its id unknown.
     const std::string* TileName(int32_t tile) const;
 
+    // The resource folder of the shipped levels.
+    static constexpr std::string_view kLevelFolder = "Levels";
+
     // Reads a level document over a copy of `previous` (whose names it keeps). None, with the
-    // reason in `error`, when the document is not a complete, usable level.
+    // reason in `error`, when the document is not a complete, usable level. An external
+    // tileset ("source") is read through the resources, relative to `folder`, the resource
+    // folder the document counts as lying in; a document from elsewhere counts as a level.
     static std::optional<LevelDefinition> Parse(std::string_view text, const LevelDefinition& previous,
-                                                std::string* error);
+                                                std::string* error, std::string_view folder = kLevelFolder);
 
     // The weighted draws; NONE (colour 0) when no colour has a positive weight.
     ITEM_TYPE RandomCookie() const;
@@ -106,7 +111,7 @@ public:
     // document is logged ("Can not load level data ...") and the previous contents stay.
     void LoadLevel(bool debug);
     // The same from a document's text; false when it was refused.
-    bool LoadLevelText(std::string_view text);
+    bool LoadLevelText(std::string_view text, std::string_view folder = kLevelFolder);
 
     using LevelDefinition::Clear;
 

@@ -1,11 +1,14 @@
 // levelcheck: checks level documents the way the game and the Tiled editor will read them.
 //
-//   levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [FILE.json ...]
+//   levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [--sample N] [FILE.json ...]
 //
-// Without files it checks every Levels/*.json of the content folder. For each document:
-//   - every image of the first tileset exists (relative to the map) and has a name the game
-//     knows; the tileset starts at tile number 1; every tile number of every layer is one of
-//     the tileset's tiles (tmxrasterizer draws nothing for an unknown one and still succeeds);
+// Without files it checks every Levels/*.json of the content folder (with --sample, the
+// hand-made ones and N generated ones spread evenly over the rest). For each document:
+//   - the first tileset is the shared Tilesets/sweetfall.json (a shipped level names it with
+//     "source"; a document elsewhere may carry an identical copy); every image exists
+//     (relative to the tileset) and has a name the game knows; the tileset starts at tile
+//     number 1; every tile number of every layer is one of the tileset's tiles (tmxrasterizer
+//     draws nothing for an unknown one and still succeeds);
 //   - an image id means the same name in every document (the game keeps the first document's
 //     name for an id for the rest of the run);
 //   - LevelLoader loads it;
@@ -23,6 +26,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,6 +51,11 @@ struct Options {
     bool render = true;
     fs::path keepRenders;
     std::vector<fs::path> files;
+    // The levels the game ships must name the shared tileset rather than carry a copy.
+    bool requireShared(const fs::path& file) const {
+        std::error_code ec;
+        return fs::equivalent(file.parent_path(), content / "Levels", ec);
+    }
 };
 
 bool IsDigit(char c) {
@@ -117,18 +126,11 @@ public:
 private:
     void Problem(std::string what) { m_problems.push_back(std::move(what)); }
 
-    void CheckTileset(const fs::path& file, const json& doc) {
-        m_ids.clear();
-        auto ts = doc.find("tilesets");
-        if (ts == doc.end() || !ts->is_array() || ts->empty() || !(*ts)[0].is_object())
-            return Problem("no tileset");
-        const json& tileset = (*ts)[0];
-        if (ts->size() > 1) Problem("more than one tileset: the game reads only the first");
-        if (tileset.value("firstgid", 0) != 1) Problem("the tileset's firstgid is not 1");
-        if (tileset.contains("source")) Problem("the tileset is external: embed it in the map");
+    // The id -> image entries of a tileset object, images as written.
+    static std::vector<std::pair<std::string, std::string>> TileEntries(const json& tileset) {
+        std::vector<std::pair<std::string, std::string>> entries;
         auto tiles = tileset.find("tiles");
-        if (tiles == tileset.end()) return Problem("the tileset has no tiles");
-        std::vector<std::pair<std::string, std::string>> entries;  // id, image
+        if (tiles == tileset.end()) return entries;
         if (tiles->is_object()) {
             for (auto it = tiles->begin(); it != tiles->end(); ++it)
                 entries.emplace_back(it.key(), it->is_object() ? it->value("image", "") : "");
@@ -137,18 +139,72 @@ private:
                 if (t.is_object() && t.contains("id") && t["id"].is_number_integer())
                     entries.emplace_back(std::to_string(t["id"].get<int>()), t.value("image", ""));
         }
+        return entries;
+    }
+
+    static std::string BaseName(const std::string& image) {
+        std::string base = fs::path(image).filename().string();
+        return base.substr(0, base.find('.'));
+    }
+
+    // id -> base name of the shared tileset, read once.
+    const std::map<std::string, std::string>& SharedNames() {
+        if (!m_shared) {
+            m_shared.emplace();
+            json ts = json::parse(ReadFile(SharedTileset()), nullptr, false);
+            if (ts.is_object())
+                for (auto& [id, image] : TileEntries(ts)) (*m_shared)[id] = BaseName(image);
+        }
+        return *m_shared;
+    }
+    fs::path SharedTileset() const { return m_options.content / "Tilesets" / "sweetfall.json"; }
+
+    void CheckTileset(const fs::path& file, const json& doc) {
+        m_ids.clear();
+        auto ts = doc.find("tilesets");
+        if (ts == doc.end() || !ts->is_array() || ts->empty() || !(*ts)[0].is_object())
+            return Problem("no tileset");
+        const json* tileset = &(*ts)[0];
+        if (ts->size() > 1) Problem("more than one tileset: the game reads only the first");
+        if (tileset->value("firstgid", 0) != 1) Problem("the tileset's firstgid is not 1");
+        fs::path imageBase = file.parent_path();
+        json external;
+        std::error_code ec;
+        if (auto source = tileset->find("source"); source != tileset->end()) {
+            if (!source->is_string()) return Problem("the tileset's source is not a text");
+            fs::path path = (file.parent_path() / source->get<std::string>()).lexically_normal();
+            fs::path inside = fs::weakly_canonical(path, ec).lexically_relative(
+                fs::weakly_canonical(m_options.content, ec));
+            if (inside.empty() || *inside.begin() == "..")
+                return Problem("the tileset " + source->get<std::string>() +
+                               " lies outside the content folder");
+            if (!fs::equivalent(path, SharedTileset(), ec))
+                Problem("the tileset " + source->get<std::string>() +
+                        " is not the shared Tilesets/sweetfall.json");
+            external = json::parse(ReadFile(path), nullptr, false);
+            if (!external.is_object())
+                return Problem("the tileset " + source->get<std::string>() + " cannot be read");
+            tileset = &external;
+            imageBase = path.parent_path();
+        } else if (m_options.requireShared(file)) {
+            Problem(
+                "the tileset is embedded: name the shared one instead "
+                "(tools/levelcheck/use_shared_tileset.py)");
+        }
+        auto entries = TileEntries(*tileset);
+        if (entries.empty()) return Problem("the tileset has no tiles");
+        std::map<std::string, std::string> names;
         for (auto& [id, image] : entries) {
             if (image.empty()) {
                 Problem("tile " + id + " has no image");
                 continue;
             }
             m_ids.insert(id);
-            fs::path imagePath = file.parent_path() / image;
-            std::error_code ec;
+            fs::path imagePath = imageBase / image;
             if (!fs::is_regular_file(imagePath, ec))
                 Problem("tile " + id + ": image " + image + " does not exist");
-            std::string base = fs::path(image).filename().string();
-            base = base.substr(0, base.find('.'));
+            std::string base = BaseName(image);
+            names[id] = base;
             if (!LevelLoader::IsKnownImageName(base))
                 Problem("tile " + id + ": image name " + base + " means nothing to the game");
             auto [it, added] = m_namesSeen.try_emplace(id, base, file.filename().string());
@@ -156,6 +212,9 @@ private:
                 Problem("tile " + id + " is " + base + " here but " + it->second.first + " in " +
                         it->second.second + " (the game keeps the first name of an id)");
         }
+        // The game keeps the first name it read for an id all run long, so every level must
+        // number the images as the shared tileset does.
+        if (names != SharedNames()) Problem("the tileset differs from the shared Tilesets/sweetfall.json");
     }
 
     void CheckLayerNumbers(const json& doc) {
@@ -242,7 +301,8 @@ private:
             if (amounts[k] <= 0) Problem(slot + " asks for nothing");
             // The game never counts a score target down, so the level could never be won;
             // the star scores are what rewards points.
-            if (types[k] == TARGET_TYPE::SCORE) Problem(slot + " is a score target, which no game can complete");
+            if (types[k] == TARGET_TYPE::SCORE)
+                Problem(slot + " is a score target, which no game can complete");
             if (types[k] == TARGET_TYPE::COOKIE &&
                 std::find(l.usingColors.begin(), l.usingColors.end(), colours[k]) == l.usingColors.end())
                 Problem(slot + " wants cookies of colour " + std::to_string(colours[k]) +
@@ -317,7 +377,11 @@ private:
     std::vector<std::string> m_problems;
     std::set<std::string> m_ids;
     std::map<std::string, std::pair<std::string, std::string>> m_namesSeen;  // id -> name, file
+    std::optional<std::map<std::string, std::string>> m_shared;
 };
+
+// Levels from here on come from tools/levelgen; those before are made by hand.
+constexpr int kFirstGenerated = 101;
 
 int LevelNumber(const fs::path& p) {
     std::string s = p.stem().string();
@@ -328,6 +392,7 @@ int LevelNumber(const fs::path& p) {
 
 int main(int argc, char** argv) {
     Options o;
+    int sample = 0;
 #ifdef SWEETFALL_CONTENT_DIR
     o.content = SWEETFALL_CONTENT_DIR;
 #else
@@ -339,11 +404,14 @@ int main(int argc, char** argv) {
             o.content = argv[++k];
         } else if (a == "--no-render") {
             o.render = false;
+        } else if (a == "--sample" && k + 1 < argc) {
+            sample = std::atoi(argv[++k]);
         } else if (a == "--keep-renders" && k + 1 < argc) {
             o.keepRenders = argv[++k];
         } else if (a == "-h" || a == "--help") {
-            std::cout
-                << "usage: levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [FILE.json ...]\n";
+            std::cout << "usage: levelcheck [--content DIR] [--no-render] [--keep-renders DIR] [--sample N] "
+                         "[FILE.json ...]\n"
+                         "  --sample N: of content/Levels, the hand-made levels and N generated ones\n";
             return 0;
         } else {
             o.files.emplace_back(a);
@@ -360,6 +428,18 @@ int main(int argc, char** argv) {
         std::sort(o.files.begin(), o.files.end(), [](const fs::path& a, const fs::path& b) {
             return std::pair(LevelNumber(a), a.string()) < std::pair(LevelNumber(b), b.string());
         });
+        if (sample > 0) {
+            // Every hand-made level and the test level, and `sample` generated ones spread
+            // evenly over the rest: the same files every run.
+            std::vector<fs::path> kept, generated;
+            for (auto& f : o.files) {
+                int n = LevelNumber(f);
+                (n > 0 && n < kFirstGenerated) || n == 9999 ? kept.push_back(f) : generated.push_back(f);
+            }
+            size_t take = std::min(generated.size(), size_t(sample));
+            for (size_t k = 0; k < take; ++k) kept.push_back(generated[k * generated.size() / take]);
+            o.files = kept;
+        }
     }
     if (o.files.empty()) {
         std::cerr << "levelcheck: no level documents\n";

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the test level 9999 as a Tiled map from the board drawn below (levels 1-100 come
-from tools/handmade/levels.py, which builds its documents with this script's writer). Edit a board here, run the script, and check the result with
-levelcheck; or open the written map in Tiled and edit it there.
+from tools/handmade/levels.py, which builds its documents with this script's writer). Edit a
+board here, run the script, and check the result with levelcheck; or open the written map in
+Tiled and edit it there.
 
 Cell codes (blank-separated, one string per row):
     ?            a random cookie             x            no cell (none tile)
@@ -21,7 +22,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_tileset import COLOURS, SIZE, names  # noqa: E402
+from make_tileset import COLOURS, SIZE, TILESET_FILE, names  # noqa: E402
 
 COLOUR_LETTERS = {"B": "blue", "G": "green", "O": "orange", "P": "purple", "R": "red", "Y": "yellow"}
 BREAKERS = {"c": "_column_breaker", "r": "_row_breaker", "b": "_bomb_breaker", "x": "_x_breaker"}
@@ -110,20 +111,8 @@ def build(level, board_def):
             if item and item.startswith("chocolate_"):
                 chocolate += int(item.split("_")[1])
 
-    tiles = {str(k): {"image": "../Tilesets/%s.png" % name, "imagewidth": SIZE, "imageheight": SIZE}
-             for k, name in enumerate(ids)}
-    tileset = {
-        "firstgid": 1,
-        "name": "sweetfall",
-        "tilewidth": SIZE,
-        "tileheight": SIZE,
-        "tilecount": len(ids),
-        "columns": 0,
-        "margin": 0,
-        "spacing": 0,
-        "grid": {"orientation": "orthogonal", "width": 1, "height": 1},
-        "tiles": tiles,
-    }
+    # The one shared tileset; the layers number its images from 1.
+    tileset = {"firstgid": 1, "source": "../Tilesets/" + TILESET_FILE}
     props = {
         "moves": str(board_def["moves"]),
         "cookies": board_def["cookies"],

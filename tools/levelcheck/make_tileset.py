@@ -10,6 +10,7 @@ bytes, so regenerating changes nothing unless the drawing changed.
     python3 tools/levelcheck/make_tileset.py [output-folder]
 """
 
+import json
 import math
 import os
 import struct
@@ -341,6 +342,32 @@ def names():
     return out + items
 
 
+TILESET_FILE = "sweetfall.json"
+
+
+def tileset_text():
+    """The shared external Tiled tileset every level names ("source"): the images of names()
+    in id order, next to the file. Tiles in the object form keyed by id, which Tiled and the
+    game both read."""
+    all_names = names()
+    doc = {
+        "type": "tileset",
+        "version": "1.8",
+        "tiledversion": "1.8.2",
+        "name": "sweetfall",
+        "tilewidth": SIZE,
+        "tileheight": SIZE,
+        "tilecount": len(all_names),
+        "columns": 0,
+        "margin": 0,
+        "spacing": 0,
+        "grid": {"orientation": "orthogonal", "width": 1, "height": 1},
+        "tiles": {str(k): {"image": name + ".png", "imagewidth": SIZE, "imageheight": SIZE}
+                  for k, name in enumerate(all_names)},
+    }
+    return json.dumps(doc, indent=1) + "\n"
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content", "Tilesets")
@@ -350,6 +377,9 @@ def main():
         with open(os.path.join(folder, name + ".png"), "wb") as f:
             f.write(png(render(picture(name))))
         print("[%2d/%d] %s.png" % (k + 1, len(all_names), name), flush=True)
+    with open(os.path.join(folder, TILESET_FILE), "w") as f:
+        f.write(tileset_text())
+    print("tileset " + TILESET_FILE, flush=True)
 
 
 if __name__ == "__main__":

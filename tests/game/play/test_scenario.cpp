@@ -419,6 +419,10 @@ std::vector<std::string> PlayDirectly(const fs::path& levelFile, int level, uint
     fs::create_directories(root / "Levels");
     fs::copy_file(levelFile, root / "Levels" / (std::to_string(level) + ".json"),
                   fs::copy_options::overwrite_existing);
+    // The shared tileset the level names travels with it.
+    fs::create_directories(root / "Tilesets");
+    fs::copy_file(fs::path(SWEETFALL_CONTENT_DIR) / "Tilesets" / "sweetfall.json",
+                  root / "Tilesets" / "sweetfall.json", fs::copy_options::overwrite_existing);
     engine::Resources::SetContentRoot(root);
     PlayScene::Register();
     PlayScene::EnsureControllers();
