@@ -9,10 +9,10 @@ obstacles laid on it, the moves, the colours and the targets. The first hundred 
 the order in which the tutorial introduces things: waffles from 9, cages from 12, ingredients
 from 13, marshmallows from 16, chocolate from 31, rock candy from 61, gingerbread from 76.
 
-    python3 tools/handmade/levels.py [--external-tileset] [--only N[,N...]] [--out DIR]
+    python3 tools/handmade/levels.py [--embedded-tileset] [--only N[,N...]] [--out DIR]
 
---external-tileset writes documents that reference content/Tilesets/sweetfall.json instead of
-embedding the tileset. Cell codes are those of tools/levelcheck/make_levels.py.
+The documents name the shared tileset content/Tilesets/sweetfall.json; --embedded-tileset
+writes the whole tileset into each document instead (the older form). Cell codes are those of tools/levelcheck/make_levels.py.
 """
 
 import argparse
@@ -24,6 +24,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "levelcheck"))
 from make_levels import build, dumps  # noqa: E402
+from make_tileset import SIZE, names  # noqa: E402
 
 LETTERS = "BGOPRY"  # colours 1..6
 
@@ -96,6 +97,9 @@ def layout(shape, name):
     if kind == "stripe":  # one row
         k = int(arg)
         return pick(lambda i, j: i == k)
+    if kind == "dotted":  # every other cell of one row: pieces still fall between them
+        k = int(arg)
+        return pick(lambda i, j: i == k and j % 2 == 1)
     if kind == "posts":  # single cells on a grid of 3
         return pick(lambda i, j: i % 3 == 1 and j % 3 == 1)
     if kind == "none":
@@ -387,7 +391,7 @@ def tutorial_levels():
     # 1: 9 wide; node 14 up into node 5 lines up nodes 4, 5, 6.
     fixed = {4: "P", 5: "B", 6: "P", 14: "P"}
     L[1] = {"board": lesson(1, 9, 9, fixed, [{"swap": (14, 5), "match": {4, 5, 6}}]),
-            "moves": 18, "cookies": colour_flags(4), "targets": targets_of([cookie(4, 24), cookie(1, 18)]),
+            "moves": 18, "cookies": colour_flags(5), "targets": targets_of([cookie(4, 20), cookie(1, 20)]),
             "stars": (1000, 2000, 3000), "text": "Collect the purple and blue sweets"}
     # 2: a four in row 3 makes a column breaker on node 31; node 42 up into 33 matches it.
     fixed = {22: "G", 31: "Y", 30: "G", 32: "G", 33: "G", 23: "G", 24: "O", 42: "G", 41: "R", 21: "P"}
@@ -523,7 +527,7 @@ def designed_levels():
         P(30, "towers", 26, 5, ["5,4,1", "3,6"], "Ingredients past marshmallows", collect=[(0, 0), (0, 8), (0, 2), (0, 6)], mallow="stripe:4"),
         P(32, "square9", 26, 5, ["12,{chocolate}"], "Melt the chocolate", choc="center:1"),
         P(33, "hourglass", 26, 5, ["12,{chocolate}", cookie(2, 30)], "Chocolate and green sweets", choc="corners"),
-        P(34, "bowl", 26, 5, ["4,{waffles}", "12,{chocolate}"], "Chocolate over waffles", waffle="bottom:3", choc="stripe:3"),
+        P(34, "bowl", 26, 5, ["4,{waffles}", "12,{chocolate}"], "Chocolate over waffles", waffle="bottom:3", choc="dotted:3"),
         P(35, "cross", 26, 5, ["9,10", "3,10"], "Cages and marshmallows", cage="rows:2-3", mallow="rows:6-6"),
         P(36, "square9", 26, 5, ["12,{chocolate}"], "Thick chocolate", choc2="posts"),
         P(37, "diamond", 26, 5, ["5,4,1", "4,{waffles}"], "Ingredients on waffles", collect=[(0, 3), (0, 5), (1, 2), (1, 6)], waffle="bottom:2"),
@@ -531,14 +535,14 @@ def designed_levels():
         P(39, "notch", 26, 5, ["4,{waffles}"], "Double waffles everywhere", waffle="rows:3-6"),
         P(40, "square9", 28, 5, ["12,{chocolate}", "9,9"], "Chocolate and cages", choc="sides", cage="stripe:4"),
         P(41, "hourglass", 26, 5, ["10,1", cookie(5, 30)], "Make rainbows"),
-        P(42, "cross", 26, 5, ["12,{chocolate}", "4,{waffles}"], "Melt the cross", choc="stripe:4", waffle="center:1"),
+        P(42, "cross", 26, 5, ["12,{chocolate}", "4,{waffles}"], "Melt the cross", choc="dotted:4", waffle="center:1"),
         P(43, "bowl", 28, 5, ["5,4,1"], "Ingredients in the bowl", collect=[(0, 1), (0, 4), (0, 7), (1, 4)]),
         P(44, "square9", 28, 5, ["3,16"], "A field of marshmallows", mallow="checker:3-6"),
         P(45, "diamond", 28, 5, ["9,14", "4,{waffles}"], "Caged waffles", cage="diag", waffle="center:1"),
         P(46, "towers", 28, 5, ["12,{chocolate}"], "Chocolate towers", choc="cols:0-1"),
         P(47, "notch", 28, 5, ["6,2", "7,1"], "Striped and bombs"),
         P(48, "square9", 28, 5, ["4,{waffles}"], "Waffles in six colours", waffle="rows:3-5"),
-        P(49, "hourglass", 28, 5, ["5,4,1", "12,{chocolate}"], "Ingredients past chocolate", collect=[(0, 2), (0, 6), (1, 3), (1, 5)], choc="stripe:6"),
+        P(49, "hourglass", 28, 5, ["5,4,1", "12,{chocolate}"], "Ingredients past chocolate", collect=[(0, 2), (0, 6), (1, 3), (1, 5)], choc="dotted:6"),
         P(50, "cross", 30, 5, ["4,{waffles}", "9,12", "3,6"], "The big cross", waffle="center:1", cage="stripe:2", mallow="posts"),
         P(51, "square9", 28, 5, ["12,{chocolate}", cookie(1, 30)], "Chocolate corners", choc="corners"),
         P(52, "diamond", 28, 5, ["3,14", "9,8"], "Marshmallow diamond", mallow="center:1", cage="diag"),
@@ -546,48 +550,48 @@ def designed_levels():
         P(54, "towers", 28, 5, ["5,4,1", "9,9"], "Ingredients and cages", collect=[(0, 1), (0, 7), (2, 4), (2, 3)], cage="stripe:5"),
         P(55, "square9", 30, 5, ["12,{chocolate}", "4,{waffles}"], "Chocolate on waffles", choc="sides", waffle="center:1"),
         P(56, "notch", 28, 5, ["8,1", cookie(2, 25)], "X-breakers in six colours"),
-        P(57, "hourglass", 30, 5, ["3,14", "12,{chocolate}"], "Sweets in the hourglass", mallow="stripe:1", choc="stripe:7"),
+        P(57, "hourglass", 30, 5, ["3,14", "12,{chocolate}"], "Sweets in the hourglass", mallow="stripe:1", choc="dotted:7"),
         P(58, "cross", 30, 5, ["5,4,1"], "Ingredients across", collect=[(0, 2), (0, 6), (0, 4), (2, 0)]),
         P(59, "square9", 30, 5, ["9,20"], "Cages everywhere", cage="checker:1-7"),
-        P(60, "diamond", 30, 5, ["4,{waffles}", "12,{chocolate}", "3,6"], "A bit of everything", waffle="rows:4-6", choc="stripe:1", mallow="stripe:7"),
+        P(60, "diamond", 30, 5, ["4,{waffles}", "12,{chocolate}", "3,6"], "A bit of everything", waffle="rows:4-6", choc="dotted:1", mallow="stripe:7"),
         P(62, "square9", 30, 5, ["13,8"], "More rock candy", rock="posts"),
-        P(63, "bowl", 30, 5, ["13,6", "4,{waffles}"], "Rock candy over waffles", rock="stripe:3", waffle="bottom:2"),
-        P(64, "towers", 30, 5, ["12,{chocolate}", "13,6"], "Candy and chocolate", choc="stripe:6", rock="stripe:3"),
-        P(65, "hourglass", 30, 5, ["5,4,1", "13,4"], "Ingredients past rock candy", collect=[(0, 1), (0, 7), (1, 3), (1, 5)], rock="stripe:6"),
+        P(63, "bowl", 30, 5, ["13,6", "4,{waffles}"], "Rock candy over waffles", rock="dotted:3", waffle="bottom:2"),
+        P(64, "towers", 30, 5, ["12,{chocolate}", "13,6"], "Candy and chocolate", choc="dotted:6", rock="dotted:3"),
+        P(65, "hourglass", 30, 5, ["5,4,1", "13,4"], "Ingredients past rock candy", collect=[(0, 1), (0, 7), (1, 3), (1, 5)], rock="dotted:6"),
         P(66, "cross", 30, 6, ["4,{waffles}"], "Six-colour waffles", waffle="rows:3-5"),
-        P(67, "notch", 30, 5, ["9,12", "13,6"], "Cages and candy", cage="rows:5-6", rock="stripe:2"),
+        P(67, "notch", 30, 5, ["9,12", "13,6"], "Cages and candy", cage="rows:5-6", rock="dotted:2"),
         P(68, "square9", 30, 5, ["3,12", "12,{chocolate}"], "Soft and hard", mallow="sides", choc="center:1"),
         P(69, "diamond", 30, 5, ["13,9", "4,{waffles}"], "Candy diamond", rock="diag", waffle="center:1"),
-        P(70, "bowl", 32, 5, ["5,4,1", "12,{chocolate}"], "Ingredients and chocolate", collect=[(0, 0), (0, 8), (0, 3), (0, 5)], choc="stripe:4"),
+        P(70, "bowl", 32, 5, ["5,4,1", "12,{chocolate}"], "Ingredients and chocolate", collect=[(0, 0), (0, 8), (0, 3), (0, 5)], choc="dotted:4"),
         P(71, "towers", 30, 5, ["10,1", "6,2"], "Rainbows and stripes"),
-        P(72, "square9", 32, 5, ["12,{chocolate}", "13,6"], "Thick chocolate and candy", choc="corners", rock="stripe:4"),
+        P(72, "square9", 32, 5, ["12,{chocolate}", "13,6"], "Thick chocolate and candy", choc="corners", rock="dotted:4"),
         P(73, "hourglass", 32, 5, ["4,{waffles}", "9,9"], "Waffles behind bars", waffle2="center:1", cage="stripe:6"),
-        P(74, "cross", 32, 5, ["3,10", "13,5"], "Marshmallow cross", mallow="stripe:3", rock="stripe:5"),
+        P(74, "cross", 32, 5, ["3,10", "13,5"], "Marshmallow cross", mallow="stripe:3", rock="dotted:5"),
         P(75, "notch", 32, 5, ["5,4,1"], "Ingredients in six colours", collect=[(1, 0), (1, 8), (1, 2), (1, 6)]),
         P(77, "square9", 30, 5, ["11,10"], "More gingerbread", ginger="0,2,4,6,8"),
         P(78, "diamond", 30, 5, ["11,8", "4,{waffles}"], "Gingerbread over waffles", ginger="2,4,6", waffle="center:1"),
         P(79, "towers", 32, 5, ["11,8", "9,9"], "Gingerbread and cages", ginger="1,3,5,7", cage="stripe:4"),
-        P(80, "bowl", 32, 5, ["12,{chocolate}", "4,{waffles}", "3,9"], "Bowl of treats", choc="stripe:2", waffle="bottom:3", mallow="stripe:5"),
-        P(81, "square9", 32, 5, ["11,10", "13,4"], "Gingerbread and candy", ginger="1,4,7", rock="stripe:3"),
+        P(80, "bowl", 32, 5, ["12,{chocolate}", "4,{waffles}", "3,9"], "Bowl of treats", choc="dotted:2", waffle="bottom:3", mallow="stripe:5"),
+        P(81, "square9", 32, 5, ["11,10", "13,4"], "Gingerbread and candy", ginger="1,4,7", rock="dotted:3"),
         P(82, "hourglass", 32, 5, ["5,4,1", "9,9"], "Ingredients behind bars", collect=[(0, 1), (0, 7), (1, 2), (1, 6)], cage="stripe:7"),
-        P(83, "cross", 32, 5, ["12,{chocolate}", "11,8"], "Chocolate cross", choc2="stripe:4", ginger="2,4,6"),
+        P(83, "cross", 32, 5, ["12,{chocolate}", "11,8"], "Chocolate cross", choc2="dotted:4", ginger="2,4,6"),
         P(84, "notch", 32, 5, ["4,{waffles}", "3,8"], "Waffles and marshmallows", waffle="rows:3-5", mallow="posts"),
         P(85, "square9", 32, 5, ["7,2", "8,1"], "Bombs and X-breakers"),
         P(86, "diamond", 32, 5, ["13,10", "12,{chocolate}"], "Candy and chocolate diamond", rock="posts", choc="center:1"),
         P(87, "towers", 32, 5, ["5,4,1", "11,6"], "Ingredients and gingerbread", collect=[(0, 0), (0, 8), (0, 1), (0, 7)], ginger="3,4,5"),
         P(88, "bowl", 34, 5, ["4,{waffles}", "9,12"], "Caged waffle bowl", waffle2="bottom:2", cage="stripe:3"),
         P(89, "square9", 32, 5, ["3,18"], "Marshmallow field", mallow="checker:2-7"),
-        P(90, "hourglass", 34, 5, ["12,{chocolate}", "13,6", "11,6"], "Everything sweet", choc="stripe:1", rock="stripe:7", ginger="1,4,7"),
+        P(90, "hourglass", 34, 5, ["12,{chocolate}", "13,6", "11,6"], "Everything sweet", choc="dotted:1", rock="dotted:7", ginger="1,4,7"),
         P(91, "cross", 34, 5, ["4,{waffles}"], "The whole cross", waffle="center:2"),
-        P(92, "notch", 34, 5, ["5,4,1", "12,{chocolate}"], "Ingredients under chocolate", collect=[(1, 1), (1, 7), (1, 3), (1, 5)], choc="stripe:4"),
+        P(92, "notch", 34, 5, ["5,4,1", "12,{chocolate}"], "Ingredients under chocolate", collect=[(1, 1), (1, 7), (1, 3), (1, 5)], choc="dotted:4"),
         P(93, "square9", 34, 6, ["11,10", cookie(3, 30)], "Six-colour gingerbread", ginger="0,4,8"),
-        P(94, "diamond", 34, 5, ["9,16", "13,6"], "Cages and candy diamond", cage="checker:2-6", rock="stripe:4"),
+        P(94, "diamond", 34, 5, ["9,16", "13,6"], "Cages and candy diamond", cage="checker:2-6", rock="dotted:4"),
         P(95, "towers", 34, 5, ["12,{chocolate}", "3,8"], "Thick towers", choc2="cols:0-1", mallow="stripe:5"),
         P(96, "bowl", 34, 5, ["5,4,1", "4,{waffles}"], "Ingredients in a waffle bowl", collect=[(0, 1), (0, 7), (0, 4), (1, 4)], waffle="bottom:3"),
         P(97, "square9", 34, 5, ["10,1", "7,2", "6,2"], "Every special"),
-        P(98, "hourglass", 34, 5, ["4,{waffles}", "12,{chocolate}", "13,6"], "The hard hourglass", waffle2="center:1", choc="stripe:0", rock="stripe:8"),
+        P(98, "hourglass", 34, 5, ["4,{waffles}", "12,{chocolate}", "13,6"], "The hard hourglass", waffle2="center:1", choc="dotted:0", rock="dotted:8"),
         P(99, "cross", 34, 5, ["11,10", "9,10"], "Gingerbread behind bars", ginger="2,3,4,5,6", cage="stripe:2"),
-        P(100, "square9", 36, 5, ["4,{waffles}", "12,{chocolate}", "3,8", "13,6"], "Level 100!", waffle="rows:6-8", choc="stripe:2", mallow="stripe:4", rock="posts"),
+        P(100, "square9", 36, 5, ["4,{waffles}", "12,{chocolate}", "3,8", "13,6"], "Level 100!", waffle="rows:6-8", choc="dotted:2", mallow="stripe:4", rock="posts"),
     ]
     return dict(rows)
 
@@ -640,9 +644,20 @@ def external(doc):
     return doc
 
 
+def embedded(doc):
+    """The older form: the whole tileset inside the document, in the shared id order."""
+    ids = names()
+    tiles = {str(k): {"image": "../Tilesets/%s.png" % name, "imagewidth": SIZE, "imageheight": SIZE}
+             for k, name in enumerate(ids)}
+    doc["tilesets"] = [{"firstgid": 1, "name": "sweetfall", "tilewidth": SIZE, "tileheight": SIZE,
+                        "tilecount": len(ids), "columns": 0, "margin": 0, "spacing": 0,
+                        "grid": {"orientation": "orthogonal", "width": 1, "height": 1}, "tiles": tiles}]
+    return doc
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--external-tileset", action="store_true")
+    ap.add_argument("--embedded-tileset", action="store_true")
     ap.add_argument("--only", default="")
     ap.add_argument("--out", default=os.path.join(HERE, "..", "..", "content", "Levels"))
     ap.add_argument("--moves", default="", help="N=M,...: override the moves of levels (for tuning)")
@@ -656,8 +671,7 @@ def main():
     chosen = [n for n in sorted(levels) if not only or n in only]
     for k, n in enumerate(chosen, 1):
         doc = build(n, levels[n])
-        if args.external_tileset:
-            doc = external(doc)
+        doc = embedded(doc) if args.embedded_tileset else external(doc)
         path = os.path.join(args.out, "%d.json" % n)
         with open(path, "w") as f:
             f.write(dumps(doc))

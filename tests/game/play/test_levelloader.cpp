@@ -266,6 +266,58 @@ TEST_F(LevelLoaderTest, NamesOfEarlierDocumentsAreKeptAndNotReplaced) {
     EXPECT_EQ(loader->itemLayerData[3], ITEM_TYPE::COOKIE_RAMDOM);
 }
 
+TEST_F(LevelLoaderTest, ExternalTilesetIsReadRelativeToTheLevelAndNeverFromOutsideTheContent) {
+    // The small level's tile list, moved into a tileset file of its own (in the list form).
+    json tileset = {{"type", "tileset"}, {"tiles", json::array()}};
+    const json small = SmallLevel();
+    for (auto& [id, tile] : small["tilesets"][0]["tiles"].items())
+        tileset["tiles"].push_back({{"id", std::stoi(id)}, {"image", tile["image"]}});
+    fs::create_directories(dir / "Tilesets");
+    std::ofstream(dir / "Tilesets" / "shared.json") << tileset.dump();
+    std::ofstream(dir / "outside.json") << tileset.dump();
+
+    struct Case {
+        const char* source;
+        const char* refusal;  // nullptr: loads
+    };
+    const Case cases[] = {
+        {"../Tilesets/shared.json", nullptr},
+        {"./../Tilesets/../Tilesets/shared.json", nullptr},
+        {"../outside.json", nullptr},  // still inside the content folder
+        {"../../outside.json", "lies outside the content folder"},
+        {"../Tilesets/../../Levels/../../outside.json", "lies outside the content folder"},
+        {"/etc/passwd", "lies outside the content folder"},
+        {"C:/tiles.json", "lies outside the content folder"},
+        {"../Tilesets/missing.json", "cannot be read"},
+        {"../Levels/1.json", "no \"tiles\" in the first tileset"},  // a map, not a tileset
+    };
+    Load(1, SmallLevel());  // for the last case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        h.ClearLog();
+        loader->names.clear();
+        loader->column = 0;
+        json doc = SmallLevel();
+        doc["tilesets"] = json::array({{{"firstgid", 1}, {"source", c.source}}});
+        Load(2, doc);
+        if (!c.refusal) {
+            EXPECT_FALSE(h.LogContains("Can not load level data")) << h.log().front();
+            EXPECT_EQ(loader->names["3"], "blue");
+            EXPECT_EQ(loader->itemLayerData[1], ITEM_TYPE::COOKIE_RAMDOM);
+        } else {
+            EXPECT_TRUE(h.LogContains(c.refusal)) << (h.log().empty() ? "no log line" : h.log()[0]);
+            EXPECT_EQ(loader->column, 0);
+        }
+    }
+
+    // A document read from a file counts as lying in the levels folder, unless told otherwise.
+    json doc = SmallLevel();
+    doc["tilesets"] = json::array({{{"firstgid", 1}, {"source", "../Tilesets/shared.json"}}});
+    loader->names.clear();
+    EXPECT_TRUE(loader->LoadLevelText(doc.dump()));
+    EXPECT_FALSE(loader->LoadLevelText(doc.dump(), "Deeper/Levels"));
+}
+
 TEST_F(LevelLoaderTest, TiledSavedFormsOfTilesAndPropertiesAreReadToo) {
     // When Tiled saves a map it writes tiles and properties as lists.
     json doc = SmallLevel();
@@ -447,10 +499,11 @@ TEST_F(LevelLoaderTest, SecondLoaderRemovesItselfAndTheFirstSurvivesSceneChanges
     EXPECT_EQ(loader->level, 31);
 }
 
-// The hand-made levels each show one part of the game; regenerating them must keep that.
-TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
+// The showcase levels (one level per part of the game, kept as fixtures) each load what they
+// show.
+TEST(ShowcaseLevels, EachLevelCarriesWhatItIsFor) {
     testing_support::Harness h;
-    engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
+    engine::Resources::SetContentRoot(fs::path(SWEETFALL_FIXTURES_DIR) / "showcase");
     auto* l = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
     auto load = [&](int n) {
         h.ClearLog();
@@ -499,8 +552,85 @@ TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
     EXPECT_TRUE(count(ItemKind::IsColumnBreaker) && count(ItemKind::IsRowBreaker) &&
                 count(ItemKind::IsBombBreaker) && count(ItemKind::IsXBreaker));
 
+    engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
     load(9999);
     EXPECT_GT(l->column, 0);
+}
+
+// Levels 1-100 are a learning curve: each obstacle first appears on the level whose lesson
+// introduces it, and every level asks for something other than a score (which no game counts
+// down).
+TEST(ShippedLevels, ObstaclesAppearInTheOrderTheLessonsIntroduceThem) {
+    testing_support::Harness h;
+    engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
+    auto* l = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    struct Obstacle {
+        const char* name;
+        int lesson;
+        std::function<bool(const LevelLoader&)> on;
+    };
+    auto items = [](const LevelLoader& x, auto pred) {
+        return std::any_of(x.itemLayerData.begin(), x.itemLayerData.end(), pred);
+    };
+    const Obstacle obstacles[] = {
+        {"waffle", 9,
+         [](const LevelLoader& x) {
+             return std::any_of(x.waffleLayerData.begin(), x.waffleLayerData.end(),
+                                [](WAFFLE_TYPE w) { return w != WAFFLE_TYPE::NONE; });
+         }},
+        {"cage", 12,
+         [](const LevelLoader& x) {
+             return std::count(x.cageLayerData.begin(), x.cageLayerData.end(), CAGE_TYPE::CAGE_1) > 0;
+         }},
+        {"ingredient", 13, [&](const LevelLoader& x) { return items(x, ItemKind::IsCollectible); }},
+        {"marshmallow", 16, [&](const LevelLoader& x) { return items(x, ItemKind::IsMarshmallow); }},
+        {"chocolate", 31, [&](const LevelLoader& x) { return items(x, ItemKind::IsChocolate); }},
+        {"rock candy", 61,
+         [&](const LevelLoader& x) {
+             return items(x, [](ITEM_TYPE t) { return ItemKind::IsRockCandy(t) || t == ITEM_TYPE::ROCK_CANDY_RANDOM; });
+         }},
+        {"gingerbread", 76, [](const LevelLoader& x) { return !x.gingerbreadMarkers.empty(); }},
+    };
+    for (int n = 1; n <= 100; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        h.ClearLog();
+        l->level = n;
+        l->LoadLevel(false);
+        ASSERT_FALSE(h.LogContains("Can not load level data"));
+        for (const Obstacle& o : obstacles) {
+            const bool has = o.on(*l);
+            EXPECT_TRUE(!has || n >= o.lesson) << o.name << " before its lesson";
+            EXPECT_TRUE(has || n != o.lesson) << "the lesson of " << o.name << " has none";
+        }
+        for (TARGET_TYPE t : {l->target1Type, l->target2Type, l->target3Type, l->target4Type})
+            EXPECT_NE(t, TARGET_TYPE::SCORE);
+        EXPECT_NE(l->target1Type, TARGET_TYPE::NONE);
+    }
+    // The lessons' cell numbers assume these widths.
+    for (auto [n, width] : {std::pair{1, 9}, {2, 9}, {3, 8}, {4, 8}, {5, 8}, {9, 7}, {12, 9}, {13, 9}, {15, 7},
+                            {16, 8}, {18, 9}, {25, 9}, {31, 7}, {61, 7}, {76, 8}}) {
+        l->level = n;
+        l->LoadLevel(false);
+        EXPECT_EQ(l->column, width) << "level " << n;
+    }
+}
+
+TEST(ShippedLevels, EveryLevelNamesTheSharedTilesetAndItsImageIds) {
+    // The loader keeps the first name it read for an image id all run long, so every shipped
+    // level must take its tile list from the one shared file.
+    const fs::path content = SWEETFALL_CONTENT_DIR;
+    json shared = json::parse(std::ifstream(content / "Tilesets" / "sweetfall.json"));
+    ASSERT_EQ(shared["tiles"].size(), 81u);
+    int levels = 0;
+    for (auto& e : fs::directory_iterator(content / "Levels")) {
+        if (e.path().extension() != ".json") continue;
+        json doc = json::parse(std::ifstream(e.path()));
+        ASSERT_EQ(doc["tilesets"].size(), 1u) << e.path();
+        EXPECT_EQ(doc["tilesets"][0], json({{"firstgid", 1}, {"source", "../Tilesets/sweetfall.json"}}))
+            << e.path();
+        ++levels;
+    }
+    EXPECT_GE(levels, 6);
 }
 
 }  // namespace
