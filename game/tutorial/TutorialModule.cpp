@@ -31,6 +31,12 @@ NewHelpController* BoardTutorial() {
     return controller;
 }
 
+// The lesson of the level popup, while one is open.
+NewHelpController* MapTutorial() {
+    NewHelpController* c = NewHelpController::instance;
+    return c && c->bIsOnMap ? c : nullptr;
+}
+
 class HelpService final : public TutorialService {
 public:
     bool IsHelp() const override {
@@ -42,6 +48,7 @@ public:
         return c && c->bIsHelp && c->bIsShowHelpOnGamePlay();
     }
     int Step() const override {
+        if (auto* m = MapTutorial()) return m->step;
         auto* c = BoardTutorial();
         return c ? c->step : 0;
     }
@@ -55,6 +62,10 @@ public:
         if (auto* c = BoardTutorial(); c && c->gameObject()->activeSelf()) c->HideOnSwapBack();
     }
     void SelfDisactive() override {
+        if (auto* m = MapTutorial()) {
+            m->StartBoosterChosen();
+            return;
+        }
         if (auto* c = BoardTutorial(); c && c->bIsHelp) {
             c->step = 0;
             c->SelfDisactive();

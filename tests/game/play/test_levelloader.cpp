@@ -520,7 +520,8 @@ TEST(ShowcaseLevels, EachLevelCarriesWhatItIsFor) {
     EXPECT_EQ(l->row, 9);
     EXPECT_EQ(count([](ITEM_TYPE t) { return t == ITEM_TYPE::COOKIE_RAMDOM; }), 81);
     EXPECT_EQ(l->usingColors.size(), 5u);
-    EXPECT_EQ(l->target1Type, TARGET_TYPE::COOKIE) << "a plain level asks for cookies: no game completes a score target";
+    EXPECT_EQ(l->target1Type, TARGET_TYPE::COOKIE)
+        << "a plain level asks for cookies: no game completes a score target";
 
     load(2);
     std::set<WAFFLE_TYPE> waffles(l->waffleLayerData.begin(), l->waffleLayerData.end());
@@ -587,7 +588,9 @@ TEST(ShippedLevels, ObstaclesAppearInTheOrderTheLessonsIntroduceThem) {
         {"chocolate", 31, [&](const LevelLoader& x) { return items(x, ItemKind::IsChocolate); }},
         {"rock candy", 61,
          [&](const LevelLoader& x) {
-             return items(x, [](ITEM_TYPE t) { return ItemKind::IsRockCandy(t) || t == ITEM_TYPE::ROCK_CANDY_RANDOM; });
+             return items(x, [](ITEM_TYPE t) {
+                 return ItemKind::IsRockCandy(t) || t == ITEM_TYPE::ROCK_CANDY_RANDOM;
+             });
          }},
         {"gingerbread", 76, [](const LevelLoader& x) { return !x.gingerbreadMarkers.empty(); }},
     };
@@ -607,8 +610,21 @@ TEST(ShippedLevels, ObstaclesAppearInTheOrderTheLessonsIntroduceThem) {
         EXPECT_NE(l->target1Type, TARGET_TYPE::NONE);
     }
     // The lessons' cell numbers assume these widths.
-    for (auto [n, width] : {std::pair{1, 9}, {2, 9}, {3, 8}, {4, 8}, {5, 8}, {9, 7}, {12, 9}, {13, 9}, {15, 7},
-                            {16, 8}, {18, 9}, {25, 9}, {31, 7}, {61, 7}, {76, 8}}) {
+    for (auto [n, width] : {std::pair{1, 9},
+                            {2, 9},
+                            {3, 8},
+                            {4, 8},
+                            {5, 8},
+                            {9, 7},
+                            {12, 9},
+                            {13, 9},
+                            {15, 7},
+                            {16, 8},
+                            {18, 9},
+                            {25, 9},
+                            {31, 7},
+                            {61, 7},
+                            {76, 8}}) {
         l->level = n;
         l->LoadLevel(false);
         EXPECT_EQ(l->column, width) << "level " << n;

@@ -504,6 +504,7 @@ TEST_F(TutorialTest, TheSwapHandMovesAndBlinksOnItsLoop) {
 TEST_F(TutorialTest, TheStartBoosterStepShowsOnlyOnTheOpenedLevel) {
     h = std::make_unique<testing_support::Harness>();
     engine::PlayerPrefs::UseMemory();
+    TutorialModule::InstallServices();
     PlayScene::EnsureControllers();
     auto* popup = GameObject::Create("LevelPopup(Clone)",
                                      engine::ui::Canvas::CreateRoot("CanvasUIPopup", 2)->transform());
@@ -512,7 +513,8 @@ TEST_F(TutorialTest, TheStartBoosterStepShowsOnlyOnTheOpenedLevel) {
     ASSERT_NE(step, nullptr);
     EXPECT_TRUE(Shown("Level 10 Begin Step 1"));
     EXPECT_EQ(NewHelpController::instance->step, 1);
-    TutorialModule::StartBoosterChosen();
+    EXPECT_EQ(Tutorial().Step(), 1) << "the level popup asks the service";
+    Tutorial().SelfDisactive();  // the popup's start booster, ticked
     EXPECT_FALSE(NewHelpController::instance->bIsHelp) << "ticking the start booster ends it";
     EXPECT_FALSE(Shown("Help"));
 
