@@ -23,7 +23,7 @@
 #include "game/playdev/HeadlessRun.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "game/playdev/ScenarioRunner.h"
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/app/CameraFitting.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 
 using namespace engine;
 

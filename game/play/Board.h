@@ -21,6 +21,7 @@
 #include "engine/time/Routine.h"
 #include "game/play/ItemType.h"
 #include "game/play/Node.h"
+#include "game/play/PlayView.h"
 #include "game/play/TurnWork.h"
 
 class Node;
@@ -28,12 +29,9 @@ class Item;
 class Tile;
 class Waffle;
 class Cage;
-class UITop;
-class UITarget;
 namespace engine::ui {
 class Text;
 }
-class ComboActionController;
 
 enum class GAME_STATE : int32_t {
     PREPARING_LEVEL = 0,
@@ -102,10 +100,10 @@ public:
     bool m_bIsOpenTargetPopup = false;
     engine::Handle<engine::GameObject> objCanvasUITop;
 
-    // Level end and HUD references (filled by the scene).
+    // The play screen around the board (none in headless rule runs), and the scene objects
+    // the rules move themselves (filled by the scene).
+    engine::Handle<PlayView> view;
     engine::Handle<engine::GameObject> target1, target2, target3, target4;
-    engine::Handle<UITarget> uiTarget;
-    engine::Handle<UITop> uiTop;
     engine::Handle<engine::GameObject> objBtnVideo5Move;
     engine::Handle<engine::GameObject> objTapToSkip;
     engine::Handle<engine::GameObject> objHelpPanel;
@@ -166,10 +164,7 @@ public:
     std::string objEffBonus = "Effects/BonusFly";
     std::string objCreatJewelEff = "Effects/JewelCreatEndGame";
     std::string objPlus5MovesPopup = "Prefabs/PlayScene/UI/Plus5Moves";
-    engine::Handle<engine::GameObject> objTimeLineEnd;  // carries the closing timeline
-    engine::Handle<engine::GameObject> objBackGround;
     engine::Handle<engine::GameObject> objCoinBar;
-    engine::Handle<ComboActionController> scriptComboAction;
     std::string completedPopup = "Prefabs/PlayScene/UI/CompletedPopup";
     std::string winPopup = "Prefabs/PlayScene/UI/WinPopup";
     std::string ratePopup = "Prefabs/Popups/RatePopup";

@@ -16,7 +16,6 @@
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayHud.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 
@@ -241,7 +240,7 @@ void Item::OnCompleteSwap(bool forced) {
 
     if (!forced) {
         board->moveLeft -= 1;
-        if (auto* top = board->uiTop.get()) top->DecreaseMoves(false);
+        if (PlayView* v = board->view.get()) v->MovesDecreased(false);
     }
 
     if (special) {

@@ -17,7 +17,7 @@
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/EffectPool.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/PlayTemplates.h"
 #include "tests/support/Harness.h"
 
@@ -99,7 +99,7 @@ protected:
     testing_support::Harness h;
     void SetUp() override {
         PlayScene::EnsureControllers();
-        PlayTemplates::Register();
+        PlayScene::RegisterTemplates();
     }
 
     static std::vector<SpriteRenderer*> Sprites(GameObject* go) {

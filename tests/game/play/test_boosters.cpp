@@ -9,10 +9,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
-#include "game/play/BoosterBar.h"
+#include "game/hud/BoosterBar.h"
 #include "engine/services/Analytics.h"
 #include "tests/support/Services.h"
-#include "game/play/UIBoosterPopup.h"
+#include "game/hud/UIBoosterPopup.h"
 #include "engine/core/Random.h"
 #include "tests/game/play/BoardFixture.h"
 

@@ -10,7 +10,7 @@ class GameObject;
 
 namespace PlayTools {
 
-// Registers the templates of the tools under their paths (called by PlayTemplates::Register).
+// Registers the templates of the tools under their paths (called by PlayScene::RegisterTemplates).
 void RegisterTemplates();
 
 // Puts the hint button "BtnSearch", the hint offer dialog and the booster bar "Booster" under

@@ -1,4 +1,4 @@
-#include "game/play/RequestHintController.h"
+#include "game/hud/RequestHintController.h"
 
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"

@@ -3,7 +3,7 @@
 // its place on the top bar.
 
 #include "engine/core/Component.h"
-#include "game/play/PlayHud.h"
+#include "game/hud/PlayHud.h"
 
 class UITargetPopup : public engine::Behaviour {
 public:

@@ -1,4 +1,4 @@
-#include "game/play/UIWinPopup.h"
+#include "game/hud/UIWinPopup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +19,8 @@
 #include "game/play/LevelLoader.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
-#include "game/play/UIAnimControllers.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIAnimControllers.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 

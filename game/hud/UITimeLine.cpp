@@ -1,4 +1,4 @@
-#include "game/play/UITimeLine.h"
+#include "game/hud/UITimeLine.h"
 
 #include "engine/core/Sprite.h"
 

@@ -1,4 +1,4 @@
-#include "game/play/UIPlayScreen.h"
+#include "game/hud/UIPlayScreen.h"
 
 #include <algorithm>
 #include <string>
@@ -11,16 +11,17 @@
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayHud.h"
+#include "game/hud/HudView.h"
+#include "game/hud/PlayHud.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "game/play/PlayTemplates.h"
-#include "game/play/UIAnimControllers.h"
-#include "game/play/UIKit.h"
-#include "game/play/UILosePopup.h"
-#include "game/play/UITargetPopup.h"
-#include "game/play/UITimeLine.h"
-#include "game/play/UIWinPopup.h"
+#include "game/hud/UIAnimControllers.h"
+#include "game/hud/UIKit.h"
+#include "game/hud/UILosePopup.h"
+#include "game/hud/UITargetPopup.h"
+#include "game/hud/UITimeLine.h"
+#include "game/hud/UIWinPopup.h"
 
 using namespace engine;
 using namespace UIKit;
@@ -266,19 +267,6 @@ GameObject* MakeLosePopup(Transform* parent) {
 
 // --- effects ------------------------------------------------------------------------------------
 
-void RegisterWorldSprite(const std::string& path, const std::string& layer, float size) {
-    Templates::Register(path, [path, layer, size](Transform* parent) {
-        size_t slash = path.find_last_of('/');
-        GameObject* go = GameObject::Create(path.substr(slash + 1), parent);
-        go->transform()->localScale = {size, size, 1};
-        auto* sr = go->AddComponent<SpriteRenderer>();
-        sr->sprite = PlayTemplates::SpriteFor(path);
-        sr->SetSortingLayer(layer);
-        sr->sortingOrder = 10;
-        return go;
-    });
-}
-
 GameObject* MakePlus5Moves(Transform* parent) {
     ui::Text* label = Label(parent, "Plus5Moves", "+5", 72, kMid, {200, 100}, {0, 0}, kGold);
     label->outlineWidth = 3;
@@ -302,8 +290,6 @@ void RegisterTemplates() {
     Templates::Register("Prefabs/PlayScene/UI/LosePopup", MakeLosePopup);
     Templates::Register("Prefabs/PlayScene/UI/Plus5Moves", MakePlus5Moves);
     Templates::Register("Prefabs/PlayScene/UI/IconCoinBonus", MakeCoin);
-    RegisterWorldSprite(Configure::StarGold(), "UI", 0.7f);
-    RegisterWorldSprite("Effects/BonusFly", "Effect", 0.6f);
     Templates::Register("Effects/JewelCreatEndGame", [](Transform* parent) {
         GameObject* go = GameObject::Create("JewelCreatEndGame", parent);
         auto* sr = go->AddComponent<SpriteRenderer>();
@@ -317,6 +303,7 @@ void RegisterTemplates() {
 
 void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, GameObject* canvasPopup) {
     Transform* ct = canvasTop->transform();
+    HudView* view = canvasTop->GetComponent<HudView>();
 
     // The top bar.
     GameObject* bar = Group(ct, "Top", {0.5f, 1}, {720, 200}, {0, -100});
@@ -397,7 +384,7 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
     comboSkeleton->clips[comboController->combo4_ActionName] = say("Excellent!");
     comboSkeleton->clips[comboController->combo5_ActionName] = say("Perfect!");
     comboSkeleton->clips[comboController->NoMoves_ActionName] = say("No moves!");
-    board->scriptComboAction = comboController;
+    if (view) view->scriptComboAction = comboController;
 
     // The coin bar, shown with the win popup, in front of it.
     if (canvasPopup) {
@@ -414,7 +401,7 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
     GameObject* background = GameObject::Create("BackGround");
     auto* bgSprite = background->AddComponent<SpriteRenderer>();
     bgSprite->SetSortingLayer("Background");
-    board->objBackGround = background;
+    if (view) view->objBackGround = background;
 
     // Opening and closing timelines: the top bar drops in and, at the end, goes back up.
     Handle<GameObject> barHandle = bar;
@@ -432,7 +419,7 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
         if (GameObject* b = barHandle.get())
             Tween::MoveTo(b, b->transform()->localPosition + Vector3{0, 220, 0}, 0.4f, Ease::InBack);
     };
-    board->objTimeLineEnd = closing;
+    if (view) view->objTimeLineEnd = closing;
     auto* timeline = opening->AddComponent<ControllTimeLine>();
     timeline->objBackGround = background;
     timeline->objTop = bar;

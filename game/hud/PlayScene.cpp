@@ -1,4 +1,4 @@
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
@@ -9,10 +9,11 @@
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayHud.h"
+#include "game/hud/HudView.h"
+#include "game/hud/PlayHud.h"
 #include "game/play/PlayTemplates.h"
-#include "game/play/PlayTools.h"
-#include "game/play/UIPlayScreen.h"
+#include "game/hud/PlayTools.h"
+#include "game/hud/UIPlayScreen.h"
 
 using namespace engine;
 
@@ -25,9 +26,18 @@ void EnsureControllers() {
     if (!GameData::instance) GameObject::Create("GameData")->AddComponent<GameData>();
 }
 
+void RegisterTemplates() {
+    PlayTemplates::Register();
+    // Hints and boosters: the hint button and dialog, the booster bar and purchase popups, the
+    // no-matches popup.
+    PlayTools::RegisterTemplates();
+    // Level end: the target, completed, win and lose popups and their effects.
+    UIPlayScreen::RegisterTemplates();
+}
+
 void Build() {
     EnsureControllers();
-    PlayTemplates::Register();
+    RegisterTemplates();
 
     GameObject* cam = GameObject::Create("Main Camera");
     cam->AddComponent<Camera>()->orthographicSize = 8.f;
@@ -35,13 +45,15 @@ void Build() {
     GameObject* top = ui::Canvas::CreateRoot("CanvasUITop", 1)->gameObject();
     auto* uiTop = top->AddComponent<UITop>();
     auto* uiTarget = top->AddComponent<UITarget>();
+    auto* view = top->AddComponent<HudView>();
+    view->top = uiTop;
+    view->targets = uiTarget;
     GameObject* popups = ui::Canvas::CreateRoot("CanvasUIPopup", 2)->gameObject();
 
     GameObject* boardObj = GameObject::Create("Board");
     boardObj->SetActive(false);  // fill in the scene references before the board wakes
     auto* board = boardObj->AddComponent<Board>();
-    board->uiTop = uiTop;
-    board->uiTarget = uiTarget;
+    board->view = view;
     PlayTools::Build(board, top);  // hint button, hint dialog, booster bar
     UIPlayScreen::Build(board, uiTop, uiTarget, top, popups);  // top bar, skip button, coin bar, timelines
     if (LevelLoader::instance) uiTop->moves = LevelLoader::instance->moves;

@@ -1,4 +1,4 @@
-#include "game/play/BoosterBar.h"
+#include "game/hud/BoosterBar.h"
 
 #include "engine/core/Debug.h"
 #include "engine/ui/Selectable.h"
@@ -52,67 +52,6 @@ int Booster::ShownFromLevel(BOOSTER_TYPE kind) {
     }
 }
 
-int Booster::Stock(BOOSTER_TYPE kind) {
-    GameData* d = GameData::instance;
-    if (!d) return 0;
-    switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER:
-            return d->GetSingleBreaker();
-        case BOOSTER_TYPE::COLUMN_BREAKER:
-            return d->GetColumnBreaker();
-        case BOOSTER_TYPE::ROW_BREAKER:
-            return d->GetRowBreaker();
-        case BOOSTER_TYPE::RAINBOW_BREAKER:
-            return d->GetRainbowBreaker();
-        case BOOSTER_TYPE::OVEN_BREAKER:
-            return d->GetOvenBreaker();
-        case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
-            return d->GetBeginFiveMoves();
-        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
-            return d->GetBeginRainbow();
-        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
-            return d->GetBeginBombBreaker();
-        case BOOSTER_TYPE::NONE:
-            return 0;
-    }
-    return 0;
-}
-
-void Booster::SaveStock(BOOSTER_TYPE kind, int number) {
-    GameData* d = GameData::instance;
-    if (!d) {
-        Debug::LogWarning("Booster: no progress store; the booster stock is not saved");
-        return;
-    }
-    switch (kind) {
-        case BOOSTER_TYPE::SINGLE_BREAKER:
-            d->SaveSingleBreaker(number);
-            break;
-        case BOOSTER_TYPE::COLUMN_BREAKER:
-            d->SaveColumnBreaker(number);
-            break;
-        case BOOSTER_TYPE::ROW_BREAKER:
-            d->SaveRowBreaker(number);
-            break;
-        case BOOSTER_TYPE::RAINBOW_BREAKER:
-            d->SaveRainbowBreaker(number);
-            break;
-        case BOOSTER_TYPE::OVEN_BREAKER:
-            d->SaveOvenBreaker(number);
-            break;
-        case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
-            d->SaveBeginFiveMoves(number);
-            break;
-        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
-            d->SaveBeginRainbow(number);
-            break;
-        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
-            d->SaveBeginBombBreaker(number);
-            break;
-        case BOOSTER_TYPE::NONE:
-            break;
-    }
-}
 
 Booster::Slot Booster::SlotOf(BOOSTER_TYPE kind) {
     switch (kind) {

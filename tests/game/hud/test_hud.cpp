@@ -4,9 +4,10 @@
 #include "engine/core/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
-#include "game/play/UIAnimControllers.h"
-#include "game/play/UIKit.h"
-#include "game/play/UITimeLine.h"
+#include "game/hud/HudView.h"
+#include "game/hud/UIAnimControllers.h"
+#include "game/hud/UIKit.h"
+#include "game/hud/UITimeLine.h"
 #include "tests/game/play/LevelEndFixture.h"
 
 using engine::GameObject;
@@ -14,8 +15,9 @@ namespace K = StoreKeys;
 
 class HudTest : public LevelEndTest {
 protected:
-    UITop& Top() const { return *board()->uiTop.get(); }
-    UITarget& Targets() const { return *board()->uiTarget.get(); }
+    UITop& Top() const { return *Hud().top.get(); }
+    UITarget& Targets() const { return *Hud().targets.get(); }
+    HudView& Hud() const { return *static_cast<HudView*>(board()->view.get()); }
     bool Active(const std::string& path) const {
         GameObject* o = GameObject::Find(path);
         return o && o->activeInHierarchy();
@@ -282,7 +284,7 @@ TEST_F(HudTest, TheFiveMovesBoosterShowsItsLabelFlyingToTheMoves) {
 
 TEST_F(HudTest, ALongCascadeEncouragesWithOneOfFiveCheers) {
     Board* b = Play(OneSwapWin(12));
-    auto* combo = b->scriptComboAction.get();
+    auto* combo = static_cast<HudView*>(b->view.get())->scriptComboAction.get();
     ASSERT_NE(combo, nullptr);
     auto* skeleton = combo->gameObject()->GetComponent<SkeletonAnimation>();
     const std::vector<std::string> cheers{"cool", "good", "great", "excellent", "perfect"};

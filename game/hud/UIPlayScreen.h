@@ -12,7 +12,7 @@ class GameObject;
 
 namespace UIPlayScreen {
 
-// Registers the templates (called by PlayTemplates::Register).
+// Registers the templates (called by PlayScene::RegisterTemplates).
 void RegisterTemplates();
 
 // Fills the top canvas ("CanvasUITop") and the popup canvas ("CanvasUIPopup") and points the

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "game/play/PlayView.h"
 
 // Named animations on tracks. Each animation lasts `duration`; one queued behind a track's
 // current animation starts when that one ends (a looping one then stops looping). `clips` may
@@ -89,8 +90,6 @@ protected:
 private:
     engine::Routine Idle();
 };
-
-enum class ComboType : int32_t { COMBO_1 = 0, COMBO_2 = 1, COMBO_3 = 2, COMBO_4 = 3, COMBO_5 = 4, NO_MOVES = 5 };
 
 // The encouragement after a long cascade.
 class ComboActionController : public engine::Behaviour {

@@ -1,4 +1,4 @@
-#include "game/play/PlayTools.h"
+#include "game/hud/PlayTools.h"
 
 #include <cmath>
 #include <functional>
@@ -15,75 +15,17 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/play/Board.h"
-#include "game/play/BoosterBar.h"
+#include "game/hud/BoosterBar.h"
 #include "game/play/Configure.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "game/play/PlayTemplates.h"
-#include "game/play/RequestHintController.h"
-#include "game/play/UIBoosterPopup.h"
+#include "game/hud/RequestHintController.h"
+#include "game/hud/UIBoosterPopup.h"
 
 using namespace engine;
 
 namespace {
-
-// --- board effects ---------------------------------------------------------------------------
-
-// Breathes in scale for as long as it lives: highlights that stay until they are removed.
-class Pulse : public Behaviour {
-public:
-    float amount = 0.08f;
-    float period = 0.8f;
-
-protected:
-    void Update() override {
-        float s = 1 + amount * std::sin(Time::time * 6.2831853f / period);
-        transform()->localScale = {s, s, 1};
-    }
-};
-
-// Turns at a steady speed (the rainbow booster's swirl).
-class Spin : public Behaviour {
-public:
-    float degreesPerSecond = 360;
-
-protected:
-    void Update() override { transform()->localRotation += degreesPerSecond * Time::deltaTime; }
-};
-
-// Swings down once like a hammer blow.
-class Swing : public Behaviour {
-protected:
-    void OnEnable() override {
-        transform()->localRotation = 40;
-        Tween::RotateTo(gameObject(), -20, 0.45f, Ease::InBack);
-    }
-};
-
-// Stretches along its length once (the line boosters' sweep).
-class Stretch : public Behaviour {
-protected:
-    void OnEnable() override {
-        transform()->localScale = {1, 0.2f, 1};
-        Tween::ScaleTo(gameObject(), {1, 9, 1}, 0.35f, Ease::OutQuad);
-    }
-};
-
-// A board effect under `path` drawn with the picture of the template `art` (the effects of the
-// hints and boosters reuse the play scene's effect art).
-template <class Motion>
-void RegisterBoardSprite(const std::string& path, const std::string& art, int order = 0) {
-    Templates::Register(path, [path, art, order](Transform* parent) {
-        size_t slash = path.find_last_of('/');
-        GameObject* go = GameObject::Create(path.substr(slash + 1), parent);
-        auto* sr = go->AddComponent<SpriteRenderer>();
-        sr->sprite = PlayTemplates::SpriteFor(art);
-        sr->SetSortingLayer("Effect");
-        sr->sortingOrder = order;
-        go->AddComponent<Motion>();
-        return go;
-    });
-}
 
 // --- UI pieces ---------------------------------------------------------------------------------
 
@@ -346,21 +288,6 @@ GameObject* MakeBoosterPopup(Transform* parent, BOOSTER_TYPE kind) {
 namespace PlayTools {
 
 void RegisterTemplates() {
-    RegisterBoardSprite<Pulse>("Effects/Hint", Configure::BoosterActive(), 2);
-    RegisterBoardSprite<Pulse>(Configure::BoosterActive(), Configure::BoosterActive(), -1);
-    RegisterBoardSprite<Swing>("Prefabs/PlayScene/Booster/HammerAnim", Configure::StarExplode(), 3);
-    RegisterBoardSprite<Stretch>("Prefabs/PlayScene/Booster/ColumnAnim", Configure::ColRowBreaker6(), 3);
-    Templates::Register("Prefabs/PlayScene/Booster/RowAnim", [](Transform* parent) {
-        // The column sweep, turned across.
-        GameObject* go = Templates::Instantiate("Prefabs/PlayScene/Booster/ColumnAnim", parent);
-        if (go) {
-            go->name = "RowAnim";
-            go->transform()->localRotation = 90;
-        }
-        return go;
-    });
-    RegisterBoardSprite<Spin>("Prefabs/PlayScene/Booster/RainbowAnim", Configure::RainbowExplosion(), 3);
-
     Templates::Register("Prefabs/PlayScene/UI/BtnSearch", MakeHintButton);
     Templates::Register("Prefabs/PlayScene/UI/HintGroup", MakeHintGroup);
     Templates::Register("Prefabs/PlayScene/UI/Booster", MakeBoosterBar);

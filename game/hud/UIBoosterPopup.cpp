@@ -1,10 +1,10 @@
-#include "game/play/UIBoosterPopup.h"
+#include "game/hud/UIBoosterPopup.h"
 
 #include "engine/core/Debug.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/GameData.h"
-#include "game/play/BoosterBar.h"
+#include "game/hud/BoosterBar.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "engine/services/Analytics.h"

@@ -1,4 +1,4 @@
-#include "game/play/UIKit.h"
+#include "game/hud/UIKit.h"
 
 #include <algorithm>
 #include <cstdlib>

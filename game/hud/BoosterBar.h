@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/play/Board.h"
+#include "game/play/BoosterStock.h"
 
 namespace engine::ui {
 class Text;
@@ -46,8 +47,8 @@ public:
     // The first level that shows a booster (also its tutorial level); 0 for other kinds.
     static int ShownFromLevel(BOOSTER_TYPE kind);
     // The stock of any of the eight kinds in the progress store (0 without one).
-    static int Stock(BOOSTER_TYPE kind);
-    static void SaveStock(BOOSTER_TYPE kind, int number);
+    static int Stock(BOOSTER_TYPE kind) { return BoosterStock(kind); }
+    static void SaveStock(BOOSTER_TYPE kind, int number) { SaveBoosterStock(kind, number); }
 
 protected:
     void Awake() override;

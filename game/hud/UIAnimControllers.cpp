@@ -1,4 +1,4 @@
-#include "game/play/UIAnimControllers.h"
+#include "game/hud/UIAnimControllers.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"

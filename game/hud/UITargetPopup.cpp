@@ -1,4 +1,4 @@
-#include "game/play/UITargetPopup.h"
+#include "game/hud/UITargetPopup.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 

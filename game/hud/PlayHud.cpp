@@ -1,4 +1,4 @@
-#include "game/play/PlayHud.h"
+#include "game/hud/PlayHud.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,8 +12,8 @@
 #include "game/play/EffectPool.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayTemplates.h"
-#include "game/play/UIAnimControllers.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIAnimControllers.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 

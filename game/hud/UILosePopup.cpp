@@ -1,4 +1,4 @@
-#include "game/play/UILosePopup.h"
+#include "game/hud/UILosePopup.h"
 
 #include "engine/core/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
