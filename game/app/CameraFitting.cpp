@@ -86,6 +86,24 @@ void CameraResolution::Apply() {
     }
 }
 
+void CameraResolution::Awake() {
+    m_width = Screen::width;
+    m_height = Screen::height;
+    Apply();
+}
+
+void CameraResolution::Update() {
+    if (Screen::width == m_width && Screen::height == m_height) return;
+    m_width = Screen::width;
+    m_height = Screen::height;
+    if (Configure* config = Configure::instance) {
+        Camera* cam = gameObject()->GetComponent<Camera>();
+        config->m_fScreenWidth = cam ? cam->pixelWidth() : float(Screen::width);
+        config->m_fScreenHeight = cam ? cam->pixelHeight() : float(Screen::height);
+    }
+    Apply();
+}
+
 void ScaleToScreenSize::Fit() {
     auto* sr = gameObject()->GetComponent<SpriteRenderer>();
     Camera* cam = Camera::main();

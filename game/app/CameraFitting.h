@@ -42,7 +42,12 @@ public:
     void Apply();
 
 protected:
-    void Awake() override { Apply(); }
+    void Awake() override;
+    // A window that changes size is fitted again (its camera rectangle follows the window).
+    void Update() override;
+
+private:
+    int m_width = 0, m_height = 0;
 };
 
 // A background that shows one of its pictures and scales to cover the camera's view.

@@ -13,6 +13,7 @@
 #include "game/play/LevelLoader.h"
 #include "game/hud/HudView.h"
 #include "game/hud/PlayHud.h"
+#include "game/hud/PlayLayout.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "game/play/PlayTemplates.h"
@@ -407,17 +408,31 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
     Handle<GameObject> barHandle = bar;
     GameObject* opening = GameObject::Create("TimeLine");
     auto* openingClip = opening->AddComponent<PlayableDirector>();
-    openingClip->clip = [barHandle](GameObject&) {
+    // The bar slides in from off screen to where the layout rests it (above the board in
+    // portrait, left of it in landscape), and at the end back out the same way.
+    Handle<GameObject> canvasHandle = canvasTop;
+    auto layoutOf = [canvasHandle]() -> PlayLayout* {
+        GameObject* c = canvasHandle.get();
+        return c ? c->GetComponent<PlayLayout>() : nullptr;
+    };
+    openingClip->clip = [barHandle, layoutOf](GameObject&) {
         if (GameObject* b = barHandle.get()) {
+            PlayLayout* layout = layoutOf();
+            const Vector2 home = layout ? layout->TopBarHome() : Vector2{0, -100};
+            const Vector3 slide = layout ? layout->TopBarSlide() : Vector3{0, 200, 0};
+            Tween::Kill(b);
             ui::RectTransform* rt = ui::RectTransform::Of(b);
-            rt->SetAnchoredPosition({0, 100});
-            Tween::MoveTo(b, b->transform()->localPosition - Vector3{0, 200, 0}, 0.4f, Ease::OutBack);
+            rt->SetAnchoredPosition(home + Vector2{slide.x, slide.y});
+            Tween::MoveTo(b, b->transform()->localPosition - slide, 0.4f, Ease::OutBack);
         }
     };
     GameObject* closing = GameObject::Create("TimeLineEnd");
-    closing->AddComponent<PlayableDirector>()->clip = [barHandle](GameObject&) {
-        if (GameObject* b = barHandle.get())
-            Tween::MoveTo(b, b->transform()->localPosition + Vector3{0, 220, 0}, 0.4f, Ease::InBack);
+    closing->AddComponent<PlayableDirector>()->clip = [barHandle, layoutOf](GameObject&) {
+        if (GameObject* b = barHandle.get()) {
+            PlayLayout* layout = layoutOf();
+            const Vector3 slide = (layout ? layout->TopBarSlide() : Vector3{0, 200, 0}) * 1.1f;
+            Tween::MoveTo(b, b->transform()->localPosition + slide, 0.4f, Ease::InBack);
+        }
     };
     if (view) view->objTimeLineEnd = closing;
     auto* timeline = opening->AddComponent<ControllTimeLine>();
@@ -428,6 +443,16 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
     timeline->objSearchBtn = GameObject::Find("CanvasUITop/BtnSearch");
     for (auto* h : {&timeline->objTop, &timeline->objBottom, &timeline->objSearchBtn})
         if (GameObject* o = h->get()) o->SetActive(false);
+
+    // Every window shape, refitted when the window changes.
+    auto* layout = canvasTop->AddComponent<PlayLayout>();
+    layout->board = board;
+    layout->canvasTop = canvasTop;
+    layout->canvasPopup = canvasPopup;
+    layout->topBar = bar;
+    layout->boosterBar = timeline->objBottom;
+    layout->hintButton = timeline->objSearchBtn;
+    layout->tapToSkip = skip->gameObject();
 }
 
 }  // namespace UIPlayScreen
