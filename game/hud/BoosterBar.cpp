@@ -130,6 +130,21 @@ void Booster::ActiveBooster(BOOSTER_TYPE kind) {
     if (Board* b = board.get()) b->booster = kind;
     SetActive(*s.active, true);
     SetOthersInteractable(kind, false);
+    ShowPrompt(kind);
+}
+
+BOOSTER_TYPE Booster::ShownAt(int n) const {
+    if (n < 1 || n > 5) return BOOSTER_TYPE::NONE;
+    const BOOSTER_TYPE kind = kInPlay[n - 1];
+    const GameObject* button = SlotOf(kind).button->get();
+    return button && button->activeSelf() ? kind : BOOSTER_TYPE::NONE;
+}
+
+void Booster::ShowPrompt(BOOSTER_TYPE kind) {
+    ui::Text* prompt = txtPrompt.get();
+    if (!prompt) return;
+    prompt->text = kind == BOOSTER_TYPE::OVEN_BREAKER ? "Tap two pieces to swap them" : "Tap a piece";
+    prompt->gameObject()->SetActive(kind != BOOSTER_TYPE::NONE);
 }
 
 void Booster::CancelBooster(BOOSTER_TYPE kind) {
@@ -143,6 +158,7 @@ void Booster::CancelBooster(BOOSTER_TYPE kind) {
             b->ovenTouchItem.reset();
         }
     }
+    ShowPrompt(BOOSTER_TYPE::NONE);
     if (!s.button) return;
     SetActive(*s.active, false);
     SetOthersInteractable(kind, true);

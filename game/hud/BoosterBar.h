@@ -30,6 +30,8 @@ public:
     std::string columnBoosterPopup = "Prefabs/Popups/ColumnBoosterPopup";
     std::string rainbowBoosterPopup = "Prefabs/Popups/RainbowBoosterPopup";
     std::string ovenBoosterPopup = "Prefabs/Popups/OvenBoosterPopup";
+    // "Tap a piece" while a booster is armed, with the armed button's glow.
+    engine::Handle<engine::ui::Text> txtPrompt;
 
     void SingleBoosterClick() { Press(BOOSTER_TYPE::SINGLE_BREAKER); }
     void RowBoosterClick() { Press(BOOSTER_TYPE::ROW_BREAKER); }
@@ -37,6 +39,11 @@ public:
     void RainbowBoosterClick() { Press(BOOSTER_TYPE::RAINBOW_BREAKER); }
     void OvenBoosterClick() { Press(BOOSTER_TYPE::OVEN_BREAKER); }
 
+    // The booster shown in slot `n` (1..5, the bar's order), or NONE when that slot is hidden
+    // at this level.
+    BOOSTER_TYPE ShownAt(int n) const;
+    // As its button does (the keys 1 to 5).
+    void PressKind(BOOSTER_TYPE kind) { Press(kind); }
     void ShowPopup(BOOSTER_TYPE kind);
     void ActiveBooster(BOOSTER_TYPE kind);
     void CancelBooster(BOOSTER_TYPE kind);
@@ -64,6 +71,8 @@ private:
         std::string* popup;
     };
     Slot SlotOf(BOOSTER_TYPE kind);
+    const Slot SlotOf(BOOSTER_TYPE kind) const { return const_cast<Booster*>(this)->SlotOf(kind); }
+    void ShowPrompt(BOOSTER_TYPE kind);
     void Press(BOOSTER_TYPE kind);
     void SetOthersInteractable(BOOSTER_TYPE kind, bool interactable);
 };

@@ -16,7 +16,7 @@ namespace {
 
 // Canvas units, as the play screen's interface is built (720 wide in portrait).
 constexpr float kTopBarHeight = 200;     // portrait: the bar across the top
-constexpr float kBottomToolsTop = 160;   // portrait: the hint and booster buttons end here
+constexpr float kBottomToolsTop = 176;   // portrait: the hint and booster buttons (and the prompt) end here
 constexpr float kLandscapeHeight = 1000; // landscape: the top canvas is this tall
 constexpr float kPopupHeight = 1280;     // landscape: the popup canvas is this tall
 constexpr float kPanelWidth = 320;       // landscape: the left panel (the top bar's contents)
@@ -181,6 +181,19 @@ void PlayLayout::LayOutInterface() {
         }
     }
 
+    if (GameObject* prompt = boosterPrompt.get()) {
+        auto* rt = RectOf(prompt);
+        if (m_landscape) {
+            rt->anchorMin = rt->anchorMax = {0, 0.5f};
+            rt->sizeDelta = {kPanelWidth, 34};
+            rt->SetAnchoredPosition({kPanelLeft + kPanelWidth * 0.5f, -315});
+        } else {
+            rt->anchorMin = rt->anchorMax = {0.5f, 0};
+            rt->sizeDelta = {560, 34};
+            rt->SetAnchoredPosition({70, 156});
+        }
+    }
+
     if (GameObject* skip = tapToSkip.get()) {
         auto* rt = RectOf(skip);
         if (m_landscape) {
@@ -278,9 +291,9 @@ std::vector<std::pair<std::string, Rect>> PlayLayout::HudScreenRects() const {
         add(bar);
         for (Transform* child : bar->transform()->children()) add(child->gameObject());
     }
-    if (GameObject* bar = boosterBar.get())
-        for (Transform* child : bar->transform()->children()) add(child->gameObject());
+    for (const Place& p : m_boosters) add(p.object.get());
     add(hintButton.get());
+    add(boosterPrompt.get());
     return out;
 }
 

@@ -27,7 +27,7 @@ public:
 
     engine::Handle<Board> board;
     engine::Handle<engine::GameObject> canvasTop, canvasPopup;
-    engine::Handle<engine::GameObject> topBar, boosterBar, hintButton, tapToSkip;
+    engine::Handle<engine::GameObject> topBar, boosterBar, hintButton, tapToSkip, boosterPrompt;
 
     bool Landscape() const { return m_landscape; }
     // Lays out the interface and fits the camera for the current window now.

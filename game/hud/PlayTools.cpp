@@ -308,7 +308,16 @@ void Build(Board* board, GameObject* canvasTop) {
     }
     if (GameObject* bar = Templates::Instantiate("Prefabs/PlayScene/UI/Booster", top)) {
         bar->name = "Booster";
-        if (auto* b = bar->GetComponent<Booster>()) b->board = board;
+        if (auto* b = bar->GetComponent<Booster>()) {
+            b->board = board;
+            // Says what an armed booster waits for; the play layout places it by the bar.
+            ui::Text* prompt = Label(top, "BoosterPrompt", "Tap a piece", 30, {0.5f, 0}, {560, 34}, {70, 156});
+            prompt->color = Color::Hex(0xffe27a);
+            prompt->outlineWidth = 3;
+            prompt->outlineColor = Color::Hex(0x3a1f4a);
+            prompt->gameObject()->SetActive(false);
+            b->txtPrompt = prompt;
+        }
     }
     if (GameObject* group = Templates::Instantiate("Prefabs/PlayScene/UI/HintGroup", top)) {
         group->name = "HintGroup";

@@ -13,6 +13,7 @@
 #include "game/play/LevelLoader.h"
 #include "game/hud/HudView.h"
 #include "game/hud/PlayHud.h"
+#include "game/hud/PlayKeys.h"
 #include "game/hud/PlayLayout.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
@@ -453,6 +454,10 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
     layout->boosterBar = timeline->objBottom;
     layout->hintButton = timeline->objSearchBtn;
     layout->tapToSkip = skip->gameObject();
+    layout->boosterPrompt = GameObject::Find("CanvasUITop/BoosterPrompt");
+
+    // H and the booster keys (the board reads the arrows and Space/Return itself).
+    canvasTop->AddComponent<PlayKeys>()->board = board;
 }
 
 }  // namespace UIPlayScreen

@@ -10,6 +10,7 @@
 //   Destruction.cpp    one piece's life: hit, layers, replacement
 //   Collection.cpp     targets counted, flights to the top bar, collectibles leaving
 //   Gravity.cpp        falls, slides and refill
+//   Picking.cpp        clicks and keys: a picked-up piece, the keyboard cursor, the shake
 //   Gingerbread.cpp, Hints.cpp, Boosters.cpp, LevelEnd.cpp  the later stages of a level
 
 #include <string>
@@ -234,6 +235,28 @@ public:
     // Gingerbread, win or loss, the dead-board check: once the last running part has ended.
     engine::Routine EndOfTurn();
 
+    // --- clicks and keys (Picking.cpp) ---------------------------------------------------
+    // Besides a drag: a click picks a piece up (a ring shows it) and a click on a neighbour
+    // swaps the two; the arrow keys move a cursor, Space or Return picks up the piece under it
+    // and an arrow then swaps. Every swap goes through Item::SwapDirection, like a drag, and
+    // only while AcceptsInput holds.
+    engine::Handle<Item> selectedItem;
+    int cursorRow = -1, cursorColumn = -1;  // the keyboard cursor's cell; -1 while hidden
+    void SelectItem(Item* item);
+    void ClearSelection();
+    // Swaps the picked-up piece with the piece in `neighbour` (a cell next to it).
+    bool SwapSelectedWith(Node* neighbour);
+    // An arrow key: moves the cursor one cell, or swaps the picked-up piece that way.
+    void CursorKey(int dRow, int dColumn);
+    // Space or Return: picks up (or puts down) the piece under the cursor; with a booster
+    // armed, applies it there.
+    void CursorPick();
+    // A small shake of a piece that cannot move.
+    static void ShakeItem(Item* item);
+    // Puts a picked-up piece down and hides the cursor; answers whether there was one (the
+    // back key does this before anything else).
+    bool PutDown();
+
     // --- matching ---------------------------------------------------------------------
     MatchList GetMatches(FIND_DIRECTION direction = FIND_DIRECTION::NONE, int matches = 3) const;
     bool HasMatches() const;  // GetMatches(NONE, 3) is not empty, without building the lists
@@ -303,6 +326,11 @@ protected:
 
 private:
     void InputCheck();
+    void PointerCheck();
+    void KeyCheck();
+    void ShowPicking();
+    engine::Handle<Item> m_pressedItem;  // the piece a press began on, for a click
+    engine::Handle<engine::GameObject> m_selectionRing, m_cursor;
     bool m_bEndOfTurnPending = false;  // a loop ended while other work ran; the last one ends the turn
     bool m_bShuttingDown = false;
     int m_row = 0;  // the level's size, fixed for the board's life

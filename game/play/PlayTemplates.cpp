@@ -70,6 +70,9 @@ protected:
     }
 };
 
+// Stays as placed.
+class Still : public Behaviour {};
+
 // Turns at a steady speed (the rainbow booster's swirl).
 class Spin : public Behaviour {
 public:
@@ -145,6 +148,7 @@ Vector2 PictureSize(const std::string& rel) {
     if (starts("Effects/Striped")) return {1.6f, 1.6f};
     if (rel == "Effects/Moves Ring") return {1.8f, 1.8f};
     if (rel == "Effects/Booster Active") return {1.3f, 1.3f};
+    if (rel == "Effects/Selection" || rel == "Effects/Cursor") return {1.04f, 1.04f};  // round one cell
     if (starts("Effects/")) return {1.4f, 1.4f};
     // Beams reach past the edges of the largest board.
     if (starts("StripeAnim/BigStripeAnim")) return {2.88f, 19.2f};
@@ -507,6 +511,9 @@ void Register() {
 
     // The hint highlight, the oven's cell highlight and the booster animations.
     RegisterBoardSprite<Pulse>("Effects/Hint", Configure::BoosterActive(), 2);
+    // The picked-up piece and the keyboard cursor.
+    RegisterBoardSprite<Pulse>("Effects/Selection", "Effects/Selection", 4);
+    RegisterBoardSprite<Still>("Effects/Cursor", "Effects/Cursor", 5);
     RegisterBoardSprite<Pulse>(Configure::BoosterActive(), Configure::BoosterActive(), -1);
     RegisterBoardSprite<Swing>("Prefabs/PlayScene/Booster/HammerAnim", Configure::StarExplode(), 3);
     RegisterBoardSprite<Stretch>("Prefabs/PlayScene/Booster/ColumnAnim", Configure::ColRowBreaker6(), 3);

@@ -1323,6 +1323,18 @@ def mini_coin(size):
     return doc
 
 
+def cell_frame(size, colour, light, dashed=False):
+    """A rounded frame round one cell: the picked-up piece (solid) or the keyboard cursor (dashed)."""
+    doc = Doc(size, size)
+    w = size * 0.075
+    pts = rounded(rect_pts(w, w, size - w, size - w), size * 0.16)
+    dash = f"{num(size * 0.14)} {num(size * 0.09)}" if dashed else None
+    doc.path(poly_d(pts), "none", stroke=colour, stroke_width=w * 1.4, stroke_opacity=0.9, stroke_dasharray=dash,
+             stroke_linejoin="round")
+    doc.path(poly_d(pts), "none", stroke=light, stroke_width=w * 0.5, stroke_dasharray=dash, stroke_linejoin="round")
+    return doc
+
+
 def booster_ring(size):
     doc = Doc(size, size)
     c = size / 2
@@ -1707,6 +1719,8 @@ def build(root):
     write(root, "Effects/Rainbow", swirl(140))
     write(root, "Effects/Parts/spark", burst_star(40, GOLD[0]))
     write(root, "Effects/Booster Active", booster_ring(130))
+    write(root, "Effects/Selection", cell_frame(120, GOLD[1], WHITE))
+    write(root, "Effects/Cursor", cell_frame(120, "#3fd0ff", WHITE, dashed=True))
     write(root, "Effects/StarExplode", burst_star(140, GOLD[1]))
     write(root, "Effects/Parts/star", mini_star(36, GOLD))
     write(root, "Effects/EffectCoinExplosion", glow_disc(140, GOLD[1]))
