@@ -24,7 +24,7 @@ constexpr float kPanelLeft = 20;
 constexpr float kToolsWidth = 120;       // landscape: the right column (hint and boosters)
 constexpr float kToolsRight = 50;
 constexpr float kGap = 14;               // between the interface and the board
-constexpr float kBoardMargin = 0.08f;    // world units kept around the cells
+constexpr float kBoardMargin = 0.24f;    // world units kept around the cells (border, exit marks)
 
 // Landscape places of the top bar's children, relative to the panel's centre.
 struct PanelSpot {
