@@ -24,7 +24,8 @@ constexpr float kPanelLeft = 20;
 constexpr float kToolsWidth = 120;       // landscape: the right column (hint and boosters)
 constexpr float kToolsRight = 50;
 constexpr float kGap = 14;               // between the interface and the board
-constexpr float kBoardMargin = 0.24f;    // world units kept around the cells (border, exit marks)
+constexpr float kBoardMargin = 0.24f;    // world units kept round the cells when fitting (border, exit marks)
+constexpr float kTableMargin = 0.05f;    // the table's camera stays while the cells and this much show
 
 // Landscape places of the top bar's children, relative to the panel's centre.
 struct PanelSpot {
@@ -212,7 +213,7 @@ Vector3 PlayLayout::TopBarSlide() const {
     return m_landscape ? Vector3{-(kPanelLeft + kPanelWidth + 40), 0, 0} : Vector3{0, kTopBarHeight, 0};
 }
 
-Rect PlayLayout::BoardWorldRect() const {
+Rect PlayLayout::BoardWorldRect(float margin) const {
     const Board* b = board.get();
     const int rows = b && b->row() > 0 ? b->row() : 9;
     const int cols = b && b->column() > 0 ? b->column() : 9;
@@ -220,7 +221,7 @@ Rect PlayLayout::BoardWorldRect() const {
     // The cells are laid out about the board's position, a little above its centre.
     Vector3 centre = b ? b->transform()->position() : Vector3{};
     centre.y += 0.21f;
-    const float w = float(cols) * cell + 2 * kBoardMargin, h = float(rows) * cell + 2 * kBoardMargin;
+    const float w = float(cols) * cell + 2 * margin, h = float(rows) * cell + 2 * margin;
     return {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
 }
 
@@ -243,7 +244,8 @@ void PlayLayout::FitCamera() {
     Camera* cam = Camera::main();
     if (!cam || m_width <= 0 || m_height <= 0) return;
     if (cam->orthographicSize != m_setSize) m_tableSize = cam->orthographicSize;
-    const Rect cells = BoardWorldRect();
+    const Rect cells = BoardWorldRect(kBoardMargin);
+    const Rect shown = BoardWorldRect(kTableMargin);
     const Rect room = BoardRoom();
     const float H = float(m_height), W = float(m_width);
 
@@ -252,8 +254,8 @@ void PlayLayout::FitCamera() {
     Vector3 at = m_cameraHome;
     auto fits = [&](float s, Vector3 c) {
         const float k = H / (2 * s);  // pixels per world unit
-        const float x0 = W * 0.5f + (cells.x - c.x) * k, y0 = H * 0.5f + (cells.y - c.y) * k;
-        const float x1 = x0 + cells.width * k, y1 = y0 + cells.height * k;
+        const float x0 = W * 0.5f + (shown.x - c.x) * k, y0 = H * 0.5f + (shown.y - c.y) * k;
+        const float x1 = x0 + shown.width * k, y1 = y0 + shown.height * k;
         return x0 >= room.x - 0.5f && y0 >= room.y - 0.5f && x1 <= room.x + room.width + 0.5f &&
                y1 <= room.y + room.height + 0.5f;
     };
@@ -273,11 +275,10 @@ void PlayLayout::FitCamera() {
 
 Rect PlayLayout::BoardScreenRect() const {
     Camera* cam = Camera::main();
-    const Rect b = BoardWorldRect();
+    const Rect b = BoardWorldRect(0);  // the cells themselves
     if (!cam) return {};
-    // Without the margin: the cells themselves.
-    Vector3 lo = cam->WorldToScreenPoint({b.x + kBoardMargin, b.y + kBoardMargin, 0});
-    Vector3 hi = cam->WorldToScreenPoint({b.x + b.width - kBoardMargin, b.y + b.height - kBoardMargin, 0});
+    Vector3 lo = cam->WorldToScreenPoint({b.x, b.y, 0});
+    Vector3 hi = cam->WorldToScreenPoint({b.x + b.width, b.y + b.height, 0});
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 

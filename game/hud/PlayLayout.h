@@ -55,7 +55,7 @@ private:
     void Remember();
     void LayOutInterface();
     void FitCamera();
-    engine::Rect BoardWorldRect() const;
+    engine::Rect BoardWorldRect(float margin) const;  // the cells and `margin` round them
     engine::Rect BoardRoom() const;  // pixels the interface leaves for the board
     float CanvasUnit() const;        // pixels per canvas unit of the top canvas
 

@@ -12,7 +12,7 @@
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
 #include "game/playdev/PlayDriver.h"
-#include "tests/support/Harness.h"
+#include "tests/game/play/BoardFixture.h"
 
 namespace {
 
@@ -26,15 +26,26 @@ std::string Describe(const engine::Rect& r) {
            " x " + std::to_string(int(r.height)) + ")";
 }
 
-// Level 20 shows every booster button and four rows of the interface.
-PlayLayout* OpenLevel(testing_support::Harness& h, PlayDriver& driver, int level = 20) {
-    engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
-    PlayScene::Register();
-    PlayScene::EnsureControllers();
-    LevelLoader::instance->level = level;
-    LevelLoader::instance->LoadLevel(false);
-    h.LoadScene(PlayScene::kName);
-    EXPECT_TRUE(driver.WaitUntilPlayable());
+void SetWindow(WindowSize s) {
+    engine::Screen::width = s.width;
+    engine::Screen::height = s.height;
+    engine::Screen::safeArea = {0, 0, float(s.width), float(s.height)};
+}
+
+// A full 9 x 9 board on level 20, which shows four booster buttons.
+LevelDraft FullBoard() {
+    LevelDraft d;
+    for (auto& row : PatternGrid(9, 9)) {
+        std::string line;
+        for (size_t k = 0; k < row.size(); ++k) line += (k ? " " : "") + row[k];
+        d.rows.push_back(line);
+    }
+    d.moves = 20;
+    d.targets[0] = "1,100000";
+    return d;
+}
+
+PlayLayout* LayoutOfScreen() {
     engine::GameObject* canvas = engine::GameObject::Find("CanvasUITop");
     return canvas ? canvas->GetComponent<PlayLayout>() : nullptr;
 }
@@ -53,13 +64,15 @@ void ExpectBoardClear(const PlayLayout& layout, WindowSize s) {
 
 }  // namespace
 
-class Layout : public ::testing::TestWithParam<WindowSize> {};
+class Layout : public BoardTest, public ::testing::WithParamInterface<WindowSize> {};
 
 TEST_P(Layout, TheBoardIsWholeAndNothingCoversIt) {
     const WindowSize s = GetParam();
-    testing_support::Harness h(testing_support::Harness::Options{.screenWidth = s.width, .screenHeight = s.height});
-    PlayDriver driver(h.engine());
-    PlayLayout* layout = OpenLevel(h, driver);
+    SetWindow(s);
+    Board* b = Play(FullBoard(), 20);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->row(), 9);
+    PlayLayout* layout = LayoutOfScreen();
     ASSERT_NE(layout, nullptr);
     h.StepSeconds(2);  // the top bar has slid in
     EXPECT_EQ(layout->Landscape(), float(s.width) / float(s.height) > PlayLayout::kLandscapeFrom);
@@ -74,16 +87,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, Layout,
                              return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
                          });
 
-TEST(LayoutResize, AWindowTurnedFromPortraitToLandscapeAndBackIsRefittedAtOnce) {
-    testing_support::Harness h(testing_support::Harness::Options{.screenWidth = 720, .screenHeight = 1280});
-    PlayDriver driver(h.engine());
-    PlayLayout* layout = OpenLevel(h, driver);
+TEST_F(BoardTest, AWindowTurnedFromPortraitToLandscapeAndBackIsRefittedAtOnce) {
+    SetWindow({720, 1280});
+    ASSERT_NE(Play(FullBoard(), 20), nullptr);
+    PlayLayout* layout = LayoutOfScreen();
     ASSERT_NE(layout, nullptr);
     h.StepSeconds(2);
     for (WindowSize s : {WindowSize{1920, 1080}, WindowSize{576, 1024}, WindowSize{2560, 1080}}) {
-        engine::Screen::width = s.width;
-        engine::Screen::height = s.height;
-        engine::Screen::safeArea = {0, 0, float(s.width), float(s.height)};
+        SetWindow(s);
         h.StepFrames(1);
         ExpectBoardClear(*layout, s);
     }
