@@ -22,6 +22,7 @@
 #include "game/play/PlayTemplates.h"
 #include "game/hud/RequestHintController.h"
 #include "game/hud/UIBoosterPopup.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 
@@ -70,6 +71,31 @@ ui::AnimatedButton* Button(Transform* parent, const std::string& name, const std
     return button;
 }
 
+const Color kPlus = Color::Hex(0x4cc35a);
+
+// A tool button drawn like the moves box: a cream plate in a candy frame, its picture in the
+// middle and its name under it.
+void CandyButton(ui::AnimatedButton* button, const std::string& iconArt, const char* caption) {
+    auto* plate = button->gameObject()->GetComponent<ui::Image>();
+    UIKit::Slice(plate, "Art/PlayScene/UI/MovesBadge.svg", 0.25f, 22);
+    plate->color = Color::White();
+    Transform* t = button->transform();
+    ui::Image* icon = Panel(t, "Icon", {0.5f, 0.5f}, {62, 62}, {0, 8}, Color::White(), false);
+    icon->sprite = PlayTemplates::SpriteFor(iconArt);
+    icon->preserveAspect = true;
+    ui::Text* name = Label(t, "Caption", caption, 17, {0.5f, 0.5f}, {96, 22}, {0, -34});
+    name->color = Color::Hex(0x6e1747);
+}
+
+// The armed booster's glow breathes.
+class Glow : public Behaviour {
+protected:
+    void Update() override {
+        float s = 1 + 0.06f * std::sin(Time::time * 6.2831853f / 0.9f);
+        transform()->localScale = {s, s, 1};
+    }
+};
+
 // A popup's panel: it opens and closes by scaling, and the popup framework (when the app has
 // plugged it in) gives it its dim background and its closing.
 ui::Image* PopupPanel(Transform* parent, const std::string& name, Vector2 size) {
@@ -95,13 +121,14 @@ ui::Text* TextOf(GameObject* root, std::string_view path) {
 // --- the hint button and its dialog ------------------------------------------------------------
 
 GameObject* MakeHintButton(Transform* parent) {
-    auto* button = Button(parent, "BtnSearch", "", {0.5f, 0}, {110, 110}, {-290, 90}, kButtonDark, [] {
+    auto* button = Button(parent, "BtnSearch", "", {0.5f, 0}, {110, 110}, {-290, 90}, Color::White(), [] {
         if (Board* b = Board::Instance) b->OnClick_ShowHint();
     });
+    CandyButton(button, "PlayScene/UI/IconHint", "Hint");
     Transform* t = button->transform();
-    Label(t, "Icon", "?", 56, {0.5f, 0.5f}, {110, 110}, {0, 6});
-    Panel(t, "Badge", {0.5f, 0.5f}, {44, 44}, {38, -38}, kButton, false);
-    Label(t, "HintTime", "2", 26, {0.5f, 0.5f}, {44, 44}, {38, -38});
+    ui::Image* badge = Panel(t, "Badge", {0.5f, 0.5f}, {44, 44}, {40, 40}, kButton, false);
+    UIKit::Slice(badge, "Art/PlayScene/UI/Button.svg", 0.3f, 14);
+    Label(t, "HintTime", "2", 26, {0.5f, 0.5f}, {44, 44}, {40, 42});
     return button->gameObject();
 }
 
@@ -181,20 +208,28 @@ void Press(BOOSTER_TYPE kind) {
 }
 
 GameObject* MakeBoosterBar(Transform* parent) {
+    static const char* const kIcons[5] = {"PlayScene/UI/IconHammer", "PlayScene/UI/IconRow", "PlayScene/UI/IconColumn",
+                                          "Cookies/rainbow", "PlayScene/UI/IconSwap"};
     GameObject* root = Box(parent, "Booster", {0.5f, 0}, {560, 120}, {70, 90});
     auto* bar = root->AddComponent<Booster>();
     for (int k = 0; k < 5; ++k) {
         const BarSlot& s = kSlots[k];
         BOOSTER_TYPE kind = s.kind;
         auto* button = Button(root->transform(), s.name, "", {0.5f, 0.5f}, {100, 100},
-                              {-220.f + 110.f * float(k), 0}, kButtonDark, [kind] { Press(kind); });
+                              {-220.f + 110.f * float(k), 0}, Color::White(), [kind] { Press(kind); });
+        CandyButton(button, kIcons[k], s.icon);
         Transform* t = button->transform();
-        ui::Image* active =
-            Panel(t, "Active", {0.5f, 0.5f}, {112, 112}, {0, 0}, {1, 0.85f, 0.2f, 0.45f}, false);
+        // The armed booster's glow, round the button until it is used or put back.
+        ui::Image* active = Panel(t, "Active", {0.5f, 0.5f}, {150, 150}, {0, 0}, Color::White(), false);
+        active->sprite = PlayTemplates::SpriteFor(Configure::BoosterActive());
+        active->preserveAspect = true;
+        active->gameObject()->AddComponent<Glow>();
         active->gameObject()->SetActive(false);
-        Label(t, "Icon", s.icon, 22, {0.5f, 0.5f}, {100, 40}, {0, 12});
-        ui::Text* amount = Label(t, "Amount", "0", 24, {0.5f, 0.5f}, {40, 30}, {30, -32});
-        ui::Image* plus = Panel(t, "Plus", {0.5f, 0.5f}, {40, 40}, {34, -34}, kButton, false);
+        ui::Image* count = Panel(t, "Count", {0.5f, 0.5f}, {40, 40}, {38, 38}, kButtonDark, false);
+        UIKit::Slice(count, "Art/PlayScene/UI/Button.svg", 0.3f, 14);
+        ui::Text* amount = Label(t, "Amount", "0", 24, {0.5f, 0.5f}, {40, 30}, {38, 40});
+        ui::Image* plus = Panel(t, "Plus", {0.5f, 0.5f}, {40, 40}, {38, 38}, kPlus, false);
+        UIKit::Slice(plus, "Art/PlayScene/UI/Button.svg", 0.3f, 14);
         Label(plus->transform(), "Text", "+", 30, {0.5f, 0.5f}, {40, 40}, {0, 2});
         plus->gameObject()->SetActive(false);
 

@@ -87,7 +87,8 @@ void BuildSlots(Transform* parent, Owner* owner, float spacing, float iconSize, 
                                     &owner->target4Amount};
     Handle<ui::Image>* ticks[4] = {&owner->target1Tick, &owner->target2Tick, &owner->target3Tick, &owner->target4Tick};
     Handle<UiBurst>* bursts[4] = {&owner->GetItem1, &owner->GetItem2, &owner->GetItem3, &owner->GetItem4};
-    // The level's targets stand side by side in the middle; slots without one are hidden later.
+    // The level's targets stand side by side in the middle (four in the popup: two by two);
+    // slots without one are hidden later.
     float places[4] = {0, 1, 2, 3};
     int shown = 4;
     if (LevelLoader* l = LevelLoader::instance) {
@@ -99,14 +100,29 @@ void BuildSlots(Transform* parent, Owner* owner, float spacing, float iconSize, 
         }
         if (shown == 0) shown = 4;
     }
+    const bool grid = !small && shown == 4;
     for (int k = 0; k < 4; ++k) {
         const std::string n = std::to_string(k + 1);
-        GameObject* slot = Group(parent, "Item" + n, kMid, {spacing, iconSize + 50},
-                                 {spacing * (places[k] - float(shown - 1) / 2), 0});
+        Vector2 at{spacing * (places[k] - float(shown - 1) / 2), 0};
+        if (grid) {
+            const int col = int(places[k]) % 2, row = int(places[k]) / 2;
+            at = {spacing * 1.2f * (float(col) - 0.5f), (iconSize + 56) * (0.5f - float(row))};
+        }
+        GameObject* slot = Group(parent, "Item" + n, kMid, {spacing, iconSize + 50}, at);
         *bursts[k] = Burst(slot->transform(), "GetItem" + n, {iconSize, iconSize}, {0, 12}, kGold);
+        if constexpr (requires { owner->stills; }) {
+            ui::Image* still = Picture(slot->transform(), "target" + n + "Still", Configure::Cookie1(),
+                                       {iconSize, iconSize}, {0, 12});
+            still->gameObject()->SetActive(false);
+            owner->stills[k] = still;
+        }
         *icons[k] = Picture(slot->transform(), "target" + n, Configure::Cookie1(), {iconSize, iconSize}, {0, 12});
-        *amounts[k] = Label(slot->transform(), "target" + n + "Amount", "0", small ? 26 : 34, kMid,
-                            {spacing, 36}, {0, -iconSize / 2 - 6});
+        // On the bar the counts are light on purple; in the popup dark on cream.
+        ui::Text* amount = Label(slot->transform(), "target" + n + "Amount", "0", small ? 26 : 36, kMid,
+                                 {spacing, 40}, {0, -iconSize / 2 - 8}, small ? Color::White() : kText);
+        amount->outlineWidth = small ? 0 : 2;
+        amount->outlineColor = Color::White();
+        *amounts[k] = amount;
         ui::Image* tick = Picture(slot->transform(), "target" + n + "Tick", kTickArt, {34, 34},
                                   {iconSize / 2 - 4, -iconSize / 2 + 18});
         tick->gameObject()->SetActive(false);
@@ -117,12 +133,15 @@ void BuildSlots(Transform* parent, Owner* owner, float spacing, float iconSize, 
 // --- popups ---------------------------------------------------------------------------------------
 
 GameObject* MakeTargetPopup(Transform* parent) {
-    ui::Image* root = PopupRoot(parent, "TargetPopup", {600, 420});
+    ui::Image* root = PopupRoot(parent, "TargetPopup", {620, 560});
     Transform* t = root->transform();
-    Label(t, "Title", "Targets", 46, kMid, {560, 60}, {0, 150}, kText);
+    Label(t, "Title", "Targets", 46, kMid, {560, 60}, {0, 225}, kText);
     std::string text = LevelLoader::instance ? LevelLoader::instance->targetText : std::string();
-    Label(t, "TargetText", text, 28, kMid, {560, 40}, {0, 95}, kText);
-    GameObject* slots = Group(t, "Target", kMid, {560, 160}, {0, -40});
+    // Long target texts wrap inside the panel.
+    ui::Text* line = Label(t, "TargetText", text, 27, kMid, {540, 96}, {0, 150}, kText);
+    line->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
+    line->bold = false;
+    GameObject* slots = Group(t, "Target", kMid, {560, 300}, {0, -70});
     auto* popup = root->gameObject()->AddComponent<UITargetPopup>();
     BuildSlots(slots->transform(), popup, 130, 90, false);
     for (auto* h : {&popup->target1, &popup->target2, &popup->target3, &popup->target4})

@@ -24,8 +24,15 @@ void UITargetPopup::Start() {
     for (int n = 1; n <= 4; ++n) {
         StartCoroutine(FlyToTopBar(n));
         TargetSlot slot = Slot(n);
-        if (LayoutTargetSlot(slot, n))
-            if (ui::Image* icon = slot.icon.get()) icon->gameObject()->SetActive(true);
+        if (!LayoutTargetSlot(slot, n)) continue;
+        ui::Image* icon = slot.icon.get();
+        if (!icon) continue;
+        icon->gameObject()->SetActive(true);
+        if (ui::Image* still = stills[n - 1].get()) {
+            still->sprite = icon->sprite;
+            still->transform()->localScale = icon->transform()->localScale;
+            still->gameObject()->SetActive(true);
+        }
     }
 }
 

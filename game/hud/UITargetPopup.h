@@ -11,6 +11,8 @@ public:
     engine::Handle<engine::ui::Text> target1Amount, target2Amount, target3Amount, target4Amount;
     engine::Handle<engine::ui::Image> target1Tick, target2Tick, target3Tick, target4Tick;
     engine::Handle<UiBurst> GetItem1, GetItem2, GetItem3, GetItem4;
+    // A copy of each icon that stays in its slot while the icon itself flies to the top bar.
+    engine::Handle<engine::ui::Image> stills[4];
 
     TargetSlot Slot(int n) const;  // 1..4
 
