@@ -289,6 +289,38 @@ const char* Title(BOOSTER_TYPE kind) {
     return "";
 }
 
+// What a booster does, in one line for its purchase popup.
+const char* WhatItDoes(BOOSTER_TYPE kind) {
+    switch (kind) {
+        case BOOSTER_TYPE::SINGLE_BREAKER:
+            return "Breaks any one piece you tap.";
+        case BOOSTER_TYPE::COLUMN_BREAKER:
+            return "Clears the whole column of the piece you tap.";
+        case BOOSTER_TYPE::ROW_BREAKER:
+            return "Clears the whole row of the piece you tap.";
+        case BOOSTER_TYPE::RAINBOW_BREAKER:
+            return "Removes every piece of the colour you tap.";
+        case BOOSTER_TYPE::OVEN_BREAKER:
+            return "Swaps any two pieces you tap.";
+        case BOOSTER_TYPE::BEGIN_FIVE_MOVES:
+            return "Starts the level with 5 extra moves.";
+        case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER:
+            return "Starts the level with a rainbow piece on the board.";
+        case BOOSTER_TYPE::BEGIN_BOMB_BREAKER:
+            return "Starts the level with a bomb on the board.";
+        case BOOSTER_TYPE::NONE:
+            return "";
+    }
+    return "";
+}
+
+ui::Image* Coin(Transform* parent, Vector2 size, Vector2 position) {
+    ui::Image* coin = Panel(parent, "IconCoin", {0.5f, 0.5f}, size, position, Color::White(), false);
+    coin->sprite = PlayTemplates::SpriteFor("Prefabs/PlayScene/UI/Coin");
+    coin->preserveAspect = true;
+    return coin;
+}
+
 GameObject* MakeBoosterPopup(Transform* parent, BOOSTER_TYPE kind) {
     std::string base = UIBoosterPopup::PopupName(kind);
     base = base.substr(0, base.size() - std::string("(Clone)").size());
@@ -297,9 +329,11 @@ GameObject* MakeBoosterPopup(Transform* parent, BOOSTER_TYPE kind) {
     auto* popup = panel->gameObject()->AddComponent<UIBoosterPopup>();
     popup->booster = kind;
     Handle<UIBoosterPopup> p = popup;
-    Label(t, "Title", Title(kind), 44, {0.5f, 0.5f}, {560, 70}, {0, 200});
-    Label(t, "CoinCaption", "Coins", 26, {0.5f, 0.5f}, {200, 40}, {-60, 130});
-    ui::Text* coins = Label(t, "Coins", "0", 30, {0.5f, 0.5f}, {160, 40}, {80, 130});
+    Label(t, "Title", Title(kind), 44, {0.5f, 0.5f}, {560, 70}, {0, 205});
+    ui::Text* what = Label(t, "WhatItDoes", WhatItDoes(kind), 26, {0.5f, 0.5f}, {580, 40}, {0, 150});
+    what->bold = false;
+    Coin(t, {40, 40}, {-50, 100});
+    ui::Text* coins = Label(t, "Coins", "0", 30, {0.5f, 0.5f}, {160, 40}, {30, 100});
     popup->scriptNumberCoin = coins->gameObject()->AddComponent<NumberCoin>();
     for (int package = 1; package <= 2; ++package) {
         float x = package == 1 ? -145.f : 145.f;
@@ -309,7 +343,8 @@ GameObject* MakeBoosterPopup(Transform* parent, BOOSTER_TYPE kind) {
         });
         Label(buy->transform(), "Amount", "x" + std::to_string(UIBoosterPopup::Amount(package)), 44,
               {0.5f, 0.5f}, {240, 80}, {0, 40});
-        ui::Text* cost = Label(buy->transform(), "Cost", "0", 34, {0.5f, 0.5f}, {240, 60}, {0, -50});
+        Coin(buy->transform(), {40, 40}, {-45, -50});
+        ui::Text* cost = Label(buy->transform(), "Cost", "0", 34, {0.5f, 0.5f}, {140, 60}, {25, -50});
         (package == 1 ? popup->cost1 : popup->cost2) = cost;
     }
     Button(t, "BtnClose", "Close", {0.5f, 0.5f}, {240, 80}, {0, -200}, kButtonDark, [p] {

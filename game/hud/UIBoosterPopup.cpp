@@ -5,6 +5,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/data/GameData.h"
 #include "game/hud/BoosterBar.h"
+#include "game/hud/UIKit.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "engine/services/Analytics.h"
@@ -165,6 +166,7 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     int amount = Amount(package);
     int balance = data->GetPlayerCoin();
     if (balance < price) {
+        UIKit::Toast(transform(), "Not enough coins", -130);
         if (!GameObject::Find(kFreeCoinPopupName)) engine::Popups::Current().Open(videoFreeCoinPopup);
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Sprite.h"
+#include "engine/tween/Tween.h"
 
 using namespace engine;
 
@@ -90,6 +91,18 @@ Vector3 WorldToUi(Vector3 world) {
     if (!cam) return world;
     Vector3 s = cam->WorldToScreenPoint(world);
     return {s.x, s.y, 0};
+}
+
+void Toast(Transform* parent, const std::string& text, float y) {
+    if (!parent) return;
+    if (Transform* old = parent->Find("Toast")) engine::Destroy(old->gameObject());
+    ui::Text* label = Label(parent, "Toast", text, 34, {0.5f, 0.5f}, {560, 60}, {0, y}, kGold);
+    label->outlineWidth = 3;
+    label->outlineColor = kText;
+    GameObject* go = label->gameObject();
+    Tween::MoveTo(go, go->transform()->localPosition + Vector3{0, 40, 0}, 1.8f, Ease::OutQuad);
+    Tween::FadeTo(go, 0, 0.5f).SetDelay(1.4f);
+    engine::Destroy(go, 2.f);
 }
 
 std::string Grouped(int value) {

@@ -48,6 +48,10 @@ engine::GameObject* ObjectAt(engine::GameObject* root, const std::string& path);
 engine::Vector3 UiToWorld(engine::Vector3 uiPosition);
 engine::Vector3 WorldToUi(engine::Vector3 world);
 
+// A short answer over a popup ("Not enough coins"): it rises a little and fades out, so a press
+// that cannot be honoured never passes silently.
+void Toast(engine::Transform* parent, const std::string& text, float y = 0);
+
 // 12345 -> "12,345".
 std::string Grouped(int value);
 

@@ -6,6 +6,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
+#include "game/hud/UIKit.h"
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
 #include "game/play/Board.h"
@@ -125,6 +126,7 @@ void UILosePopup::KeepButtonClick() {
     }
     const int coins = data->GetPlayerCoin();
     if (coins < config->keepPlayingCost) {
+        UIKit::Toast(transform(), "Not enough coins", -400);
         OpenFreeCoins(videoFreeCoinPopup);
         return;
     }
@@ -148,6 +150,8 @@ void UILosePopup::ShowRewardAds() {
     else if (ads.RewardedAvailable(AdNetwork::Vidra))
         ads.ShowRewarded(AdNetwork::Vidra, &UILosePopup::ActionRevive_AfterClickAdsOK,
                          &UILosePopup::ActionRevive_AfterClickAdsSkip);
+    else
+        UIKit::Toast(transform(), "No video is ready yet", -400);
 }
 
 void UILosePopup::ActionRevive_AfterClickAdsOK() {
@@ -180,6 +184,7 @@ void UILosePopup::SkipButtonClick() {
     const int coins = data->GetPlayerCoin();
     if (coins < config->skipLevelCost) {
         Analytics::Current().DesignEvent("REVIVE_BYSKIP1000_ButNotEnough:Level_" + Str(level) + ":CurCoin_" + Str(coins));
+        UIKit::Toast(transform(), "Not enough coins", -400);
         OpenFreeCoins(videoFreeCoinPopup);
         return;
     }

@@ -162,8 +162,10 @@ GameObject* MakeWinPopup(Transform* parent) {
     auto* win = root->gameObject()->AddComponent<UIWinPopup>();
     Handle<UIWinPopup> w = win;
 
-    win->levelText = Label(t, "levelText", "Level", 52, kMid, {560, 70}, {0, 350}, kText);
-    win->levelText1 = Label(t, "levelText1", "Level", 28, kMid, {560, 40}, {0, 300}, kGrey);
+    // One title: the second label is its shadow, drawn first, a little down and to the right.
+    ui::Text* shadow = Label(t, "levelText1", "Level", 56, kMid, {560, 70}, {4, 334}, Color{0.3f, 0.1f, 0.3f, 0.35f});
+    win->levelText1 = shadow;
+    win->levelText = Label(t, "levelText", "Level", 56, kMid, {560, 70}, {0, 338}, kText);
 
     GameObject* stars = Group(t, "Stars", kMid, {420, 130}, {0, 200});
     ui::Image* starImages[3];
@@ -197,10 +199,11 @@ GameObject* MakeWinPopup(Transform* parent) {
     GameObject* cur = Group(t, "objGroupCurScore", kMid, {560, 110}, {0, 60});
     Label(cur->transform(), "Caption", "Score", 30, kMid, {300, 40}, {0, 30}, kGrey);
     win->txCurScore1 = Label(cur->transform(), "txCurScore1", "0", 50, kMid, {400, 60}, {0, -15}, kText);
-    ui::Image* mark = Deco(Panel(cur->transform(), "objImgNewRecord", kMid, {90, 40}, {200, 30}, kButton));
-    Slice(mark, "Art/PlayScene/UI/Button.svg", 0.3f, 12);
-    Label(mark->transform(), "Text", "NEW", 24, kMid, {90, 40}, {0, 0});
-    win->objImgNewRecord = mark->gameObject();
+    // The new-record mark is the banner below (one marker, not two): this one only marks the
+    // place, and starts hidden.
+    GameObject* mark = Group(cur->transform(), "objImgNewRecord", kMid, {90, 40}, {200, 30});
+    mark->SetActive(false);
+    win->objImgNewRecord = mark;
     win->objGroupCurScore = cur;
 
     GameObject* best = Group(t, "objGroupBestScore", kMid, {560, 110}, {0, -60});
@@ -225,10 +228,15 @@ GameObject* MakeWinPopup(Transform* parent) {
     banner->gameObject()->SetActive(false);
     win->objKylucmoi = banner->gameObject();
 
-    GameObject* bonus = Group(t, "Bonus", kMid, {300, 70}, {0, -170});
-    Picture(bonus->transform(), "IconCoin", kCoinArt, {64, 64}, {-60, 0});
-    win->bonusText = Label(bonus->transform(), "bonusText", "0", 44, kMid, {160, 60}, {40, 0}, kText);
-    win->objCoinTrans = Group(bonus->transform(), "objCoinTrans", kMid, {10, 10}, {-60, 0});
+    // The coin line: what the win earned, and on the coin the count of coins still to fly.
+    GameObject* bonus = Group(t, "Bonus", kMid, {460, 70}, {0, -170});
+    Picture(bonus->transform(), "IconCoin", kCoinArt, {64, 64}, {-170, 0});
+    win->earnedText = Label(bonus->transform(), "earnedText", "", 38, kMid, {380, 60}, {40, 0}, kText);
+    ui::Text* flying = Label(bonus->transform(), "bonusText", "0", 24, kMid, {60, 30}, {-140, -26});
+    flying->outlineWidth = 2;
+    flying->outlineColor = kText;
+    win->bonusText = flying;
+    win->objCoinTrans = Group(bonus->transform(), "objCoinTrans", kMid, {10, 10}, {-170, 0});
 
     ui::AnimatedButton* next = Button(t, "BtnNext", "Next", kMid, {320, 100}, {0, -300}, kButtonGreen, [w] {
         if (UIWinPopup* p = w.get()) {
@@ -263,7 +271,8 @@ GameObject* MakeLosePopup(Transform* parent) {
 
     ui::AnimatedButton* keep = Button(t, "BtnKeep", "+5 Moves", kMid, {440, 100}, {0, 150}, kButtonGreen,
                                       call(&UILosePopup::KeepButtonClick));
-    lose->keepCost = Label(keep->transform(), "keepCost", "0", 28, kMid, {120, 40}, {170, 0}, kText);
+    Picture(keep->transform(), "IconCoin", kCoinArt, {36, 36}, {130, 0});
+    lose->keepCost = Label(keep->transform(), "keepCost", "0", 28, kMid, {80, 40}, {180, 0}, kText);
 
     ui::AnimatedButton* video = Button(t, "objBtnVideoReward", "Watch a video", kMid, {440, 100}, {0, 30},
                                        kButtonBlue, call(&UILosePopup::ShowRewardAds));
@@ -274,7 +283,8 @@ GameObject* MakeLosePopup(Transform* parent) {
 
     ui::AnimatedButton* skip = Button(t, "BtnSkip", "Skip level", kMid, {440, 100}, {0, -110}, kButton,
                                       call(&UILosePopup::SkipButtonClick));
-    lose->skipCost = Label(skip->transform(), "skipCost", "0", 28, kMid, {120, 40}, {170, 0}, kText);
+    Picture(skip->transform(), "IconCoin", kCoinArt, {36, 36}, {130, 0});
+    lose->skipCost = Label(skip->transform(), "skipCost", "0", 28, kMid, {80, 40}, {180, 0}, kText);
 
     lose->btnReplayPos1 = Button(t, "btnReplayPos1", "Replay", kMid, {260, 90}, {-140, -190}, kButtonBlue,
                                  call(&UILosePopup::ReplayButtonClick))

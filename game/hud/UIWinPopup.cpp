@@ -98,9 +98,11 @@ void UIWinPopup::Start() {
         iBonusNumberStar = iBonusCount = star == 1 ? config->bonus1Star : star == 2 ? config->bonus2Star : config->bonus3Star;
         SetText(coinText, std::to_string(Balance() - iBonusNumberStar));
         SetText(bonusText, "+" + std::to_string(iBonusNumberStar));
+        SetText(earnedText, "+" + std::to_string(iBonusNumberStar) + " coins");
         if (ui::Text* t = bonusText.get()) t->gameObject()->SetActive(true);
         StartCoroutine(CoinFlyEff(0.1f));
     } else {
+        SetText(earnedText, "Star bonus already earned");
         SetText(bonusText, "0");
         if (ui::Text* t = bonusText.get()) t->gameObject()->SetActive(true);
         SetText(coinText, std::to_string(Balance()));

@@ -19,6 +19,8 @@ public:
     engine::Handle<engine::ui::Text> txCurScore1, txCurScore2, txBestScore;
     engine::Handle<engine::GameObject> objGroupCurScore, objGroupBestScore, objImgNewRecord;
     engine::Handle<engine::ui::Text> bonusText;
+    // The coins this win earned, which stays while bonusText counts the flying coins down.
+    engine::Handle<engine::ui::Text> earnedText;
     int iBonusNumberStar = 0;
     int iBonusCount = 0;
     engine::Handle<StarActionController> scriptStarAction;

@@ -199,7 +199,9 @@ TEST_F(HudTest, AFirstWinShowsTheBonusFlyingIntoTheCoinBar) {
     EXPECT_GT(shown, 40);
     h.FastForward(5);
     EXPECT_EQ(TextAt(popup + "Bonus/bonusText"), "0");
+    EXPECT_EQ(TextAt(popup + "Bonus/earnedText"), "+20 coins") << "the coin line keeps what was earned";
     EXPECT_EQ(TextAt("CanvasUIPopup/CoinBar/Bg/Coin Amount"), "60");
+    EXPECT_FALSE(Active(popup + "objGroupCurScore/objImgNewRecord")) << "one new-record marker: the banner";
     EXPECT_TRUE(Played("coinBonus"));
     EXPECT_TRUE(Played("star1"));
     EXPECT_TRUE(Played("star2"));

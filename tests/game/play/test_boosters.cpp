@@ -307,6 +307,10 @@ TEST_F(BoosterTest, TooFewCoinsOpenTheFreeCoinsPopupAndChangeNothing) {
     auto* popup = engine::GameObject::Find("RowBoosterPopup(Clone)")->GetComponent<UIBoosterPopup>();
     popup->BuyButtonClick(1);
     EXPECT_EQ(opened.back(), "Prefabs/Popups/FreeCoinByVideo");
+    // Whatever the free-coins popup does, the press is answered where it was made.
+    engine::Transform* toast = popup->transform()->Find("Toast");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->gameObject()->GetComponent<engine::ui::Text>()->text, "Not enough coins");
     EXPECT_EQ(data->GetPlayerCoin(), config().rowBreakerCost1 - 1);
     EXPECT_EQ(data->GetRowBreaker(), 0);
     EXPECT_EQ(b->booster, BOOSTER_TYPE::NONE);
