@@ -192,6 +192,9 @@ float FadeOut(float t, float from) {
 class EffectMotion : public Behaviour {
 public:
     float duration = 0.5f;
+    // Shown only over the board's cells (beams and blasts that reach past its edge), while the
+    // cells' masks are on.
+    bool clipToBoard = false;
 
 protected:
     void OnEnable() override {
@@ -206,6 +209,13 @@ protected:
         m_renderers.emplace_back(gameObject()->GetComponent<SpriteRenderer>());
         for (Transform* c : transform()->children())
             m_renderers.emplace_back(c->gameObject()->GetComponent<SpriteRenderer>());
+        if (clipToBoard) {
+            bool masked = false;
+            for (SpriteMask* m : SpriteMask::All()) masked = masked || (m->isActiveAndEnabled());
+            for (auto& r : m_renderers)
+                if (SpriteRenderer* sr = r.get())
+                    sr->maskInteraction = masked ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::None;
+        }
         Pose(0);
         Handle<EffectMotion> self(this);
         m_motion = Tween::Value(gameObject(), 0.f, 1.f, std::max(length, 0.01f), [self](float t) {
@@ -313,6 +323,8 @@ std::vector<Fly> Ring(int count, float distance, float spin, float scaleFrom, fl
 // Gives the effect object of `path` its motion and its parts.
 void BuildEffect(GameObject* go, const std::string& path) {
     auto* b = go->AddComponent<BurstEffect>();
+    // The blasts of bombs and combinations are large: they keep to the board.
+    b->clipToBoard = path.starts_with("Effects/Explosion") || path == Configure::RainbowExplosion();
     int colour = EffectColour(path);
     std::string crumb = colour ? std::string("crumb_") + kColourNames[colour - 1] : "crumb_blue";
     auto parts = [&](const std::vector<Fly>& flies, const std::vector<SpriteRef>& sprites) {
@@ -367,6 +379,7 @@ void RegisterBeam(const std::string& path, const std::string& head) {
         GameObject* go = MakeSprite(parent, path, "Effect");
         auto* beam = go->AddComponent<BeamEffect>();
         beam->duration = 0.8f;
+        beam->clipToBoard = true;
         bool wide = path.find("BigStripeAnim") != std::string::npos;
         SpriteRef sprite = PartSprite(head, wide ? Vector2{1.44f, 2.88f} : Vector2{0.72f, 1.44f});
         AddPart(go, sprite, 1);
