@@ -338,7 +338,8 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
 
     // The top bar.
     GameObject* bar = Group(ct, "Top", {0.5f, 1}, {720, 200}, {0, -100});
-    Deco(Panel(bar->transform(), "Bg", kMid, {720, 200}, {0, 0}, kBar));
+    // Solid: nothing of the board may show through it.
+    Deco(Panel(bar->transform(), "Bg", kMid, {720, 200}, {0, 0}, Color{kBar.r, kBar.g, kBar.b, 1}));
     Transform* t = bar->transform();
 
     GameObject* movesBox = Group(t, "Moves", kMid, {150, 160}, {-275, 0});
@@ -370,8 +371,8 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
         *marks[k] = Picture(t, "progressStar" + n, kStarSlotArt, {40, 40}, {x, -45});
     }
 
-    GameObject* targets = Group(t, "Target", kMid, {320, 170}, {190, 0});
-    BuildSlots(targets->transform(), target, 78, 64, true);
+    GameObject* targets = Group(t, "Target", kMid, {300, 170}, {205, 0});
+    BuildSlots(targets->transform(), target, 72, 64, true);
     board->target1 = target->target1 ? target->target1->gameObject() : nullptr;
     board->target2 = target->target2 ? target->target2->gameObject() : nullptr;
     board->target3 = target->target3 ? target->target3->gameObject() : nullptr;
