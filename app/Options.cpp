@@ -12,7 +12,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 const char* UsageText() {
     return "usage: sweetfall [options]\n"
-           "  --level N        open level N directly (1..3000)\n"
+           "  --level N        open level N directly (1..3000); without it the game starts at the splash\n"
            "  --seed S         seed of the random generator (same seed, same game)\n"
            "  --headless       run without a window or sound\n"
            "  --frames K       stop after K frames, each 1/60 s of game time (headless default: 60)\n"
@@ -20,13 +20,18 @@ const char* UsageText() {
            "                   (with --frames K; default 60 frames)\n"
            "  --frame-stats    print median and 99th percentile frame CPU time on exit\n"
            "  --demo           open the drawing demo instead of the game\n"
-           "  --window WxH     window size in pixels (default 720x1280, shrunk to fit the display)\n"
+           "  --window WxH     window size in pixels (default: the largest 9:16 window the display holds,\n"
+           "                   or the size it had last time; F11 toggles fullscreen)\n"
            "  --safe-inset PX  keep PX pixels at the top out of the safe area, as a notch would\n"
            "  --data-dir DIR   where saves and logs are kept\n"
            "  --autoplay       the bot plays the level (with --headless: fast, and prints a result line)\n"
            "  --turns T        with --autoplay: stop after T turns (default: play to the end)\n"
            "  --level-file F   play the level document F (any path) instead of a shipped level\n"
-           "  --script F       with --level-file: run the scenario script F ('-': standard input)\n"
+           "  --script F       run the script F ('-': standard input): with --level-file a board\n"
+           "                   scenario, without it the whole app from the splash (saves in\n"
+           "                   memory unless --data-dir is given); with --screenshot, a picture of its end\n"
+           "  --scene NAME     open the scene NAME (1.HomeScene, 2.MapScene_World3, ...) first\n"
+           "  --advert KIND    show a house advert (interstitial, video, banner) over the level a second in\n"
            "  --popup PATH     open the popup template PATH over an empty scene\n"
            "                   (e.g. Prefabs/Popups/LuckySpinPopup)\n"
            "  --popup-click B  with --popup: press the popup's button B once it is open\n"
@@ -119,10 +124,22 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             auto* v = value("a file");
             if (!v) return std::nullopt;
             o.levelFile = *v;
+        } else if (a == "--advert") {
+            auto* v = value("interstitial, video or banner");
+            if (!v) return std::nullopt;
+            if (*v != "interstitial" && *v != "video" && *v != "banner") {
+                error = "--advert wants interstitial, video or banner, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.advert = *v;
         } else if (a == "--script") {
             auto* v = value("a file, or - for standard input");
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--scene") {
+            auto* v = value("a scene name");
+            if (!v) return std::nullopt;
+            o.scene = *v;
         } else if (a == "--popup") {
             auto* v = value("a template path");
             if (!v) return std::nullopt;
@@ -140,12 +157,9 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
-    if (!o.script.empty() && !o.headless) {
-        error = "--script runs without a window; add --headless";
-        return std::nullopt;
-    }
-    if (!o.script.empty() && o.levelFile.empty()) {
-        error = "--script needs --level-file";
+    // With --screenshot the script runs first and the window then shows where it ended.
+    if (!o.script.empty() && !o.headless && o.screenshot.empty()) {
+        error = "--script runs without a window; add --headless (or --screenshot for a picture of its end)";
         return std::nullopt;
     }
     if (!o.popupClick.empty() && o.popup.empty()) {

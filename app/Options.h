@@ -22,7 +22,9 @@ struct AppOptions {
     bool autoplay = false;  // headless: the bot plays the level; prints a result line
     int turns = -1;         // with --autoplay: at most this many turns (-1: until the level ends)
     std::string levelFile;  // a level document to play instead of a shipped level
-    std::string script;     // with --level-file: a scenario script ("-" reads standard input)
+    std::string script;     // a script ("-" reads standard input): a board scenario with --level-file, else the app
+    std::string scene;      // the first scene instead of the splash
+    std::string advert;     // "interstitial", "video" or "banner": a house advert over the level, for pictures
     std::string popup;      // open this popup template over an empty scene (to look at it)
     std::string popupClick; // with --popup: press this button of the popup once it is open
     bool verbose = false;   // diagnostic lines on the terminal too (they always go to the log file)

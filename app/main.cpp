@@ -7,6 +7,7 @@
 #include <sstream>
 #include <cstdio>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "app/DemoScene.h"
@@ -16,8 +17,11 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/playdev/AppScript.h"
+#include "game/ads/AdvertPreview.h"
 #include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
+#include "game/app/StartScenes.h"
 #include "game/data/GameData.h"
 #include "game/playdev/AutoPlayer.h"
 #include "game/playdev/HeadlessRun.h"
@@ -28,6 +32,7 @@
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
 #include "engine/render/DesktopHost.h"
+#include "engine/render/SdlPlatform.h"
 #endif
 
 using namespace engine;
@@ -39,13 +44,6 @@ int RunHeadless(Engine& engine, const AppOptions& options) {
     for (int i = 0; i < frames; ++i) engine.Tick(1.f / 60.f);
     Debug::Log("sweetfall ran " + std::to_string(frames) + " frames");
     return 0;
-}
-
-// What the splash screen does for a new player: sound and music start switched on.
-void InitSoundMusic() {
-    for (const char* key : {"music_on", "sound_on"})
-        if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, 1);
-    PlayerPrefs::Save();
 }
 
 // The long-lived controllers, made once before the first scene.
@@ -86,7 +84,55 @@ bool OpenLevelFile(Engine& engine, const std::string& path) {
     return true;
 }
 
+int RunAppScript(Engine& engine, const AppOptions& options, uint64_t seed) {
+    const std::string first = options.scene.empty() ? SceneFlow::kFirstScene : options.scene;
+    if (options.script == "-") return AppScript::Run(engine, seed, std::cin, std::cout, std::cerr, "stdin", first);
+    std::ifstream script(options.script);
+    if (!script) {
+        std::fprintf(stderr, "sweetfall: cannot read the script '%s'\n", options.script.c_str());
+        return 2;
+    }
+    return AppScript::Run(engine, seed, script, std::cout, std::cerr, options.script, first);
+}
+
+// The first scene of a run: the one asked for, a level, or the splash.
+void OpenFirstScene(Engine& engine, const AppOptions& options, int level) {
+    if (options.demo)
+        engine.LoadScene(kDemoScene);
+    else if (!options.popup.empty())
+        engine.LoadScene(kPopupPreviewScene);
+    else if (!options.scene.empty() && engine.HasScene(options.scene))
+        engine.LoadScene(options.scene);
+    else if (options.level > 0 || options.autoplay || !options.advert.empty())
+        OpenLevel(engine, level);
+    else
+        engine.LoadScene(SceneFlow::kFirstScene);
+}
+
+#ifdef SWEETFALL_HAS_DESKTOP
+// The window as the player left it, kept in the store.
+std::optional<WindowPlacement> SavedPlacement() {
+    if (!PlayerPrefs::HasKey("window_width")) return std::nullopt;
+    WindowPlacement p;
+    p.x = PlayerPrefs::GetInt("window_x", 0);
+    p.y = PlayerPrefs::GetInt("window_y", 0);
+    p.width = PlayerPrefs::GetInt("window_width", 0);
+    p.height = PlayerPrefs::GetInt("window_height", 0);
+    p.fullscreen = PlayerPrefs::GetInt("window_fullscreen", 0) == 1;
+    return p;
+}
+
+void SavePlacement(const WindowPlacement& p) {
+    PlayerPrefs::SetInt("window_x", p.x);
+    PlayerPrefs::SetInt("window_y", p.y);
+    PlayerPrefs::SetInt("window_width", p.width);
+    PlayerPrefs::SetInt("window_height", p.height);
+    PlayerPrefs::SetInt("window_fullscreen", p.fullscreen ? 1 : 0);
+}
+#endif
+
 int RunScenario(Engine& engine, const AppOptions& options, uint64_t seed) {
+    if (options.levelFile.empty()) return RunAppScript(engine, options, seed);
     if (options.script == "-") return ScenarioRunner::Run(engine, options.levelFile, seed, std::cin, std::cout, std::cerr, "stdin");
     std::ifstream script(options.script);
     if (!script) {
@@ -122,15 +168,32 @@ int main(int argc, char** argv) {
                         ? options->seed
                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine engine(Engine::Options{seed, options->windowWidth, options->windowHeight});
-    // Saves survive the run: the store lives in the data directory.
-    PlayerPrefs::OpenDefault();
-    InitSoundMusic();
+    // Saves survive the run: the store lives in the data directory. A script for the whole app
+    // starts as a new player unless it was given a data directory.
+    if (!options->script.empty() && options->levelFile.empty() && options->dataDir.empty())
+        PlayerPrefs::UseMemory();
+    else
+        PlayerPrefs::OpenDefault();
+    // The splash sets the sound defaults of a new player; runs that skip it do it here.
+    const bool appScript = !options->script.empty() && options->levelFile.empty();
+    const bool atSplash = options->scene.empty() && options->level == 0 && !options->autoplay && !options->demo &&
+                          options->popup.empty() && options->advert.empty() && options->levelFile.empty();
+    if (!appScript && !atSplash) InitSoundMusic();
     RegisterDemoScene(engine);
+    MakeControllers();
+#ifdef SWEETFALL_HAS_DESKTOP
+    Composition::InstallServices(options->headless ? nullptr : std::make_unique<SdlPlatform>());
+#else
     Composition::InstallServices();
+#endif
     SceneFlow::RegisterScenes();
     if (!options->popup.empty()) RegisterPopupPreview(engine, options->popup, options->popupClick);
-    MakeControllers();
     const int level = ChooseLevel(*options);
+    if (!options->advert.empty()) {
+        // Pictures of a house advert over the level; the game's own wiring of adverts lives in
+        // the composition root.
+        AdvertPreview::Begin(options->advert);
+    }
 
     if (options->headless) {
         int status = 0;
@@ -142,12 +205,7 @@ int main(int argc, char** argv) {
             auto result = HeadlessRun::Autoplay(engine, level, seed, options->turns);
             std::printf("%s\n", result.line.c_str());
         } else {
-            if (options->demo)
-                engine.LoadScene(kDemoScene);
-            else if (!options->popup.empty())
-                engine.LoadScene(kPopupPreviewScene);
-            else
-                OpenLevel(engine, level);
+            OpenFirstScene(engine, *options, level);
             status = RunHeadless(engine, *options);
         }
         PlayerPrefs::Save();
@@ -167,17 +225,20 @@ int main(int argc, char** argv) {
     host.frameStats = options->frameStats;
     host.audio = options->screenshot.empty();
     host.safeAreaTopInset = options->safeInset;
+    if (host.fitToDisplay) {
+        host.placement = SavedPlacement();
+        host.onPlacementChanged = [](const WindowPlacement& p) { SavePlacement(p); };
+    }
     DesktopHost desktop(host);
     if (!desktop.Open()) return 1;
     // After Open: the scene fits itself to the real window.
-    if (options->demo)
-        engine.LoadScene(kDemoScene);
-    else if (!options->popup.empty())
-        engine.LoadScene(kPopupPreviewScene);
-    else if (!options->levelFile.empty()) {
+    if (!options->script.empty()) {
+        if (int scripted = RunScenario(engine, *options, seed); scripted != 0) return scripted;
+    } else if (!options->levelFile.empty()) {
         if (!OpenLevelFile(engine, options->levelFile)) return 2;
-    } else
-        OpenLevel(engine, level);
+    } else {
+        OpenFirstScene(engine, *options, level);
+    }
     // In a window the bot plays at a player's pace, for demos and pictures of a level's end.
     if (options->autoplay) GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(seed);
     int status = desktop.Run(engine);

@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format python3
   tiled xvfb xauth
 )
 

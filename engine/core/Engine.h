@@ -89,6 +89,10 @@ public:
 
     size_t BehaviourCount() const { return m_behaviours.size(); }
 
+    // The game asks to end the run; the host's loop stops after the frame.
+    void RequestQuit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+
 private:
     friend class GameObject;
     friend class Behaviour;
@@ -128,6 +132,7 @@ private:
     bool m_inTick = false;
     bool m_holes = false;  // nulls left in the per-frame lists by destruction mid-tick
     bool m_tearingDown = false;
+    bool m_quitRequested = false;
 };
 
 struct SceneManager {

@@ -10,6 +10,8 @@ void InputState::BeginFrame() {
     down = up = false;
     keysDown.swap(m_keys);
     m_keys.clear();
+    scrollDelta = m_wheel;
+    m_wheel = 0;
     auto events = std::move(m_queue);
     m_queue.clear();
     for (const auto& e : events) {
@@ -47,6 +49,7 @@ bool Input::GetMouseButtonDown(int) { return Engine::Current().input().down; }
 bool Input::GetMouseButton(int) { return Engine::Current().input().held; }
 bool Input::GetMouseButtonUp(int) { return Engine::Current().input().up; }
 Vector3 Input::mousePosition() { return Vector3(Engine::Current().input().position); }
+float Input::mouseScrollDelta() { return Engine::Current().input().scrollDelta; }
 bool Input::GetKeyDown(KeyCode key) {
     auto& k = Engine::Current().input().keysDown;
     return std::find(k.begin(), k.end(), key) != k.end();

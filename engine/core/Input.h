@@ -13,7 +13,7 @@ namespace engine {
 
 // The keys the game reads: the back key, screenshots, and keyboard play (a cursor moved by the
 // arrows, picked up with Space or Return, the hint key, the booster keys 1 to 5).
-enum class KeyCode { None, Escape, F12, Space, Return, Left, Right, Up, Down, H, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5 };
+enum class KeyCode { None, Escape, F11, F12, Space, Return, Left, Right, Up, Down, H, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5 };
 
 struct PointerEvent {
     enum class Type { Press, Move, Release };
@@ -32,6 +32,8 @@ class InputState {
 public:
     void QueuePointer(PointerEvent e) { m_queue.push_back(e); }
     void QueueKey(KeyCode k) { m_keys.push_back(k); }
+    // Mouse wheel notches (positive: away from the player, "up").
+    void QueueWheel(float notches) { m_wheel += notches; }
     void SetPointerSink(PointerSink* sink) { m_sink = sink; }
     PointerSink* pointerSink() const { return m_sink; }
 
@@ -41,12 +43,14 @@ public:
     bool down = false, held = false, up = false;
     Vector2 position;
     std::vector<KeyCode> keysDown;
+    float scrollDelta = 0;  // wheel notches of this frame
 
 private:
     std::vector<PointerEvent> m_queue;
     std::vector<KeyCode> m_keys;
     PointerSink* m_sink = nullptr;
     bool m_captured = false;
+    float m_wheel = 0;
 };
 
 // The polled view, as game code reads it.
@@ -56,6 +60,7 @@ struct Input {
     static bool GetMouseButtonUp(int button = 0);
     static Vector3 mousePosition();
     static bool GetKeyDown(KeyCode key);
+    static float mouseScrollDelta();
 };
 
 struct Screen {

@@ -50,19 +50,45 @@ bool DesktopHost::Open() {
     IMG_Init(IMG_INIT_PNG);
 
     int w = std::max(64, m_options.width), h = std::max(64, m_options.height);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     SDL_Rect usable;
-    if (m_options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
-        usable.h > 0) {
-        double scale = std::min({1.0, double(usable.w) / w, double(usable.h) / h});
-        w = int(std::floor(w * scale));
-        h = int(std::floor(h * scale));
+    if (m_options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        // Room for the title bar: the usable area counts it, the window size does not.
+        const int frame = 40;
+        const int roomW = usable.w, roomH = std::max(64, usable.h - frame);
+        const auto& saved = m_options.placement;
+        if (saved && saved->width >= 64 && saved->height >= 64 && saved->width <= roomW && saved->height <= roomH) {
+            w = saved->width;
+            h = saved->height;
+            SDL_Rect all{};
+            bool onScreen = false;
+            for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d)
+                if (SDL_GetDisplayBounds(d, &all) == 0 && saved->x >= all.x && saved->y >= all.y &&
+                    saved->x + 64 <= all.x + all.w && saved->y + 64 <= all.y + all.h)
+                    onScreen = true;
+            if (onScreen) {
+                x = saved->x;
+                y = saved->y;
+            }
+        } else {
+            // The largest portrait 9:16 window the display holds.
+            h = roomH;
+            w = h * 9 / 16;
+            if (w > roomW) {
+                w = roomW;
+                h = w * 16 / 9;
+            }
+        }
     }
-    m_window = SDL_CreateWindow(m_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m_window = SDL_CreateWindow(m_options.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
+    SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+    m_windowed.width = w;
+    m_windowed.height = h;
+    if (m_options.placement && m_options.placement->fullscreen && m_options.fitToDisplay) ToggleFullscreen();
     SDL_SetWindowMinimumSize(m_window, 180, 320);
     // SDL_RENDER_DRIVER picks the driver (software for pictures that must match exactly).
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -104,6 +130,23 @@ void DesktopHost::UpdateScreen() {
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::dpi = ddpi;
 }
 
+void DesktopHost::ToggleFullscreen() {
+    m_fullscreen = !m_fullscreen;
+    SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    ReportPlacement();
+}
+
+void DesktopHost::ReportPlacement() {
+    if (!m_window) return;
+    if (!m_fullscreen) {
+        SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+        SDL_GetWindowSize(m_window, &m_windowed.width, &m_windowed.height);
+    }
+    WindowPlacement p = m_windowed;
+    p.fullscreen = m_fullscreen;
+    if (m_options.onPlacementChanged) m_options.onPlacementChanged(p);
+}
+
 void DesktopHost::PollEvents(Engine& engine) {
     InputState& input = engine.input();
     auto mousePixel = [&](int x, int y) {
@@ -128,6 +171,12 @@ void DesktopHost::PollEvents(Engine& engine) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateScreen();
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_MOVED)
+                    ReportPlacement();
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                input.QueueWheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -184,6 +233,10 @@ void DesktopHost::PollEvents(Engine& engine) {
                 switch (e.key.keysym.sym) {
                     case SDLK_ESCAPE:
                         input.QueueKey(KeyCode::Escape);
+                        break;
+                    case SDLK_F11:
+                        ToggleFullscreen();
+                        input.QueueKey(KeyCode::F11);
                         break;
                     case SDLK_F12:
                         m_screenshotRequested = true;
@@ -252,7 +305,7 @@ int DesktopHost::Run(Engine& engine) {
         if (m_options.frames >= 0 && frame >= m_options.frames) break;
         Uint64 start = SDL_GetPerformanceCounter();
         PollEvents(engine);
-        if (m_quit) break;
+        if (m_quit || engine.QuitRequested()) break;
         // Text input (and an on-screen keyboard where there is one) only while a field wants it.
         const bool wantText = ui::WantsTextInput();
         if (wantText != bool(SDL_IsTextInputActive())) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
@@ -284,6 +337,7 @@ int DesktopHost::Run(Engine& engine) {
             if (spent < kStep) SDL_Delay(Uint32((kStep - spent) * 1000.0));
         }
     }
+    ReportPlacement();
     if (m_options.frameStats) std::printf("%s\n", m_stats.Report().c_str());
     return exitCode;
 }

@@ -3,7 +3,9 @@
 // output, and the frame loop (events, Engine::Tick, draw, present).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/render/FrameStats.h"
@@ -16,10 +18,21 @@ namespace engine {
 class Engine;
 class SceneDrawer;
 
+// Where the window stands, as the player left it.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;  // the windowed size and position, in window points
+    bool fullscreen = false;
+};
+
 struct HostOptions {
     std::string title = "Sweetfall";
     int width = 720, height = 1280;  // wanted window size in pixels
-    bool fitToDisplay = true;        // shrink (keeping the shape) to fit the display
+    // The largest 9:16 window that fits the display's usable area (or `placement`, when it still
+    // fits); otherwise width x height as given.
+    bool fitToDisplay = true;
+    std::optional<WindowPlacement> placement;  // the last run's window
+    // Called when the player moved, resized or toggled fullscreen (F11), and once at the end.
+    std::function<void(const WindowPlacement&)> onPlacementChanged;
     std::string contentDir = "content";
     std::string screenshotDir;   // where F12 saves pictures ("" = current directory)
     std::string screenshotPath;  // save the picture after `frames` frames, then quit
@@ -49,6 +62,8 @@ public:
 private:
     void PollEvents(Engine& engine);
     void UpdateScreen();
+    void ToggleFullscreen();
+    void ReportPlacement();
 
     HostOptions m_options;
     SDL_Window* m_window = nullptr;
@@ -61,6 +76,8 @@ private:
     bool m_screenshotRequested = false;
     int64_t m_finger = -1;  // the touch that drives the pointer; others are ignored
     bool m_mouseDown = false;
+    bool m_fullscreen = false;
+    WindowPlacement m_windowed;  // the last windowed placement (kept while fullscreen)
     float m_pointScaleX = 1, m_pointScaleY = 1;  // window points to output pixels
 };
 

@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/render/SpriteDrawList.h"
 
 namespace engine {
 

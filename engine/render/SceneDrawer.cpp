@@ -7,7 +7,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/DrawList.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 namespace {

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/DrawList.h"
+#include "engine/render/SpriteDrawList.h"
 #include "engine/render/KeptLayer.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"

@@ -31,6 +31,11 @@ public:
                                   std::string_view progression3, std::optional<int> score) = 0;
     virtual void AdEvent(std::string_view action, std::string_view type, std::string_view placement,
                          std::string_view text) = 0;
+    // A value kept for the player (the screen shown now); later events carry the newest one.
+    // Services without such a notion record it as an event of that name.
+    virtual void SetUserProperty(std::string_view name, std::string_view value) {
+        LogEvent("user_property", {{std::string(name), std::string(value)}});
+    }
 
     // The installed service; a null one when none was installed.
     static Analytics& Current();

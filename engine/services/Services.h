@@ -143,6 +143,8 @@ public:
     virtual void Quit() = 0;
     virtual std::string DeviceModel() const = 0;
     virtual std::string SystemLanguage() const = 0;  // English name ("English", "French", ...)
+    // The operating system and its version, for feedback mails.
+    virtual std::string SystemVersion() const { return "unknown"; }
 };
 class NullPlatform final : public PlatformService {
 public:

@@ -10,7 +10,7 @@
 
 using namespace engine;
 
-void SafeAreaCamera::Awake() {
+void SafeAreaCamera::Fit() {
     Camera* cam = gameObject()->GetComponent<Camera>();
     float width = float(Screen::width), height = float(Screen::height);
     if (cam && cam->pixelHeight() - Screen::safeArea.height > kTolerance) {
@@ -86,24 +86,6 @@ void CameraResolution::Apply() {
     }
 }
 
-void CameraResolution::Awake() {
-    m_width = Screen::width;
-    m_height = Screen::height;
-    Apply();
-}
-
-void CameraResolution::Update() {
-    if (Screen::width == m_width && Screen::height == m_height) return;
-    m_width = Screen::width;
-    m_height = Screen::height;
-    if (Configure* config = Configure::instance) {
-        Camera* cam = gameObject()->GetComponent<Camera>();
-        config->m_fScreenWidth = cam ? cam->pixelWidth() : float(Screen::width);
-        config->m_fScreenHeight = cam ? cam->pixelHeight() : float(Screen::height);
-    }
-    Apply();
-}
-
 void ScaleToScreenSize::Fit() {
     auto* sr = gameObject()->GetComponent<SpriteRenderer>();
     Camera* cam = Camera::main();
@@ -113,4 +95,18 @@ void ScaleToScreenSize::Fit() {
     float size = cam->orthographicSize;
     float sw = float(Screen::width), sh = float(Screen::height);
     transform()->localScale = {2 * size / sh * sw / sr->sprite->size.x + margin, 2 * size / sr->sprite->size.y + margin, 1};
+}
+
+void RefitOnResize::Start() {
+    m_width = Screen::width;
+    m_height = Screen::height;
+}
+
+void RefitOnResize::Update() {
+    if (Screen::width == m_width && Screen::height == m_height) return;
+    m_width = Screen::width;
+    m_height = Screen::height;
+    if (auto* cam = gameObject()->GetComponent<Camera>()) cam->SetPixelRect({0, 0, float(m_width), float(m_height)});
+    if (auto* safe = gameObject()->GetComponent<SafeAreaCamera>()) safe->Fit();
+    if (auto* fit = gameObject()->GetComponent<CameraResolution>()) fit->Apply();
 }

@@ -18,8 +18,10 @@ public:
     static constexpr float kTolerance = 20;  // pixels of difference that are ignored
     static constexpr float kCut = 92;        // pixels taken off the top when cutting
 
+    void Fit();
+
 protected:
-    void Awake() override;
+    void Awake() override { Fit(); }
 };
 
 class CameraResolution : public engine::Behaviour {
@@ -42,8 +44,13 @@ public:
     void Apply();
 
 protected:
-    void Awake() override;
-    // A window that changes size is fitted again (its camera rectangle follows the window).
+    void Awake() override { Apply(); }
+};
+
+// Fits the camera again when the window changes size (the player resized it, or fullscreen).
+class RefitOnResize : public engine::Behaviour {
+protected:
+    void Start() override;
     void Update() override;
 
 private:

@@ -73,6 +73,7 @@ void Popup::Closed() {
 }
 
 void Popup::CloseWith(const char* openState, const char* closeState, float destroyAfter) {
+    m_closing = true;
     if (gameObject()->name.find("TargetPopup") == std::string::npos && AudioManager::instance)
         AudioManager::instance->ButtonCloseAudio();
     if (auto* animator = gameObject()->GetComponent<ui::Animator>();

@@ -30,7 +30,10 @@ public:
     void Closed();
     void AddBackground();
     void RemoveBackground();
+    // Closing has begun: the popup is on its way out and takes no presses.
+    bool IsClosing() const { return m_closing; }
 
 private:
+    bool m_closing = false;
     void CloseWith(const char* openState, const char* closeState, float destroyAfter);
 };

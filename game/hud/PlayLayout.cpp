@@ -259,14 +259,20 @@ void PlayLayout::FitCamera() {
         return x0 >= room.x - 0.5f && y0 >= room.y - 0.5f && x1 <= room.x + room.width + 0.5f &&
                y1 <= room.y + room.height + 0.5f;
     };
-    if (m_landscape || !fits(size, at)) {
+    // The camera that puts the board's middle in the room's middle at size s.
+    auto centred = [&](float s, const Rect& area) {
+        const float k = H / (2 * s);
+        const float roomCx = room.x + room.width * 0.5f, roomCy = room.y + room.height * 0.5f;
+        return Vector3{area.x + area.width * 0.5f - (roomCx - W * 0.5f) / k,
+                       area.y + area.height * 0.5f - (roomCy - H * 0.5f) / k, m_cameraHome.z};
+    };
+    if (!m_landscape && !fits(size, at) && fits(size, centred(size, shown))) {
+        at = centred(size, shown);  // the table's size, moved clear of the bars
+    } else if (m_landscape || !fits(size, at)) {
         // As large as the room allows, centred in it.
         const float k = std::min(room.width / cells.width, room.height / cells.height);
         size = H / (2 * k);
-        const float roomCx = room.x + room.width * 0.5f, roomCy = room.y + room.height * 0.5f;
-        const float boardCx = cells.x + cells.width * 0.5f, boardCy = cells.y + cells.height * 0.5f;
-        at.x = boardCx - (roomCx - W * 0.5f) / k;
-        at.y = boardCy - (roomCy - H * 0.5f) / k;
+        at = centred(size, cells);
     }
     cam->orthographicSize = size;
     cam->transform()->localPosition = {at.x, at.y, m_cameraHome.z};

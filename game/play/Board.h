@@ -168,7 +168,7 @@ public:
     engine::Handle<engine::GameObject> objCoinBar;
     std::string completedPopup = "Prefabs/PlayScene/UI/CompletedPopup";
     std::string winPopup = "Prefabs/PlayScene/UI/WinPopup";
-    std::string ratePopup = "Prefabs/Popups/RatePopup";
+    std::string ratePopup = "Prefabs/Popups/MenuRate";
     std::string rewardShowPopup = "Prefabs/Popups/RewardShowing";
     std::string freeVideoCoinsPopup = "Prefabs/Popups/FreeCoinByVideo";
     void ProgressTaptoSkip();

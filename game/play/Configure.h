@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/data/StoreKeys.h"
 
 class Settings;
 
@@ -55,6 +56,7 @@ public:
     int32_t rateBonusCoin = 100;
     std::string strAppName = "Sweetfall";
     std::string strAppVersion_AND = "1.0.0";
+    bool adverts = true;  // off: every advert and every offer that needs one is hidden
 
     // --- values the remote configuration may overwrite at run time -------------------------
     int32_t plusMoves = 5;
@@ -87,6 +89,7 @@ public:
     std::string strGraphURL;         // Graph-compatible social login service
     std::string strRemoteConfigURL;  // remote settings document
     std::string strSupportEmail;     // feedback address of the "mailto:" link
+    std::string strAnalyticsURL;     // where analytics events are uploaded (with the player's consent)
     std::string m_sAndroidAdmobAppID, m_sAndroidBannerID, m_sAndroidInterstitialID, m_sAndroidRewardVideoID,
         m_sAndroidVidraRewardVideoID;
 
@@ -101,7 +104,8 @@ public:
     static constexpr int32_t MAX_LEVEL = 3000;
     static inline int32_t maxCookies = 6;
 
-    static inline const std::string KEY_COOKIE_DATA = "GAME_DATA_SAVE";
+    // Store key names as the settings object carries them; the store's key table owns them.
+    static inline const std::string KEY_COOKIE_DATA{StoreKeys::GAME_DATA_SAVE.name};
     static inline const std::string opened_level = "opened_level", level_statistics = "level_statistics",
                                     level_star = "level_star", level_score = "level_score",
                                     level_number = "level_number", player_coin = "player_coin",
@@ -113,8 +117,8 @@ public:
     static inline const std::string WORLD_1 = "2.MapScene_World1", WORLD_2 = "2.MapScene_World2",
                                     WORLD_3 = "2.MapScene_World3", WORLD_4 = "2.MapScene_World4",
                                     WORLD_5 = "2.MapScene_World5", WORLD_6 = "2.MapScene_World6";
-    static inline const std::string KEY_OPEN_APP_FIRST_TIME = "FirstTimeOpenApp_GameServer100";
-    static inline const std::string KEY_JSON_PLAYERINFOR_ME = "JsonPlayerInforMe";
+    static inline const std::string KEY_OPEN_APP_FIRST_TIME{StoreKeys::FIRST_TIME_OPEN_APP_GAME_SERVER.name};
+    static inline const std::string KEY_JSON_PLAYERINFOR_ME{StoreKeys::JSON_PLAYER_INFOR_ME.name};
     static inline const std::string strField_KEYCODE = "keycode", strField_INDEX_ID = "index_id",
                                     strField_FRIEND_INDEX_ID = "friend_index_id",
                                     strField_LIST_FRIEND_INDEX_ID = "list_friend_index_id",

@@ -81,7 +81,6 @@ void Board::Start() {
     StartCoroutine(IECheckStartTargetPopup());
 
     objCanvasUITop = GameObject::Find("CanvasUITop");
-    engine::Analytics::Current().LogEvent("screen_view", {{"screen_name", "PlayScene"}});
 }
 
 void Board::GenerateBoard() {

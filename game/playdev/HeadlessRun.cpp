@@ -42,7 +42,8 @@ std::string LevelEnd() {
     Board* b = Board::Instance;
     if (!b) return "none";
     if (b->m_bIsShowedWinUI) return "win";
-    if (engine::GameObject::Find("LosePopup(Clone)")) return "lose";
+    // The lose popup opens only with the board in OPENING_POPUP; the look-up is not free.
+    if (b->state == GAME_STATE::OPENING_POPUP && engine::GameObject::Find("LosePopup(Clone)")) return "lose";
     return "none";
 }
 

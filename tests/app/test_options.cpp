@@ -27,6 +27,9 @@ TEST(Options, ScreenshotFramesStatsAndWindow) {
     o = Parse({"--frames", "5", "--screenshot", "a.png"});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->frames, 5);
+    o = Parse({"--advert", "video"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->advert, "video");
     o = Parse({});
     ASSERT_TRUE(o);
     EXPECT_EQ(o->frames, -1);
@@ -48,9 +51,10 @@ TEST(Options, BadValuesAreRefusedWithAReason) {
         {{"--safe-inset", "-4"}, "--safe-inset"},
         {{"--frames", "many"}, "--frames"},
         {{"--fast"}, "unknown option"},
+        {{"--advert", "popup"}, "interstitial, video or banner"},
         {{"--level-file", "x.json", "--script", "s.txt"}, "add --headless"},
         {{"--headless", "--autoplay", "--turns", "-1"}, "--turns"},
-        {{"--headless", "--script", "s.txt"}, "needs --level-file"},
+        {{"--headless", "--scene"}, "scene name"},
         {{"--level", "3001"}, "1 to 3000"},
     };
     for (const auto& c : cases) {
@@ -71,6 +75,11 @@ TEST(Options, HeadlessRuns) {
     ASSERT_TRUE(o);
     EXPECT_EQ(o->levelFile, "x.json");
     EXPECT_EQ(o->script, "-");
+    // Without a level file the script drives the whole app.
+    o = Parse({"--headless", "--script", "app.script"});
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->levelFile.empty());
+    EXPECT_EQ(o->script, "app.script");
     EXPECT_EQ(Parse({"--headless", "--autoplay"})->turns, -1) << "to the end of the level";
 }
 

@@ -19,6 +19,7 @@ game/play/PlayTemplates.cpp gives the same sizes to the sprites.
 """
 
 import math
+import random
 import os
 import sys
 
@@ -1405,6 +1406,157 @@ def booster_ring(size):
     return doc
 
 
+# --- house adverts ---------------------------------------------------------------------------
+
+
+def scatter(seed, n):
+    """Fixed pseudo-random numbers in [0, 1): the same pictures on every run."""
+    out, x = [], seed
+    for _ in range(n):
+        x = (x * 1103515245 + 12345) % 2147483648
+        out.append(x / 2147483648)
+    return out
+
+
+def draw_advert_backdrop():
+    """The full-screen advert's background: a berry-to-candy gradient with sweets drifting in it.
+    Only the simple shapes, with whole-number points and one gradient per colour, keep it small."""
+    w, h = 720, 1280
+    doc = Doc(w, h)
+    doc.rect(0, 0, w, h, doc.linear([(0, "#2a0c4a"), (45, "#6a1f7a"), (100, "#e0588f")]))
+    doc.circle(360, 560, 560, doc.radial_user([(0, "#ffb3da", 0.55), (60, "#ff7fc0", 0.12), (100, "#ff7fc0", 0)],
+                                             360, 560, 560))
+    rnd = scatter(7, 200)
+    simple = [5, 3, 1]  # star, diamond, hexagon: few points each
+    def edge(t):  # most of the middle is behind the card: sweets drift along the sides
+        return t * 330 if t < 0.5 else w - (1 - t) * 330
+
+    for k in range(12):
+        x, y = edge(rnd[4 * k]), rnd[4 * k + 1] * h
+        idx = simple[k % 3]
+        pts = []
+        for px, py in shape_of(idx, x, y, 18 + rnd[4 * k + 2] * 26, rnd[4 * k + 3] * 360):
+            p = (round(px), round(py))
+            if not pts or pts[-1] != p:
+                pts.append(p)
+        doc.poly(pts, COLOURS[(4, 2, 5, 0)[k % 4]][1], opacity=round(0.4 + 0.3 * rnd[4 * k + 2], 2))
+    for k in range(14):  # soft candy bubbles
+        x, y, r = edge(rnd[100 + 3 * k]), rnd[101 + 3 * k] * h, 10 + rnd[102 + 3 * k] * 30
+        doc.circle(round(x), round(y), round(r), COLOURS[(4, 2, 5, 0)[k % 4]][1], opacity=round(0.18 + 0.2 * rnd[102 + 3 * k], 2))
+    for k in range(10):
+        sparkle(doc, round(scatter(99 + k, 2)[0] * w), round(scatter(199 + k, 2)[1] * h), 4 + round(6 * scatter(299 + k, 1)[0]),
+                0.55)
+    return doc
+
+
+def draw_sunburst():
+    """Soft golden rays behind the app icon."""
+    size = 480
+    c = size / 2
+    doc = Doc(size, size)
+    doc.circle(c, c, c, doc.radial([(0, "#fff6c8", 0.95), (45, "#ffd75e", 0.45), (100, "#ffd75e", 0)]))
+    for k in range(16):
+        a0 = math.radians(22.5 * k - 5)
+        a1 = math.radians(22.5 * k + 5)
+        pts = [(c, c), (c + c * math.cos(a0), c + c * math.sin(a0)), (c + c * math.cos(a1), c + c * math.sin(a1))]
+        doc.poly(pts, doc.radial_user([(0, WHITE, 0.7), (55, "#fff0a0", 0.35), (100, "#fff0a0", 0)], c, c, c))
+    return doc
+
+
+def icon_tile(doc, top, bottom, line):
+    s = 280
+    doc.rect(8, 14, s - 16, s - 16, SHADOW, rx=62, opacity=0.3)
+    doc.rect(8, 6, s - 16, s - 16, doc.linear([(0, top), (100, bottom)]), rx=62, stroke=line, stroke_width=5)
+    doc.rect(22, 18, s - 44, 86, doc.linear([(0, WHITE, 0.5), (100, WHITE, 0)]), rx=44)
+
+
+def draw_icon_orchard():
+    """Candy Orchard: a round tree hung with sweets."""
+    doc = Doc(280, 280)
+    icon_tile(doc, "#b8f28a", "#2f9e48", "#17602a")
+    doc.rect(126, 150, 28, 84, doc.linear([(0, "#b07a45"), (100, "#6b4121")], 0, 0, 100, 0), rx=10,
+             stroke="#3d220c", stroke_width=3)
+    for cx, cy, r in ((140, 112, 76), (92, 132, 48), (188, 132, 48)):
+        doc.circle(cx, cy, r, doc.radial([(0, "#d4ffa8"), (55, "#58c94a"), (100, "#23803a")], 38, 30, 78),
+                   stroke="#17602a", stroke_width=3)
+    for idx, (x, y) in zip((4, 2, 5, 0, 3), ((108, 96), (172, 92), (140, 150), (86, 146), (196, 146))):
+        _, light, base, dark, line = COLOURS[idx]
+        doc.circle(x, y, 16, doc.radial([(0, light), (55, base), (100, dark)], 38, 30, 78), stroke=line, stroke_width=2.5)
+        doc.ellipse(x - 5, y - 6, 5, 3, WHITE, opacity=0.7)
+    sparkle(doc, 214, 52, 10)
+    return doc
+
+
+def draw_icon_comets():
+    """Cookie Comets: a chocolate-chip cookie streaking across the night."""
+    doc = Doc(280, 280)
+    icon_tile(doc, "#4b5fd6", "#1a1752", "#0c0a2e")
+    for x, y, r in ((60, 60, 4), (220, 80, 3), (200, 210, 5), (80, 220, 3), (150, 40, 3), (240, 150, 2.5)):
+        sparkle(doc, x, y, r * 2.2, 0.9)
+    tail = [(70, 210), (150, 118), (176, 152)]
+    doc.poly(tail, doc.linear_user([(0, "#ff7fc0", 0), (100, "#ffd0ea", 0.9)], 70, 210, 160, 135))
+    cx, cy, r = 168, 118, 54
+    doc.circle(cx, cy + 4, r, SHADOW, opacity=0.3)
+    doc.circle(cx, cy, r, doc.radial([(0, "#ffe2a6"), (55, "#e9a955"), (100, "#b36a26")], 38, 30, 78),
+               stroke="#6b3a12", stroke_width=4)
+    for dx, dy in ((-20, -18), (14, -26), (24, 6), (-6, 12), (-28, 18), (8, 32)):
+        doc.ellipse(cx + dx, cy + dy, 8, 6.5, "#4a2610")
+    doc.ellipse(cx - 18, cy - 28, 16, 7, WHITE, opacity=0.45)
+    return doc
+
+
+def draw_icon_gummies():
+    """Gummy Garage: a wobbly gummy car."""
+    doc = Doc(280, 280)
+    icon_tile(doc, "#ffe08a", "#ff8a3d", "#a8470f")
+    doc.ellipse(140, 212, 96, 14, SHADOW, opacity=0.25)
+    bodyp = rounded([(44, 190), (44, 148), (86, 140), (112, 98), (184, 98), (208, 140), (238, 150), (238, 190)], 18)
+    doc.poly(bodyp, doc.radial([(0, "#ffb0bd"), (50, "#ee2f4a"), (100, "#a8132d")], 38, 30, 78), opacity=0.95,
+             stroke="#630515", stroke_width=4, stroke_linejoin="round")
+    for win in ([(104, 138), (124, 108), (146, 108), (146, 138)], [(158, 138), (158, 108), (178, 108), (196, 138)]):
+        doc.poly(win, doc.linear([(0, "#e8f6ff"), (100, "#9ccaf0")]), stroke="#630515", stroke_width=3,
+                 stroke_linejoin="round")
+    for x in (92, 192):
+        doc.circle(x, 192, 26, doc.radial([(0, "#6a6a80"), (100, "#1d1d2a")], 38, 30, 78), stroke="#0d0d14",
+                   stroke_width=3)
+        doc.circle(x, 192, 10, "#d0d4e8")
+    doc.ellipse(112, 120, 30, 8, WHITE, opacity=0.5)
+    return doc
+
+
+def draw_icon_generic():
+    """A promoted app without art of ours: a candy tile the card writes its first letter on."""
+    doc = Doc(280, 280)
+    icon_tile(doc, "#ffb3da", "#c23c84", "#6e1747")
+    doc.circle(140, 146, 84, doc.radial([(0, WHITE, 0.35), (100, WHITE, 0)]))
+    return doc
+
+
+def draw_ring():
+    """The video countdown: a gold ring the card drains as the seconds pass."""
+    doc = Doc(120, 120)
+    doc.circle(60, 60, 51, "none", stroke=GOLD[1], stroke_width=11)
+    doc.circle(60, 60, 51, "none", stroke=GOLD[0], stroke_width=4, stroke_opacity=0.8)
+    return doc
+
+
+def draw_ring_back():
+    doc = Doc(120, 120)
+    doc.circle(60, 62, 58, SHADOW, opacity=0.3)
+    doc.circle(60, 60, 57, doc.radial([(0, "#6a2f86"), (100, "#3a1150")]), stroke=WHITE, stroke_width=2,
+               stroke_opacity=0.5)
+    doc.circle(60, 60, 51, "none", stroke=WHITE, stroke_width=11, stroke_opacity=0.15)
+    return doc
+
+
+def draw_close():
+    """The full-screen advert's close button."""
+    doc = Doc(CELL, CELL)
+    doc.circle(C, C + 3, 40, SHADOW, opacity=0.3)
+    doc.circle(C, C, 40, doc.linear([(0, WHITE), (100, "#eadff0")]), stroke="#6a2f86", stroke_width=3)
+    for ang in (45, -45):
+        doc.poly(place(rect_pts(-20, -5, 20, 5), C, C, 1, ang), "#6a2f86")
+    return doc
 # --- rewards: the lucky wheel, the calendar, the advert offers ------------------------------------
 
 import re as _re
@@ -1717,6 +1869,374 @@ def build_rewards(root):
 # --- the whole set ---------------------------------------------------------------------------
 
 
+# --- app screens: home, world maps, map buttons, switches -------------------------------------
+
+WORLD_THEMES = [  # sky top, sky bottom, road, road edge, accent colours of the scenery
+    ("#bff2a8", "#7fd36b", "#fff3d6", "#e6a85c", ["#ff6fb5", "#ffd23f", "#58c2ff", "#ffffff"]),
+    ("#ffd3ec", "#ff9dcc", "#fff6fb", "#d9569a", ["#ffffff", "#9b6bff", "#ffd23f", "#58d68d"]),
+    ("#cdeeff", "#8fd0f7", "#f4fbff", "#6aa8d8", ["#ffffff", "#b0e0ff", "#ff8fc8", "#c7b3ff"]),
+    ("#f2d2b3", "#c98f5e", "#fff0dc", "#8c4b1d", ["#6e3d20", "#ffd23f", "#ff6fb5", "#ffffff"]),
+    ("#e3d0ff", "#b48cf0", "#fbf6ff", "#7d4fc9", ["#ffd23f", "#ff6fb5", "#7fe3c0", "#ffffff"]),
+    ("#fff2b0", "#ffd25e", "#fffbea", "#d98a00", ["#ff6fb5", "#58c2ff", "#ffffff", "#ff8a3d"]),
+]
+
+MAP_W, MAP_STEP, MAP_LEVELS, MAP_SWING = 720, 170, 10, 190
+MAP_H = MAP_STEP * MAP_LEVELS
+
+
+def road_x(u):
+    """The road's centre at level offset u (0 = first button of the picture), as the map lays it."""
+    return MAP_W / 2 + MAP_SWING * math.sin(u * 2 * math.pi / MAP_LEVELS)
+
+
+def road_y(u):
+    return MAP_H - (u + 0.5) * MAP_STEP
+
+
+def lollipop(doc, x, y, s, col):
+    doc.rect(x - s * 0.06, y, s * 0.12, s * 0.9, "#fff6fb", rx=s * 0.05, stroke="#c9a0b4", stroke_width=1.5)
+    doc.circle(x, y, s * 0.42, col, stroke="#ffffff", stroke_width=s * 0.06)
+    doc.circle(x, y, s * 0.24, "none", stroke="#ffffff", stroke_width=s * 0.05, stroke_opacity=0.8)
+    doc.ellipse(x - s * 0.14, y - s * 0.16, s * 0.1, s * 0.06, WHITE, opacity=0.7)
+
+
+def candy_tree(doc, x, y, s, col):
+    doc.rect(x - s * 0.08, y, s * 0.16, s * 0.55, "#a0643a", rx=s * 0.04)
+    for k, f in enumerate((1.0, 0.78, 0.55)):
+        doc.circle(x, y - k * s * 0.22, s * 0.42 * f, col, stroke="#ffffff", stroke_width=2, stroke_opacity=0.6)
+    doc.ellipse(x - s * 0.12, y - s * 0.5, s * 0.1, s * 0.06, WHITE, opacity=0.6)
+
+
+def gumdrop(doc, x, y, s, col):
+    pts = [(x - s * 0.4, y + s * 0.25)] + arc_pts(x, y, s * 0.4, math.pi, 2 * math.pi, 14) + [(x + s * 0.4, y + s * 0.25)]
+    doc.poly(pts, col, stroke="#ffffff", stroke_width=2, stroke_opacity=0.7)
+    doc.ellipse(x - s * 0.14, y - s * 0.12, s * 0.1, s * 0.07, WHITE, opacity=0.6)
+
+
+def road_d(step=0.5):
+    """The road's centre line as smooth cubic curves (Catmull-Rom through points every half level)."""
+    us = [k * step for k in range(int(-0.5 / step) - 1, int(9.5 / step) + 2)]
+    pts = [(road_x(u), road_y(u)) for u in us]
+    d = f"M{num(pts[1][0])} {num(pts[1][1])}"
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f"C{num(c1[0])} {num(c1[1])} {num(c2[0])} {num(c2[1])} {num(p2[0])} {num(p2[1])}"
+    return d
+
+
+def draw_world_segment(w):
+    """One picture of ten levels of world `w`: ground, a winding candy road and scenery. The road
+    leaves the top where it enters the bottom, so the pictures stack without a seam."""
+    top, bottom, road, edge, accents = WORLD_THEMES[w - 1]
+    doc = Doc(MAP_W, MAP_H)
+    doc.rect(0, 0, MAP_W, MAP_H, doc.linear([(0, top), (50, bottom), (100, top)]))
+    rng = random.Random(1000 + w)
+    for _ in range(8):  # soft patches of lighter ground
+        doc.ellipse(round(rng.uniform(0, MAP_W)), round(rng.uniform(80, MAP_H - 80)), round(rng.uniform(50, 110)),
+                    round(rng.uniform(20, 50)), WHITE, opacity=0.12)
+    d = road_d()
+    doc.path(d, "none", stroke=edge, stroke_width=86, stroke_linecap="round")
+    doc.path(d, "none", stroke=road, stroke_width=70, stroke_linecap="round")
+    doc.path(d, "none", stroke=edge, stroke_width=6, stroke_dasharray="18 22", stroke_opacity=0.55)
+    placed = 0
+    tries = 0
+    while placed < 9 and tries < 400:
+        tries += 1
+        y = round(rng.uniform(70, MAP_H - 70))
+        x = round(rng.uniform(50, MAP_W - 50))
+        u = (MAP_H - y) / MAP_STEP - 0.5
+        if abs(x - road_x(u)) < 140:
+            continue
+        sz = round(rng.uniform(44, 70))
+        kind = rng.randrange(3)
+        col = accents[rng.randrange(len(accents))]
+        (lollipop, candy_tree, gumdrop)[kind](doc, x, y, sz, col)
+        placed += 1
+    return doc
+
+
+def level_face(light, base, dark, line):
+    doc = Doc(120, 120)
+    doc.circle(60, 66, 52, SHADOW, opacity=0.25)
+    doc.circle(60, 60, 52, doc.radial([(0, light), (60, base), (100, dark)], 40, 30, 75), stroke=line, stroke_width=4)
+    doc.circle(60, 60, 41, "none", stroke=WHITE, stroke_width=3, stroke_opacity=0.45)
+    doc.ellipse(44, 34, 20, 10, WHITE, opacity=0.6)
+    return doc
+
+
+def draw_current_glow():
+    doc = Doc(120, 120)
+    doc.circle(60, 60, 58, doc.radial([(0, GOLD[0], 0.95), (55, GOLD[1], 0.6), (100, GOLD[1], 0)]))
+    return doc
+
+
+def draw_avatar():
+    """The player on the map: a pink gumdrop with a face, standing on a pin."""
+    doc = Doc(110, 130)
+    doc.ellipse(55, 122, 26, 7, SHADOW, opacity=0.25)
+    doc.poly([(40, 96), (70, 96), (55, 122)], "#c23c84")
+    pts = [(14, 96)] + arc_pts(55, 56, 41, math.pi, 2 * math.pi, 20) + [(96, 96)]
+    doc.poly(rounded(pts, 10), doc.radial([(0, "#ffd6ec"), (60, "#ff6fb5"), (100, "#c23c84")], 40, 30, 80),
+             stroke="#6e1747", stroke_width=3)
+    for ex in (42, 68):
+        doc.ellipse(ex, 60, 7, 9, WHITE)
+        doc.circle(ex + 1, 62, 4.5, "#3a1f0a")
+        doc.circle(ex + 2.5, 60, 1.6, WHITE)
+    doc.path("M44 78 Q55 88 66 78", "none", stroke="#3a1f0a", stroke_width=3, stroke_linecap="round")
+    doc.ellipse(36, 36, 10, 6, WHITE, opacity=0.6)
+    return doc
+
+
+def icon_disc():
+    doc = Doc(96, 96)
+    doc.circle(48, 52, 44, SHADOW, opacity=0.25)
+    doc.circle(48, 48, 44, doc.radial([(0, "#ffe6f4"), (70, "#ff8cc4"), (100, "#d2488c")], 40, 30, 75),
+               stroke="#7a1e50", stroke_width=3)
+    doc.circle(48, 48, 34, doc.radial([(0, WHITE), (100, "#fde3f0")], 40, 35, 70))
+    doc.ellipse(36, 22, 14, 6, WHITE, opacity=0.7)
+    return doc
+
+
+def plus_badge():
+    doc = Doc(64, 64)
+    doc.circle(32, 34, 28, SHADOW, opacity=0.25)
+    doc.circle(32, 32, 28, doc.radial([(0, "#c8f7a8"), (60, "#45c445"), (100, "#1f7f2a")], 40, 30, 78),
+               stroke="#0f4d18", stroke_width=3)
+    doc.poly(rect_pts(27, 16, 37, 48), WHITE)
+    doc.poly(rect_pts(16, 27, 48, 37), WHITE)
+    return doc
+
+
+INK = "#6e1747"
+
+
+def icon_doc():
+    return Doc(96, 96)
+
+
+def draw_icon_settings():
+    doc = icon_doc()
+    pts = []
+    for k in range(48):
+        a = k / 48 * 2 * math.pi
+        r = 40 if (k // 3) % 2 == 0 else 31
+        pts.append((48 + r * math.cos(a), 48 + r * math.sin(a)))
+    doc.poly(pts, doc.radial([(0, "#e8edf7"), (100, "#8d98b5")]), stroke="#3d4766", stroke_width=3,
+             stroke_linejoin="round")
+    doc.circle(48, 48, 13, "#fde3f0", stroke="#3d4766", stroke_width=3)
+    return doc
+
+
+def draw_icon_gift():
+    doc = icon_doc()
+    doc.rect(14, 40, 68, 46, doc.linear([(0, "#ff8cc4"), (100, "#d2488c")]), rx=6, stroke=INK, stroke_width=3)
+    doc.rect(10, 28, 76, 16, "#ff6fb5", rx=5, stroke=INK, stroke_width=3)
+    doc.rect(42, 28, 12, 58, GOLD[1], stroke=GOLD[3], stroke_width=2)
+    doc.path("M48 28 C30 6 16 22 40 28 M48 28 C66 6 80 22 56 28", GOLD[1], stroke=GOLD[3], stroke_width=3)
+    return doc
+
+
+def draw_icon_spin():
+    doc = icon_doc()
+    cols = ["#ff6fb5", "#ffd23f", "#58c2ff", "#7fe37a", "#b48cf0", "#ff8a3d"]
+    for k in range(6):
+        a0, a1 = k * math.pi / 3, (k + 1) * math.pi / 3
+        doc.poly([(48, 50)] + arc_pts(48, 50, 38, a0, a1, 6), cols[k], stroke=WHITE, stroke_width=2)
+    doc.circle(48, 50, 38, "none", stroke=INK, stroke_width=3)
+    doc.circle(48, 50, 8, GOLD[1], stroke=GOLD[3], stroke_width=2)
+    doc.poly([(40, 4), (56, 4), (48, 20)], "#ff3b6b", stroke=INK, stroke_width=2)
+    return doc
+
+
+def draw_icon_video():
+    doc = icon_doc()
+    doc.rect(10, 22, 76, 54, doc.linear([(0, "#7fc8ff"), (100, "#2f7fd8")]), rx=10, stroke="#123e73", stroke_width=3)
+    doc.poly([(40, 34), (40, 64), (64, 49)], WHITE, stroke="#123e73", stroke_width=2, stroke_linejoin="round")
+    return doc
+
+
+def draw_icon_package():
+    doc = icon_doc()
+    doc.poly([(12, 32), (48, 16), (84, 32), (84, 72), (48, 88), (12, 72)], doc.linear([(0, "#ffd98a"), (100, "#d98a00")]),
+             stroke=GOLD[3], stroke_width=3, stroke_linejoin="round")
+    doc.path("M12 32 L48 48 L84 32 M48 48 V88", "none", stroke=GOLD[3], stroke_width=3)
+    doc.path("M30 24 L66 40", "none", stroke="#ff6fb5", stroke_width=7)
+    return doc
+
+
+def head(doc, cx, cy, s, col):
+    doc.circle(cx, cy - s * 0.35, s * 0.3, col, stroke=INK, stroke_width=2.5)
+    pts = [(cx - s * 0.55, cy + s * 0.55)] + arc_pts(cx, cy + s * 0.5, s * 0.55, math.pi, 2 * math.pi, 12) + \
+        [(cx + s * 0.55, cy + s * 0.55)]
+    doc.poly(pts, col, stroke=INK, stroke_width=2.5)
+
+
+def draw_icon_profile():
+    doc = icon_doc()
+    head(doc, 48, 44, 52, "#ff8cc4")
+    return doc
+
+
+def draw_icon_friends():
+    doc = icon_doc()
+    head(doc, 34, 46, 40, "#58c2ff")
+    head(doc, 62, 44, 44, "#ff8cc4")
+    return doc
+
+
+def draw_icon_rank():
+    doc = icon_doc()
+    doc.rect(8, 56, 26, 30, "#c0c6d8", stroke=INK, stroke_width=2.5)
+    doc.rect(35, 40, 26, 46, GOLD[1], stroke=INK, stroke_width=2.5)
+    doc.rect(62, 64, 26, 22, "#e0a070", stroke=INK, stroke_width=2.5)
+    star = place(SHAPE_PTS["star"], 48, 22, 14)
+    doc.poly(star, GOLD[1], stroke=GOLD[3], stroke_width=2)
+    return doc
+
+
+def draw_icon_rate():
+    doc = icon_doc()
+    pts = place(SHAPE_PTS["heart"], 48, 50, 36)
+    doc.poly(pts, doc.radial([(0, "#ffb0cf"), (70, "#ff3b6b"), (100, "#b3123e")], 40, 30, 78), stroke="#6e0a25",
+             stroke_width=3)
+    doc.ellipse(36, 36, 9, 5, WHITE, opacity=0.7)
+    return doc
+
+
+def draw_icon_five_moves():
+    doc = icon_doc()
+    doc.circle(48, 50, 40, doc.radial([(0, "#c8f7a8"), (60, "#45c445"), (100, "#1f7f2a")], 40, 30, 78),
+               stroke="#0f4d18", stroke_width=3)
+    doc.poly(rect_pts(20, 46, 42, 54), WHITE)
+    doc.poly(rect_pts(27, 39, 35, 61), WHITE)
+    doc.path(DIGITS["5"], "none", stroke=WHITE, stroke_width=1.9, stroke_linecap="round", stroke_linejoin="round",
+             transform="translate(48 29) scale(4.2)")
+    return doc
+
+
+def draw_icon_hammer():
+    doc = icon_doc()
+    doc.group("rotate(-35 48 48)", lambda: (
+        doc.rect(43, 34, 10, 56, "#c97b3d", rx=4, stroke="#4f260b", stroke_width=2.5),
+        doc.rect(22, 16, 52, 24, doc.linear([(0, "#f2f5ff"), (100, "#7b88ad")]), rx=6, stroke="#343d5c",
+                 stroke_width=3)))
+    return doc
+
+
+def draw_icon_oven():
+    doc = icon_doc()
+    doc.rect(12, 16, 72, 70, doc.linear([(0, "#f2f5ff"), (100, "#a9b5d6")]), rx=10, stroke="#343d5c", stroke_width=3)
+    doc.rect(22, 34, 52, 40, doc.radial([(0, "#ffd23f"), (100, "#ff6a00")]), rx=6, stroke="#343d5c", stroke_width=2.5)
+    for x in (26, 42, 58):
+        doc.circle(x + 4, 25, 4, "#343d5c")
+    return doc
+
+
+def draw_lock():
+    doc = Doc(64, 64)
+    doc.path("M20 30 V22 C20 8 44 8 44 22 V30", "none", stroke="#5d6a90", stroke_width=7)
+    doc.rect(12, 28, 40, 30, doc.linear([(0, GOLD[0]), (100, GOLD[2])]), rx=6, stroke=GOLD[3], stroke_width=3)
+    doc.circle(32, 42, 5, GOLD[3])
+    return doc
+
+
+def switch_face(on, draw_symbol):
+    doc = Doc(140, 140)
+    base = ("#c8f7a8", "#45c445", "#1f7f2a", "#0f4d18") if on else ("#e8e8ee", "#a6a6b4", "#6d6d80", "#3d3d4c")
+    doc.circle(70, 76, 62, SHADOW, opacity=0.25)
+    doc.circle(70, 70, 62, doc.radial([(0, base[0]), (60, base[1]), (100, base[2])], 40, 30, 78), stroke=base[3],
+               stroke_width=4)
+    draw_symbol(doc)
+    if not on:
+        doc.path("M30 110 L110 30", "none", stroke="#ff3b6b", stroke_width=11, stroke_linecap="round")
+    doc.ellipse(50, 34, 22, 9, WHITE, opacity=0.5)
+    return doc
+
+
+def note_symbol(doc):
+    doc.path("M58 96 V40 L98 30 V84", "none", stroke=WHITE, stroke_width=8, stroke_linejoin="round")
+    doc.ellipse(48, 96, 13, 10, WHITE)
+    doc.ellipse(88, 86, 13, 10, WHITE)
+
+
+def speaker_symbol(doc):
+    doc.poly([(32, 56), (52, 56), (74, 36), (74, 104), (52, 84), (32, 84)], WHITE, stroke_linejoin="round")
+    doc.path("M86 52 Q98 70 86 88 M96 42 Q116 70 96 98", "none", stroke=WHITE, stroke_width=6, stroke_linecap="round")
+
+
+def gum_ball(doc, x, y, r, colour):
+    """A round candy of a piece's colour with its highlight."""
+    _, light, base, dark, line = colour
+    doc.circle(x, y, r, doc.radial([(0, light), (60, base), (100, dark)], 38, 32, 75), stroke=line,
+               stroke_width=max(1.5, r * 0.08))
+    doc.ellipse(x - r * 0.35, y - r * 0.4, r * 0.3, r * 0.16, WHITE, opacity=0.7)
+
+
+def draw_splash():
+    """The home and splash backdrop: a sky of candy colours over rolling hills, pieces falling."""
+    doc = Doc(720, 1280)
+    doc.rect(0, 0, 720, 1280, doc.linear([(0, "#ffb6da"), (45, "#c9a8ff"), (100, "#7fc8ff")]))
+    rng = random.Random(7)
+    for _ in range(10):
+        doc.circle(round(rng.uniform(0, 720)), round(rng.uniform(0, 900)), round(rng.uniform(30, 90)), WHITE, opacity=0.1)
+    doc.path("M0 1000 Q180 900 360 990 T720 960 V1280 H0 Z", "#9be38a")
+    doc.path("M0 1080 Q200 1000 400 1090 T720 1060 V1280 H0 Z", "#6cc95a")
+    for k in range(9):
+        x = round(60 + k * 75 + rng.uniform(-20, 20))
+        y = round(rng.uniform(640, 960) if k % 2 else rng.uniform(30, 200))
+        gum_ball(doc, x, y, 30, COLOURS[k % 6])
+    for x, col in ((110, "#ff6fb5"), (600, "#ffd23f"), (470, "#58c2ff")):
+        lollipop(doc, x, 1040 + (x % 50), 90, col)
+    return doc
+
+
+def draw_logo():
+    """The title's ribbon with candies around it (the title itself is set in the game's font)."""
+    doc = Doc(600, 330)
+    doc.poly([(20, 150), (90, 130), (90, 250), (20, 270), (50, 210)], "#c23c84")
+    doc.poly([(580, 150), (510, 130), (510, 250), (580, 270), (550, 210)], "#c23c84")
+    doc.rect(60, 110, 480, 150, doc.linear([(0, "#ffd6ec"), (50, "#ff6fb5"), (100, "#c23c84")]), rx=40,
+             stroke="#6e1747", stroke_width=5)
+    doc.rect(80, 122, 440, 36, WHITE, rx=18, opacity=0.35)
+    for k, (x, y, r) in enumerate(((90, 70, 40), (510, 70, 40), (300, 40, 34), (200, 300, 26), (410, 300, 26))):
+        gum_ball(doc, x, y, r, COLOURS[(k * 2) % 6])
+    return doc
+
+
+def build_app_art(root):
+    for w in range(1, 7):
+        write(root, f"Map/World{w}", draw_world_segment(w))
+    write(root, "Map/LevelOpened", level_face("#ffd6ec", "#ff6fb5", "#c23c84", "#6e1747"))
+    write(root, "Map/LevelCurrent", level_face(GOLD[0], GOLD[1], GOLD[2], GOLD[3]))
+    write(root, "Map/LevelLocked", level_face("#eeeaf4", "#b9b0c8", "#857a98", "#4d4460"))
+    write(root, "Map/CurrentGlow", draw_current_glow())
+    write(root, "Map/Avatar", draw_avatar())
+    write(root, "Map/IconDisc", icon_disc())
+    write(root, "Map/Plus", plus_badge())
+    write(root, "Map/IconSettings", draw_icon_settings())
+    write(root, "Map/IconGift", draw_icon_gift())
+    write(root, "Map/IconSpin", draw_icon_spin())
+    write(root, "Map/IconVideo", draw_icon_video())
+    write(root, "Map/IconPackage", draw_icon_package())
+    write(root, "Map/IconProfile", draw_icon_profile())
+    write(root, "Map/IconFriends", draw_icon_friends())
+    write(root, "Map/IconRank", draw_icon_rank())
+    write(root, "Map/IconRate", draw_icon_rate())
+    write(root, "Map/IconFiveMoves", draw_icon_five_moves())
+    write(root, "Map/IconHammer", draw_icon_hammer())
+    write(root, "Map/IconOven", draw_icon_oven())
+    write(root, "Map/Lock", draw_lock())
+    write(root, "Map/MusicOn", switch_face(True, note_symbol))
+    write(root, "Map/MusicOff", switch_face(False, note_symbol))
+    write(root, "Map/SoundOn", switch_face(True, speaker_symbol))
+    write(root, "Map/SoundOff", switch_face(False, speaker_symbol))
+    write(root, "Home/Splash", draw_splash())
+    write(root, "Home/Logo", draw_logo())
+
+
+
 def build(root):
     for i, (name, *_rest) in enumerate(COLOURS):
         write(root, f"Cookies/{name}", draw_cookie(i))
@@ -1791,6 +2311,17 @@ def build(root):
     write(root, "Effects/BonusFly", burst_star(140, GOLD[0], 5))
     write(root, "Effects/JewelCreatEndGame", glow_disc(140, GOLD[0]))
     build_rewards(root)
+    build_app_art(root)
+
+    write(root, "Adverts/Backdrop", draw_advert_backdrop())
+    write(root, "Adverts/Sunburst", draw_sunburst())
+    write(root, "Adverts/IconOrchard", draw_icon_orchard())
+    write(root, "Adverts/IconComets", draw_icon_comets())
+    write(root, "Adverts/IconGummies", draw_icon_gummies())
+    write(root, "Adverts/IconGeneric", draw_icon_generic())
+    write(root, "Adverts/Ring", draw_ring())
+    write(root, "Adverts/RingBack", draw_ring_back())
+    write(root, "Adverts/Close", draw_close())
 
 
 def main():

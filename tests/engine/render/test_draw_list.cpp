@@ -7,7 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Sprite.h"
-#include "engine/render/DrawList.h"
+#include "engine/render/SpriteDrawList.h"
 #include "tests/support/Harness.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ui/Animator.h"
-#include "engine/ui/DrawList.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"

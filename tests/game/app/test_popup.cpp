@@ -8,7 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Animator.h"
-#include "engine/ui/DrawList.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"

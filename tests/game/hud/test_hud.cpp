@@ -211,9 +211,7 @@ TEST_F(HudTest, AFirstWinShowsTheBonusFlyingIntoTheCoinBar) {
 
     // The run is counted and the win reported.
     EXPECT_EQ(K::OPEN_GAME_COUNT.Get(), 1);
-    // After the play screen's own view report: the win, then its progression.
-    std::vector<std::string> lines = analytics->lines();
-    std::erase_if(lines, [](const std::string& l) { return l.find("\"screen_view\"") != std::string::npos; });
+    const std::vector<std::string>& lines = analytics->lines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_NE(lines[0].find("\"Complete_Level\":\"Win_level_1\""), std::string::npos);
     EXPECT_NE(lines[1].find("\"progression\":[\"WIN_LEVEL_1\",\"OPEN_GAME_COUNT_1\"],\"score\":60"),

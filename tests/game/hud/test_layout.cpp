@@ -33,17 +33,7 @@ void SetWindow(WindowSize s) {
 }
 
 // A full 9 x 9 board on level 20, which shows four booster buttons.
-LevelDraft FullBoard() {
-    LevelDraft d;
-    for (auto& row : PatternGrid(9, 9)) {
-        std::string line;
-        for (size_t k = 0; k < row.size(); ++k) line += (k ? " " : "") + row[k];
-        d.rows.push_back(line);
-    }
-    d.moves = 20;
-    d.targets[0] = "1,100000";
-    return d;
-}
+LevelDraft FullBoard() { return GridDraft(PatternGrid(9, 9)); }
 
 PlayLayout* LayoutOfScreen() {
     engine::GameObject* canvas = engine::GameObject::Find("CanvasUITop");

@@ -9,17 +9,7 @@
 #include "tests/game/play/BoardFixture.h"
 
 namespace {
-LevelDraft Plain(int moves = 20) {
-    LevelDraft d;
-    for (auto& row : PatternGrid(7, 7)) {
-        std::string line;
-        for (size_t k = 0; k < row.size(); ++k) line += (k ? " " : "") + row[k];
-        d.rows.push_back(line);
-    }
-    d.moves = moves;
-    d.targets[0] = "1,100000";
-    return d;
-}
+LevelDraft Plain() { return GridDraft(PatternGrid(7, 7)); }
 
 bool PromptShown() {
     engine::GameObject* p = engine::GameObject::Find("CanvasUITop/BoosterPrompt");
@@ -70,13 +60,7 @@ TEST_F(BoardTest, TheHintKeyShowsAHintOnlyWhileTheBoardTakesInput) {
     g[3][0] = "B";
     g[3][1] = "B";
     g[4][2] = "B";  // (4, 2) up makes three blues in row 3
-    LevelDraft d = Plain();
-    d.rows.clear();
-    for (auto& row : g) {
-        std::string line;
-        for (size_t k = 0; k < row.size(); ++k) line += (k ? " " : "") + row[k];
-        d.rows.push_back(line);
-    }
+    LevelDraft d = GridDraft(g);
     Board* b = Play(d);
     const int hints = b->m_iHintCount;
     b->lockSwap = true;  // a turn running

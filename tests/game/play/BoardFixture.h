@@ -32,6 +32,19 @@ inline Grid PatternGrid(int rows, int cols) {
     return g;
 }
 
+// A level of the grid's cells with a target that is never met, so the board plays on.
+inline LevelDraft GridDraft(const Grid& g, int moves = 20) {
+    LevelDraft d;
+    for (auto& row : g) {
+        std::string line;
+        for (size_t k = 0; k < row.size(); ++k) line += (k ? " " : "") + row[k];
+        d.rows.push_back(line);
+    }
+    d.moves = moves;
+    d.targets[0] = "1,100000";
+    return d;
+}
+
 class BoardTest : public ::testing::Test {
 protected:
     testing_support::Harness h;

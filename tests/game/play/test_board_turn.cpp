@@ -270,6 +270,23 @@ TEST_F(TurnTest, TShapeGivesAnXAtTheCrossing) {
     EXPECT_EQ(CellAt(2, 1), "Bx");
 }
 
+TEST_F(TurnTest, UpsideDownTShapeGivesAnXAtTheCrossing) {
+    // The column rises two above the crossing and the row runs through it.
+    Play(Draft({"K6 K6 K6 K6", "P B O P", "O B P G", "B G B O", "G B O P"}));
+    ASSERT_TRUE(driver.Swap(4, 1, SWAP_DIRECTION::TOP));
+    ASSERT_TRUE(RunUntilDestroyed());
+    EXPECT_EQ(CellAt(3, 1), "Bx");
+}
+
+TEST_F(TurnTest, PlusShapeGivesAnXAtTheCrossing) {
+    // One above and one below the crossing, the row through it. No swap makes a plus, so the
+    // level places it and the test starts the resolution.
+    Board* b = Play(Draft({"K6 K6 K6 K6 K6", "P O B G P", "O B B B O", "G P B O G", "P G O P R"}));
+    b->FindMatches();
+    ASSERT_TRUE(RunUntilDestroyed());
+    EXPECT_EQ(CellAt(2, 2), "Bx");
+}
+
 TEST_F(TurnTest, TShapeCrossingOnTheTopRowGivesABomb) {
     // No swap can make this shape (every neighbour of the crossing is part of it), so the
     // level places it and the test starts the resolution itself.

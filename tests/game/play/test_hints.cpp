@@ -27,17 +27,7 @@ Grid Pattern(int rows, int cols, const std::string& letters) {
     return g;
 }
 
-LevelDraft Draft(const Grid& g, int moves = 20) {
-    LevelDraft d;
-    for (auto& row : g) {
-        std::string line;
-        for (size_t k = 0; k < row.size(); ++k) line += (k ? " " : "") + row[k];
-        d.rows.push_back(line);
-    }
-    d.moves = moves;
-    d.targets[0] = "1,100000";
-    return d;
-}
+LevelDraft Draft(const Grid& g, int moves = 20) { return GridDraft(g, moves); }
 
 using Cell = std::pair<int, int>;
 

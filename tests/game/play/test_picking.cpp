@@ -13,15 +13,7 @@ LevelDraft RainbowBoard() {
     Grid g = PatternGrid(7, 7);
     Put(g, 3, 3, "*");
     Put(g, 2, 0, g[2][0] + "#");  // a caged piece
-    LevelDraft d;
-    for (auto& row : g) {
-        std::string line;
-        for (size_t k = 0; k < row.size(); ++k) line += (k ? " " : "") + row[k];
-        d.rows.push_back(line);
-    }
-    d.moves = 20;
-    d.targets[0] = "1,100000";
-    return d;
+    return GridDraft(g);
 }
 
 Item* At(Board* b, int r, int c) { return b->GetNode(r, c)->item; }

@@ -14,17 +14,6 @@ namespace {
 
 void Put(Grid& g, int r, int c, const std::string& code) { g[size_t(r)][size_t(c)] = code; }
 
-LevelDraft DraftOf(const Grid& g, int moves = 20) {
-    LevelDraft d;
-    for (auto& row : g) {
-        std::string line;
-        for (size_t k = 0; k < row.size(); ++k) line += (k ? " " : "") + row[k];
-        d.rows.push_back(line);
-    }
-    d.moves = moves;
-    d.targets[0] = "1,100000";
-    return d;
-}
 
 int SwapSounds() {
     auto clips = engine::Audio::PlayedClips();
@@ -66,7 +55,7 @@ TEST_P(MidTurnSwap, IsRefusedUntilTheBoardIsStill) {
         SCOPED_TRACE("shifted by " + std::to_string(shift) + " frames");
         Grid g = PatternGrid(7, 7);
         k.layout(g);
-        LevelDraft d = DraftOf(g);
+        LevelDraft d = GridDraft(g);
         if (k.level) k.level(d);
         Board* b = Play(d);
         ASSERT_TRUE(b);
@@ -138,7 +127,7 @@ TEST_F(BoardTest, ASwapOnTheStillBoardAfterALongTurnIsTaken) {
     Grid g = PatternGrid(7, 7);
     Put(g, 3, 3, "*");
     Put(g, 3, 4, "Bx");
-    Board* b = Play(DraftOf(g));
+    Board* b = Play(GridDraft(g));
     ASSERT_TRUE(driver.Swap(3, 3, SWAP_DIRECTION::RIGHT));
     ASSERT_TRUE(driver.RunUntilSettled(120));
     ASSERT_TRUE(driver.AcceptsSwap());
@@ -194,7 +183,7 @@ TEST_F(BoardTest, WithoutAViewASwapScoresAndSpendsItsMove) {
     Grid g = PatternGrid(7, 7);
     Put(g, 3, 3, "*");
     Put(g, 3, 4, "B");
-    Board* b = Play(DraftOf(g));
+    Board* b = Play(GridDraft(g));
     ASSERT_NE(b, nullptr);
     b->view.reset();
     const int moves = b->moveLeft;
@@ -206,7 +195,7 @@ TEST_F(BoardTest, WithoutAViewASwapScoresAndSpendsItsMove) {
 }
 
 TEST_F(BoardTest, WithoutAViewAUsedBoosterIsDisarmedByTheBoard) {
-    Board* b = Play(DraftOf(PatternGrid(7, 7)));
+    Board* b = Play(GridDraft(PatternGrid(7, 7)));
     ASSERT_NE(b, nullptr);
     b->view.reset();
     b->booster = BOOSTER_TYPE::SINGLE_BREAKER;

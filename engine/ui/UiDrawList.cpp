@@ -1,4 +1,4 @@
-#include "engine/ui/DrawList.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/render/DrawList.h"
+#include "engine/render/SpriteDrawList.h"
 
 #include <algorithm>
 #include <cmath>

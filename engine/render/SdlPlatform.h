@@ -1,0 +1,25 @@
+#pragma once
+// The operating system behind engine::Platform on the desktop: web and store pages and
+// "mailto:" links open in the user's programs (SDL_OpenURL), quitting ends the frame loop, and
+// the device and language come from the system.
+
+#include "engine/services/Services.h"
+
+namespace engine {
+
+class SdlPlatform final : public PlatformService {
+public:
+    // Opens only http, https and mailto addresses: anything else (file:, custom handlers) is
+    // refused with a log line, so a setting or a server answer cannot start other programs.
+    bool OpenURL(const std::string& url) override;
+    void Quit() override;
+    std::string DeviceModel() const override;
+    std::string SystemLanguage() const override;
+    std::string SystemVersion() const override;
+
+    // "fr" -> "French", "zh" with "TW" -> "ChineseTraditional"; "Unknown" for the rest.
+    static std::string LanguageName(const std::string& language, const std::string& country);
+    static bool SchemeAllowed(const std::string& url);
+};
+
+}  // namespace engine
