@@ -94,6 +94,11 @@ void PlayLayout::Remember() {
 
 void PlayLayout::Refit() {
     Remember();
+    if (!pauseButton) pauseButton = GameObject::Find("CanvasUITop/BtnSetting");
+    if (GameObject* pause = pauseButton.get(); pause && !m_pauseRemembered) {
+        m_pausePortrait = RectOf(pause)->anchoredPosition();
+        m_pauseRemembered = true;
+    }
     m_width = Screen::width;
     m_height = Screen::height;
     m_landscape = m_height > 0 && float(m_width) / float(m_height) > kLandscapeFrom;
@@ -171,11 +176,22 @@ void PlayLayout::LayOutInterface() {
         }
     }
 
+    if (GameObject* pause = pauseButton.get()) {
+        auto* rt = RectOf(pause);
+        if (m_landscape) {
+            rt->anchorMin = rt->anchorMax = {1, 0.5f};
+            rt->SetAnchoredPosition({-(kToolsRight + kToolsWidth * 0.5f), 425});
+        } else {
+            rt->anchorMin = rt->anchorMax = {1, 1};
+            rt->SetAnchoredPosition(m_pausePortrait);
+        }
+    }
+
     if (GameObject* hint = hintButton.get()) {
         auto* rt = RectOf(hint);
         if (m_landscape) {
             rt->anchorMin = rt->anchorMax = {1, 0.5f};
-            rt->SetAnchoredPosition({-(kToolsRight + kToolsWidth * 0.5f), 330});
+            rt->SetAnchoredPosition({-(kToolsRight + kToolsWidth * 0.5f), 305});
         } else {
             rt->anchorMin = rt->anchorMax = {0.5f, 0};
             rt->SetAnchoredPosition({-290, 90});
@@ -235,7 +251,12 @@ Rect PlayLayout::BoardRoom() const {
         return {left, margin, std::max(right - left, 1.f), std::max(H - 2 * margin, 1.f)};
     }
     const float bottom = (kBottomToolsTop + kGap * 0.5f) * unit;
-    const float top = H - (kTopBarHeight + kGap * 0.5f) * unit;
+    float top = H - (kTopBarHeight + kGap * 0.5f) * unit;
+    // The pause button hangs under the bar's right end: the board starts below it.
+    if (GameObject* pause = pauseButton.get()) {
+        const Rect r = RectOf(pause)->GetScreenRect();
+        if (r.height > 0) top = std::min(top, r.y - kGap * 0.5f * unit);
+    }
     const float side = 4 * unit;
     return {side, bottom, std::max(W - 2 * side, 1.f), std::max(top - bottom, 1.f)};
 }
@@ -301,6 +322,7 @@ std::vector<std::pair<std::string, Rect>> PlayLayout::HudScreenRects() const {
     for (const Place& p : m_boosters) add(p.object.get());
     add(hintButton.get());
     add(boosterPrompt.get());
+    add(pauseButton.get());
     return out;
 }
 

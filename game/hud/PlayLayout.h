@@ -28,6 +28,8 @@ public:
     engine::Handle<Board> board;
     engine::Handle<engine::GameObject> canvasTop, canvasPopup;
     engine::Handle<engine::GameObject> topBar, boosterBar, hintButton, tapToSkip, boosterPrompt;
+    // The app's pause button "BtnSetting" on the top canvas, when the app adds one.
+    engine::Handle<engine::GameObject> pauseButton;
 
     bool Landscape() const { return m_landscape; }
     // Lays out the interface and fits the camera for the current window now.
@@ -66,5 +68,7 @@ private:
     float m_setSize = -1;   // the size this layout last gave the camera
     engine::Vector3 m_cameraHome;
     engine::Vector2 m_topHome{0, -100};
+    engine::Vector2 m_pausePortrait;  // where the app put the pause button
+    bool m_pauseRemembered = false;
     std::vector<Place> m_topChildren, m_boosters;
 };
