@@ -56,8 +56,12 @@ Handle<GameObject> HudView::MovesCounter() const {
     return label ? label->gameObject() : nullptr;
 }
 
-Vector3 HudView::UiToWorld(Vector3 uiPosition) const { return UIKit::UiToWorld(uiPosition); }
-Vector3 HudView::WorldToUi(Vector3 world) const { return UIKit::WorldToUi(world); }
+Vector3 HudView::UiToWorld(Vector3 uiPosition) const {
+    return UIKit::UiToWorld(uiPosition);
+}
+Vector3 HudView::WorldToUi(Vector3 world) const {
+    return UIKit::WorldToUi(world);
+}
 
 void HudView::ShowCombo(ComboType type) {
     if (ComboActionController* combo = scriptComboAction.get()) combo->runComboAction(type);
@@ -72,4 +76,6 @@ void HudView::PlayEndTimeline() {
         if (auto* director = timeline->GetComponent<PlayableDirector>()) director->Play();
 }
 
-void HudView::BackgroundToFront() { ControllTimeLine::SetDrawingLayer(objBackGround.get(), 5); }
+void HudView::BackgroundToFront() {
+    ControllTimeLine::SetDrawingLayer(objBackGround.get(), 5);
+}

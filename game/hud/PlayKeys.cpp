@@ -10,15 +10,16 @@ void PlayKeys::Update() {
     Board* b = board.get();
     if (!b || !b->AcceptsInput()) return;
     if (Input::GetKeyDown(KeyCode::H)) b->OnClick_ShowHint();
-    static constexpr KeyCode kBoosterKeys[5] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha4,
-                                                KeyCode::Alpha5};
+    static constexpr KeyCode kBoosterKeys[5] = {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3,
+                                                KeyCode::Alpha4, KeyCode::Alpha5};
     Booster* bar = Booster::instance;
     if (!bar) return;
     for (int n = 1; n <= 5; ++n) {
         if (!Input::GetKeyDown(kBoosterKeys[n - 1])) continue;
         const BOOSTER_TYPE kind = bar->ShownAt(n);
         // A key of another booster than the armed one does nothing, as its greyed button does.
-        if (kind != BOOSTER_TYPE::NONE && (b->booster == BOOSTER_TYPE::NONE || b->booster == kind)) bar->PressKind(kind);
+        if (kind != BOOSTER_TYPE::NONE && (b->booster == BOOSTER_TYPE::NONE || b->booster == kind))
+            bar->PressKind(kind);
         break;
     }
 }

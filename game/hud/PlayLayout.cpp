@@ -15,17 +15,17 @@ using namespace engine;
 namespace {
 
 // Canvas units, as the play screen's interface is built (720 wide in portrait).
-constexpr float kTopBarHeight = 200;     // portrait: the bar across the top
-constexpr float kBottomToolsTop = 176;   // portrait: the hint and booster buttons (and the prompt) end here
-constexpr float kLandscapeHeight = 1000; // landscape: the top canvas is this tall
-constexpr float kPopupHeight = 1280;     // landscape: the popup canvas is this tall
-constexpr float kPanelWidth = 320;       // landscape: the left panel (the top bar's contents)
+constexpr float kTopBarHeight = 200;      // portrait: the bar across the top
+constexpr float kBottomToolsTop = 176;    // portrait: the hint and booster buttons (and the prompt) end here
+constexpr float kLandscapeHeight = 1000;  // landscape: the top canvas is this tall
+constexpr float kPopupHeight = 1280;      // landscape: the popup canvas is this tall
+constexpr float kPanelWidth = 320;        // landscape: the left panel (the top bar's contents)
 constexpr float kPanelLeft = 20;
-constexpr float kToolsWidth = 120;       // landscape: the right column (hint and boosters)
+constexpr float kToolsWidth = 120;  // landscape: the right column (hint and boosters)
 constexpr float kToolsRight = 50;
-constexpr float kGap = 14;               // between the interface and the board
-constexpr float kBoardMargin = 0.24f;    // world units kept round the cells when fitting (border, exit marks)
-constexpr float kTableMargin = 0.05f;    // the table's camera stays while the cells and this much show
+constexpr float kGap = 14;             // between the interface and the board
+constexpr float kBoardMargin = 0.24f;  // world units kept round the cells when fitting (border, exit marks)
+constexpr float kTableMargin = 0.05f;  // the table's camera stays while the cells and this much show
 
 // Landscape places of the top bar's children, relative to the panel's centre.
 struct PanelSpot {
@@ -33,17 +33,19 @@ struct PanelSpot {
     Vector2 at;
 };
 constexpr PanelSpot kPanelSpots[] = {
-    {"Moves", {0, 235}},  {"LevelCaption", {-45, 125}}, {"levelText", {55, 125}},
+    {"Moves", {0, 235}},    {"LevelCaption", {-45, 125}}, {"levelText", {55, 125}},
     {"scoreText", {0, 70}}, {"Target", {0, -190}},
 };
 // The score bar, its star marks and bursts move together by the bar's offset.
 constexpr Vector2 kBarPortrait{-80, -45};
 constexpr Vector2 kBarLandscape{0, 15};
 
-constexpr const char* kBoosterNames[5] = {"Single Booster", "Row Booster", "Column Booster", "Rainbow Booster",
-                                          "Oven Booster"};
+constexpr const char* kBoosterNames[5] = {"Single Booster", "Row Booster", "Column Booster",
+                                          "Rainbow Booster", "Oven Booster"};
 
-ui::RectTransform* RectOf(GameObject* go) { return go ? ui::RectTransform::Of(go) : nullptr; }
+ui::RectTransform* RectOf(GameObject* go) {
+    return go ? ui::RectTransform::Of(go) : nullptr;
+}
 
 bool Overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -59,7 +61,9 @@ void Scale(GameObject* canvas, bool landscape, float height) {
 
 }  // namespace
 
-void PlayLayout::Start() { StartCoroutine(Watch()); }
+void PlayLayout::Start() {
+    StartCoroutine(Watch());
+}
 
 Routine PlayLayout::Watch() {
     // At the end of every frame, after everything else moved: a changed window is refitted
@@ -118,9 +122,10 @@ void PlayLayout::LayOutInterface() {
     // A landscape window just past 3:4 leaves little beside the panels: the canvas grows
     // taller (everything on it smaller) so the board keeps at least 0.6 of the height.
     const float canvasHeight =
-        m_landscape ? std::max(kLandscapeHeight, (kPanelLeft + kPanelWidth + kToolsWidth + kToolsRight + 4 * kGap) /
-                                                     std::max(aspect - 0.6f, 0.05f))
-                    : 1280;
+        m_landscape
+            ? std::max(kLandscapeHeight, (kPanelLeft + kPanelWidth + kToolsWidth + kToolsRight + 4 * kGap) /
+                                             std::max(aspect - 0.6f, 0.05f))
+            : 1280;
     Scale(canvasTop.get(), m_landscape, canvasHeight);
     Scale(canvasPopup.get(), m_landscape, std::max(kPopupHeight, canvasHeight));
 
@@ -172,7 +177,8 @@ void PlayLayout::LayOutInterface() {
         for (size_t k = 0; k < m_boosters.size(); ++k) {
             GameObject* go = m_boosters[k].object.get();
             if (!go) continue;
-            RectOf(go)->SetAnchoredPosition(m_landscape ? Vector2{0, 220.f - 110.f * float(k)} : m_boosters[k].portrait);
+            RectOf(go)->SetAnchoredPosition(m_landscape ? Vector2{0, 220.f - 110.f * float(k)}
+                                                        : m_boosters[k].portrait);
         }
     }
 

@@ -58,8 +58,8 @@ private:
     void LayOutInterface();
     void FitCamera();
     engine::Rect BoardWorldRect(float margin) const;  // the cells and `margin` round them
-    engine::Rect BoardRoom() const;  // pixels the interface leaves for the board
-    float CanvasUnit() const;        // pixels per canvas unit of the top canvas
+    engine::Rect BoardRoom() const;                   // pixels the interface leaves for the board
+    float CanvasUnit() const;                         // pixels per canvas unit of the top canvas
 
     bool m_remembered = false;
     bool m_landscape = false;

@@ -36,7 +36,9 @@ void Board::SelectItem(Item* item) {
     }
 }
 
-void Board::ClearSelection() { selectedItem.reset(); }
+void Board::ClearSelection() {
+    selectedItem.reset();
+}
 
 bool Board::SwapSelectedWith(Node* neighbour) {
     Item* picked = selectedItem.get();
@@ -118,7 +120,8 @@ void Board::ShakeItem(Item* item) {
     // A few swings of the z rotation, dying out, ending straight (no random draw: the game's
     // one generator stays with the rules).
     Tween::Value(go, 0.f, 1.f, 0.3f, [piece](float t) {
-        if (GameObject* g = piece.get()) g->transform()->localRotation = 9.f * std::sin(t * 18.85f) * (1.f - t);
+        if (GameObject* g = piece.get())
+            g->transform()->localRotation = 9.f * std::sin(t * 18.85f) * (1.f - t);
     });
 }
 

@@ -8,7 +8,14 @@
 #include "engine/core/Math.h"
 
 // The encouragement shown after a long cascade (and when no move is left).
-enum class ComboType : int32_t { COMBO_1 = 0, COMBO_2 = 1, COMBO_3 = 2, COMBO_4 = 3, COMBO_5 = 4, NO_MOVES = 5 };
+enum class ComboType : int32_t {
+    COMBO_1 = 0,
+    COMBO_2 = 1,
+    COMBO_3 = 2,
+    COMBO_4 = 3,
+    COMBO_5 = 4,
+    NO_MOVES = 5
+};
 
 class PlayView : public engine::Behaviour {
 public:

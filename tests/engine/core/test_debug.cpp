@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/Debug.h"
 
@@ -22,8 +22,9 @@ std::string Read(const fs::path& p) {
 
 class DebugLog : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("sweetfall-log-" + std::to_string(::getpid()) + "-" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() / ("sweetfall-log-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -47,7 +48,8 @@ TEST_F(DebugLog, TheTerminalGetsOnlyWarningsAndErrorsWhileTheFileGetsEveryLine) 
     const std::string terminal = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(terminal, "warning: no progress store\nerror: broken level\n");
     EXPECT_EQ(Read(file),
-              "=============================> Call function: TapToSkip\nwarning: no progress store\nerror: broken level\n");
+              "=============================> Call function: TapToSkip\nwarning: no progress store\nerror: "
+              "broken level\n");
 }
 
 TEST_F(DebugLog, AFileAtItsCapMovesAsideAndANewOneBegins) {
@@ -58,7 +60,8 @@ TEST_F(DebugLog, AFileAtItsCapMovesAsideAndANewOneBegins) {
     ASSERT_TRUE(fs::exists(dir / "sweetfall.log.1"));
     EXPECT_LE(fs::file_size(file), 100u);
     EXPECT_LE(fs::file_size(dir / "sweetfall.log.1"), 100u + 16u);
-    EXPECT_NE(Read(file).find("line number 11"), std::string::npos) << "the newest lines are in the current file";
+    EXPECT_NE(Read(file).find("line number 11"), std::string::npos)
+        << "the newest lines are in the current file";
     EXPECT_FALSE(fs::exists(dir / "sweetfall.log.2")) << "one previous file is kept";
 }
 

@@ -19,11 +19,13 @@ namespace {
 struct WindowSize {
     int width, height;
 };
-void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const WindowSize& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
 
 std::string Describe(const engine::Rect& r) {
-    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) +
-           " x " + std::to_string(int(r.height)) + ")";
+    return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " +
+           std::to_string(int(r.width)) + " x " + std::to_string(int(r.height)) + ")";
 }
 
 void SetWindow(WindowSize s) {
@@ -33,7 +35,9 @@ void SetWindow(WindowSize s) {
 }
 
 // A full 9 x 9 board on level 20, which shows four booster buttons.
-LevelDraft FullBoard() { return GridDraft(PatternGrid(9, 9)); }
+LevelDraft FullBoard() {
+    return GridDraft(PatternGrid(9, 9));
+}
 
 PlayLayout* LayoutOfScreen() {
     engine::GameObject* canvas = engine::GameObject::Find("CanvasUITop");
@@ -42,7 +46,8 @@ PlayLayout* LayoutOfScreen() {
 
 void ExpectBoardClear(const PlayLayout& layout, WindowSize s) {
     const engine::Rect board = layout.BoardScreenRect();
-    const std::string at = std::to_string(s.width) + "x" + std::to_string(s.height) + " board " + Describe(board);
+    const std::string at =
+        std::to_string(s.width) + "x" + std::to_string(s.height) + " board " + Describe(board);
     EXPECT_GE(board.x, 0) << at;
     EXPECT_GE(board.y, 0) << at;
     EXPECT_LE(board.x + board.width, float(s.width) + 0.5f) << at;
@@ -69,13 +74,12 @@ TEST_P(Layout, TheBoardIsWholeAndNothingCoversIt) {
     ExpectBoardClear(*layout, s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, Layout,
-                         ::testing::Values(WindowSize{576, 1024}, WindowSize{720, 1280}, WindowSize{1024, 768},
-                                           WindowSize{1280, 720}, WindowSize{1920, 1080}, WindowSize{2560, 1080},
-                                           WindowSize{540, 1260}, WindowSize{400, 900}, WindowSize{800, 1000}),
-                         [](const auto& p) {
-                             return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Layout,
+    ::testing::Values(WindowSize{576, 1024}, WindowSize{720, 1280}, WindowSize{1024, 768},
+                      WindowSize{1280, 720}, WindowSize{1920, 1080}, WindowSize{2560, 1080},
+                      WindowSize{540, 1260}, WindowSize{400, 900}, WindowSize{800, 1000}),
+    [](const auto& p) { return std::to_string(p.param.width) + "x" + std::to_string(p.param.height); });
 
 TEST_F(BoardTest, AWindowTurnedFromPortraitToLandscapeAndBackIsRefittedAtOnce) {
     SetWindow({720, 1280});

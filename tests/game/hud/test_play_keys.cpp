@@ -9,7 +9,9 @@
 #include "tests/game/play/BoardFixture.h"
 
 namespace {
-LevelDraft Plain() { return GridDraft(PatternGrid(7, 7)); }
+LevelDraft Plain() {
+    return GridDraft(PatternGrid(7, 7));
+}
 
 bool PromptShown() {
     engine::GameObject* p = engine::GameObject::Find("CanvasUITop/BoosterPrompt");

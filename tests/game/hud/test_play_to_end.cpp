@@ -16,11 +16,16 @@ namespace {
 
 std::pair<int, int> Step(SWAP_DIRECTION d) {
     switch (d) {
-        case SWAP_DIRECTION::TOP: return {-1, 0};
-        case SWAP_DIRECTION::BOTTOM: return {1, 0};
-        case SWAP_DIRECTION::LEFT: return {0, -1};
-        case SWAP_DIRECTION::RIGHT: return {0, 1};
-        default: return {0, 0};
+        case SWAP_DIRECTION::TOP:
+            return {-1, 0};
+        case SWAP_DIRECTION::BOTTOM:
+            return {1, 0};
+        case SWAP_DIRECTION::LEFT:
+            return {0, -1};
+        case SWAP_DIRECTION::RIGHT:
+            return {0, 1};
+        default:
+            return {0, 0};
     }
 }
 
@@ -64,7 +69,8 @@ TEST_P(PlayToTheEnd, ALevelIsPlayedToItsEndWithoutADrag) {
     AutoPlay::Chooser bot(7);
     int swaps = 0;
     for (int turn = 0; turn < 300 && HeadlessRun::LevelEnd() == "none"; ++turn) {
-        if (!h.FastForwardUntil([&] { return driver.AcceptsSwap() || HeadlessRun::LevelEnd() != "none"; }, 120))
+        if (!h.FastForwardUntil([&] { return driver.AcceptsSwap() || HeadlessRun::LevelEnd() != "none"; },
+                                120))
             break;
         if (HeadlessRun::LevelEnd() != "none") break;
         std::optional<AutoPlay::Move> move = bot.ChooseMove(*b);

@@ -6,7 +6,9 @@
 
 namespace {
 
-void Put(Grid& g, int r, int c, const std::string& code) { g[size_t(r)][size_t(c)] = code; }
+void Put(Grid& g, int r, int c, const std::string& code) {
+    g[size_t(r)][size_t(c)] = code;
+}
 
 // A 7 x 7 board with no match; the rainbow at (3, 3) swaps with any plain neighbour.
 LevelDraft RainbowBoard() {
@@ -16,7 +18,9 @@ LevelDraft RainbowBoard() {
     return GridDraft(g);
 }
 
-Item* At(Board* b, int r, int c) { return b->GetNode(r, c)->item; }
+Item* At(Board* b, int r, int c) {
+    return b->GetNode(r, c)->item;
+}
 
 }  // namespace
 
@@ -61,7 +65,8 @@ TEST_F(BoardTest, TheArrowsMoveACursorThatPicksUpAndSwaps) {
     h.StepFrames(1);
     ASSERT_TRUE(driver.RunUntilSettled(120));
     EXPECT_EQ(b->moveLeft, moves - 1);
-    EXPECT_EQ(std::make_pair(b->cursorRow, b->cursorColumn), std::make_pair(3, 2)) << "the cursor follows the piece";
+    EXPECT_EQ(std::make_pair(b->cursorRow, b->cursorColumn), std::make_pair(3, 2))
+        << "the cursor follows the piece";
     EXPECT_EQ(b->selectedItem.get(), nullptr);
 }
 
