@@ -14,11 +14,11 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundButtons.h"
 #include "game/play/Board.h"
-#include "game/play/BoosterBar.h"
+#include "game/hud/BoosterBar.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/UIKit.h"
-#include "game/play/UITimeLine.h"
+#include "game/hud/UIKit.h"
+#include "game/hud/UITimeLine.h"
 
 using namespace engine;
 using AppUI::kMid;
