@@ -35,6 +35,8 @@ const char* UsageText() {
            "  --popup PATH     open the popup template PATH over an empty scene\n"
            "                   (e.g. Prefabs/Popups/LuckySpinPopup)\n"
            "  --popup-click B  with --popup: press the popup's button B once it is open\n"
+           "  --verbose        show the diagnostic lines on the terminal too (always in sweetfall.log\n"
+           "                   in the data directory; warnings and errors always on the terminal)\n"
            "  --help           show this text\n";
 }
 
@@ -51,6 +53,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--verbose" || a == "-v") {
+            o.verbose = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--level") {

@@ -27,7 +27,7 @@
 #include "game/playdev/HeadlessRun.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "game/playdev/ScenarioRunner.h"
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
@@ -144,6 +144,9 @@ int RunScenario(Engine& engine, const AppOptions& options, uint64_t seed) {
 
 }  // namespace
 
+// The log file moves to sweetfall.log.1 at this size.
+constexpr size_t kLogFileCap = 1 << 20;
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
@@ -157,6 +160,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options->dataDir.empty()) SetDataDirectory(options->dataDir);
+    // Diagnostic lines go to the log file; the terminal gets warnings and errors, and the
+    // rest only when asked.
+    Debug::SetLogFile((DataDirectory() / "sweetfall.log").string(), kLogFileCap);
+    if (!options->verbose) Debug::SetStderrLevel(Debug::Level::Warning);
     uint64_t seed = options->seedGiven
                         ? options->seed
                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());

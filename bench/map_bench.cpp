@@ -16,7 +16,7 @@
 #include "game/app/MapScene.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameData.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 
 using namespace engine;
 

@@ -20,7 +20,7 @@
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
 #include "game/playdev/PlayDriver.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "game/playdev/TiledWriter.h"
 
 using namespace engine;

@@ -246,7 +246,43 @@ void DesktopHost::PollEvents(Engine& engine) {
                         input.QueueKey(KeyCode::Space);
                         break;
                     case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
                         input.QueueKey(KeyCode::Return);
+                        break;
+                    case SDLK_LEFT:
+                        input.QueueKey(KeyCode::Left);
+                        break;
+                    case SDLK_RIGHT:
+                        input.QueueKey(KeyCode::Right);
+                        break;
+                    case SDLK_UP:
+                        input.QueueKey(KeyCode::Up);
+                        break;
+                    case SDLK_DOWN:
+                        input.QueueKey(KeyCode::Down);
+                        break;
+                    case SDLK_h:
+                        input.QueueKey(KeyCode::H);
+                        break;
+                    case SDLK_1:
+                    case SDLK_KP_1:
+                        input.QueueKey(KeyCode::Alpha1);
+                        break;
+                    case SDLK_2:
+                    case SDLK_KP_2:
+                        input.QueueKey(KeyCode::Alpha2);
+                        break;
+                    case SDLK_3:
+                    case SDLK_KP_3:
+                        input.QueueKey(KeyCode::Alpha3);
+                        break;
+                    case SDLK_4:
+                    case SDLK_KP_4:
+                        input.QueueKey(KeyCode::Alpha4);
+                        break;
+                    case SDLK_5:
+                    case SDLK_KP_5:
+                        input.QueueKey(KeyCode::Alpha5);
                         break;
                     default:
                         break;

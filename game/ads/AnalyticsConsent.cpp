@@ -5,7 +5,7 @@
 #include "game/ads/JsonlAnalytics.h"
 #include "game/ads/PopupKit.h"
 #include "game/audio/AudioManager.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 using namespace UIKit;

@@ -21,7 +21,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/data/StoreKeys.h"
 #include "game/play/Configure.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 using namespace UIKit;

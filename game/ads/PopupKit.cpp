@@ -4,7 +4,7 @@
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Animator.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 

@@ -18,7 +18,7 @@
 #include "game/app/Popup.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/BackgroundMusic.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 

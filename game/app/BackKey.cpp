@@ -10,7 +10,7 @@
 #include "game/app/SettingsPopups.h"
 #include "game/app/StartScenes.h"
 #include "game/app/Transition.h"
-#include "game/play/UIBoosterPopup.h"
+#include "game/hud/UIBoosterPopup.h"
 
 using namespace engine;
 

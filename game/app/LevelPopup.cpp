@@ -14,12 +14,12 @@
 #include "game/app/Transition.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/GameData.h"
-#include "game/play/BoosterBar.h"
+#include "game/hud/BoosterBar.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayTemplates.h"
-#include "game/play/UIBoosterPopup.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIBoosterPopup.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 using AppUI::kMid;

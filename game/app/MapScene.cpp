@@ -30,10 +30,10 @@
 #include "game/feedback/RatePopup.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/PlayTemplates.h"
-#include "game/play/UIAnimControllers.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIAnimControllers.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 using AppUI::kMid;
@@ -630,7 +630,7 @@ GameObject* MakeWorldButton(Transform* parent, int from, int to, Vector2 at, boo
 
 void Build(int world) {
     PlayScene::EnsureControllers();
-    PlayTemplates::Register();
+    PlayScene::RegisterTemplates();
     RegisterTemplates();
 
     GameObject* cam = GameObject::Create("Main Camera");

@@ -11,7 +11,7 @@
 #include "game/app/MapScene.h"
 #include "game/app/SettingsPopups.h"
 #include "game/app/StartScenes.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 
 using namespace engine;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/services/Adverts.h"
 #include "engine/services/Services.h"
+#include "game/ads/JsonlAnalytics.h"
 #include "game/app/AppUI.h"
 #include "game/app/MapScene.h"
 #include "game/app/Popup.h"
@@ -13,11 +14,11 @@
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundButtons.h"
 #include "game/play/Board.h"
-#include "game/play/BoosterBar.h"
+#include "game/hud/BoosterBar.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/UIKit.h"
-#include "game/play/UITimeLine.h"
+#include "game/hud/UIKit.h"
+#include "game/hud/UITimeLine.h"
 
 using namespace engine;
 using AppUI::kMid;
@@ -58,18 +59,28 @@ void AddSwitches(Transform* t, float y) {
 }
 
 GameObject* MakeSettingMap(Transform* parent) {
-    ui::Image* root = AppUI::PopupCard(parent, "SettingMapPopup", {560, 720}, "Settings");
+    ui::Image* root = AppUI::PopupCard(parent, "SettingMapPopup", {560, 840}, "Settings");
     Transform* t = root->transform();
-    AddSwitches(t, 150);
+    AddSwitches(t, 190);
     auto* s = root->gameObject()->AddComponent<UISettingMap>();
     Handle<UISettingMap> h = s;
     ui::AnimatedButton* rate =
-        AppUI::TextButton(t, "BtnRate", "Rate us", kMid, {300, 96}, {0, -90}, UIKit::kButtonBlue, [h] {
+        AppUI::TextButton(t, "BtnRate", "Rate us", kMid, {300, 96}, {0, -30}, UIKit::kButtonBlue, [h] {
             if (auto* p = h.get()) p->OnClickRate();
         });
     AppUI::SetAvailable(rate, !AppUI::FirstRegistered({"Prefabs/Popups/RatePopup"}).empty());
+    // The answer to the first start's analytics question, changed here.
+    auto analyticsText = [] { return std::string(JsonlAnalytics::ConsentGiven() ? "Share play data: on" : "Share play data: off"); };
+    ui::AnimatedButton* analytics =
+        AppUI::TextButton(t, "BtnAnalytics", analyticsText(), kMid, {420, 96}, {0, -150}, UIKit::kButtonGreen, {}, true, 30);
+    Handle<ui::AnimatedButton> ah = analytics;
+    analytics->onClick.AddListener([ah, analyticsText] {
+        JsonlAnalytics::SetConsent(!JsonlAnalytics::ConsentGiven());
+        if (auto* b = ah.get())
+            if (auto* label = b->gameObject()->GetComponentInChildren<ui::Text>()) label->text = analyticsText();
+    });
     // Back to the title (the back key does the same).
-    AppUI::TextButton(t, "BtnHome", "Home", kMid, {300, 96}, {0, -220}, UIKit::kButton,
+    AppUI::TextButton(t, "BtnHome", "Home", kMid, {300, 96}, {0, -270}, UIKit::kButton,
                       [] { Transition::LoadLevel("1.HomeScene", 1.f, Color::Black()); });
     s->version = AppUI::FitLabel(t, "Version", "", 24, {0.5f, 0}, {480, 36}, {0, 50}, UIKit::kGrey);
     return root->gameObject();

@@ -22,8 +22,8 @@
 #include "game/feedback/TheButtonManager.h"
 #include "game/feedback/LanguageHelp.h"
 #include "game/play/Configure.h"
-#include "game/play/PlayScene.h"
-#include "game/play/UIKit.h"
+#include "game/hud/PlayScene.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 using AppUI::kMid;

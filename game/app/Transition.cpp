@@ -16,7 +16,7 @@
 #include "game/data/StoreKeys.h"
 #include "game/play/Board.h"
 #include "game/play/PlayTemplates.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 

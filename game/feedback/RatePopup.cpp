@@ -19,7 +19,7 @@
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayTemplates.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 using namespace UIKit;

@@ -10,6 +10,7 @@
 //   Destruction.cpp    one piece's life: hit, layers, replacement
 //   Collection.cpp     targets counted, flights to the top bar, collectibles leaving
 //   Gravity.cpp        falls, slides and refill
+//   Picking.cpp        clicks and keys: a picked-up piece, the keyboard cursor, the shake
 //   Gingerbread.cpp, Hints.cpp, Boosters.cpp, LevelEnd.cpp  the later stages of a level
 
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/time/Routine.h"
 #include "game/play/ItemType.h"
 #include "game/play/Node.h"
+#include "game/play/PlayView.h"
 #include "game/play/TurnWork.h"
 
 class Node;
@@ -28,12 +30,9 @@ class Item;
 class Tile;
 class Waffle;
 class Cage;
-class UITop;
-class UITarget;
 namespace engine::ui {
 class Text;
 }
-class ComboActionController;
 
 enum class GAME_STATE : int32_t {
     PREPARING_LEVEL = 0,
@@ -102,10 +101,10 @@ public:
     bool m_bIsOpenTargetPopup = false;
     engine::Handle<engine::GameObject> objCanvasUITop;
 
-    // Level end and HUD references (filled by the scene).
+    // The play screen around the board (none in headless rule runs), and the scene objects
+    // the rules move themselves (filled by the scene).
+    engine::Handle<PlayView> view;
     engine::Handle<engine::GameObject> target1, target2, target3, target4;
-    engine::Handle<UITarget> uiTarget;
-    engine::Handle<UITop> uiTop;
     engine::Handle<engine::GameObject> objBtnVideo5Move;
     engine::Handle<engine::GameObject> objTapToSkip;
     engine::Handle<engine::GameObject> objHelpPanel;
@@ -166,10 +165,7 @@ public:
     std::string objEffBonus = "Effects/BonusFly";
     std::string objCreatJewelEff = "Effects/JewelCreatEndGame";
     std::string objPlus5MovesPopup = "Prefabs/PlayScene/UI/Plus5Moves";
-    engine::Handle<engine::GameObject> objTimeLineEnd;  // carries the closing timeline
-    engine::Handle<engine::GameObject> objBackGround;
     engine::Handle<engine::GameObject> objCoinBar;
-    engine::Handle<ComboActionController> scriptComboAction;
     std::string completedPopup = "Prefabs/PlayScene/UI/CompletedPopup";
     std::string winPopup = "Prefabs/PlayScene/UI/WinPopup";
     std::string ratePopup = "Prefabs/Popups/MenuRate";
@@ -238,6 +234,28 @@ public:
     engine::Routine DestroyMatches();
     // Gingerbread, win or loss, the dead-board check: once the last running part has ended.
     engine::Routine EndOfTurn();
+
+    // --- clicks and keys (Picking.cpp) ---------------------------------------------------
+    // Besides a drag: a click picks a piece up (a ring shows it) and a click on a neighbour
+    // swaps the two; the arrow keys move a cursor, Space or Return picks up the piece under it
+    // and an arrow then swaps. Every swap goes through Item::SwapDirection, like a drag, and
+    // only while AcceptsInput holds.
+    engine::Handle<Item> selectedItem;
+    int cursorRow = -1, cursorColumn = -1;  // the keyboard cursor's cell; -1 while hidden
+    void SelectItem(Item* item);
+    void ClearSelection();
+    // Swaps the picked-up piece with the piece in `neighbour` (a cell next to it).
+    bool SwapSelectedWith(Node* neighbour);
+    // An arrow key: moves the cursor one cell, or swaps the picked-up piece that way.
+    void CursorKey(int dRow, int dColumn);
+    // Space or Return: picks up (or puts down) the piece under the cursor; with a booster
+    // armed, applies it there.
+    void CursorPick();
+    // A small shake of a piece that cannot move.
+    static void ShakeItem(Item* item);
+    // Puts a picked-up piece down and hides the cursor; answers whether there was one (the
+    // back key does this before anything else).
+    bool PutDown();
 
     // --- matching ---------------------------------------------------------------------
     MatchList GetMatches(FIND_DIRECTION direction = FIND_DIRECTION::NONE, int matches = 3) const;
@@ -308,6 +326,11 @@ protected:
 
 private:
     void InputCheck();
+    void PointerCheck();
+    void KeyCheck();
+    void ShowPicking();
+    engine::Handle<Item> m_pressedItem;  // the piece a press began on, for a click
+    engine::Handle<engine::GameObject> m_selectionRing, m_cursor;
     bool m_bEndOfTurnPending = false;  // a loop ended while other work ran; the last one ends the turn
     bool m_bShuttingDown = false;
     int m_row = 0;  // the level's size, fixed for the board's life

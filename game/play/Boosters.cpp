@@ -9,7 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "game/audio/AudioManager.h"
 #include "game/play/Board.h"
-#include "game/play/BoosterBar.h"
+#include "game/play/BoosterStock.h"
 #include "game/play/Configure.h"
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
@@ -74,20 +74,17 @@ Item* RandomMovableCookie(const Board& b) {
 void Board::BeginBooster() {
     Configure* config = Configure::instance;
     if (config->beginFiveMoves) {
-        Booster::SaveStock(BOOSTER_TYPE::BEGIN_FIVE_MOVES,
-                           Booster::Stock(BOOSTER_TYPE::BEGIN_FIVE_MOVES) - 1);
+        SaveBoosterStock(BOOSTER_TYPE::BEGIN_FIVE_MOVES, BoosterStock(BOOSTER_TYPE::BEGIN_FIVE_MOVES) - 1);
         moveLeft += config->plusMoves;
     }
     if (config->beginRainbow) {
         config->beginRainbow = false;
-        Booster::SaveStock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
-                           Booster::Stock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER) - 1);
+        SaveBoosterStock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, BoosterStock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER) - 1);
         if (Item* it = RandomMovableCookie(*this)) it->ChangeToRainbow();
     }
     if (config->beginBombBreaker) {
         config->beginBombBreaker = false;
-        Booster::SaveStock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER,
-                           Booster::Stock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER) - 1);
+        SaveBoosterStock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER, BoosterStock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER) - 1);
         if (Item* it = RandomMovableCookie(*this)) it->ChangeToBombBreaker();
     }
     switch (config->beginGiftVideo) {
@@ -132,10 +129,7 @@ void Board::DestroyBoosterItems(Item* boosterItem) {
             default:
                 break;
         }
-        if (Booster* bar = Booster::instance)
-            bar->BoosterComplete();
-        else
-            booster = BOOSTER_TYPE::NONE;
+        if (PlayView* v = view.get(); !v || !v->BoosterUsed()) booster = BOOSTER_TYPE::NONE;
         if (BoosterTutorialLevel(LevelName) && engine::Tutorial::Current().Step() == 2)
             engine::Tutorial::Current().Hide();
     }
@@ -261,10 +255,7 @@ Routine Board::DestroyOvenBooster(Handle<Item> boosterItem) {
     co_await WaitForEndOfFrame();
 
     ovenTouchItem.reset();
-    if (Booster* bar = Booster::instance)
-        bar->BoosterComplete();
-    else
-        booster = BOOSTER_TYPE::NONE;
+    if (PlayView* v = view.get(); !v || !v->BoosterUsed()) booster = BOOSTER_TYPE::NONE;
     co_await WaitForSeconds(0.1f);
     FindMatches();
 }

@@ -14,7 +14,6 @@
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayHud.h"
 #include "game/play/PlayTemplates.h"
 
 using namespace engine;
@@ -135,7 +134,7 @@ Routine Board::CollectItemAnim(Handle<GameObject> obj, int order) {
     flyingItems += 1;
     GameObject* o = obj.get();
     Vector3 start = o ? o->transform()->position() : Vector3{};
-    Vector3 end = uiTop ? uiTop->TargetIconWorldPosition(order) : Vector3{0, 6, 0};
+    Vector3 end = view ? view->TargetIconWorldPosition(order) : Vector3{0, 6, 0};
     float midX = start.x + Random::Range(-2.f, 2.f);
     float midY = start.y + Random::Range(-1.f, 0.f);
     float speed = float(flyingItems) * 0.2f + 1.25f;
@@ -147,7 +146,7 @@ Routine Board::CollectItemAnim(Handle<GameObject> obj, int order) {
         co_await WaitForFixedUpdate();
     }
     if (Audio()) Audio()->PlaySingleSound("collectTarget");
-    if (auto* target = uiTarget.get()) target->UpdateTargetAmount(order);
+    if (PlayView* v = view.get()) v->TargetArrived(order);
     if (GameObject* g = obj.get()) engine::Destroy(g);
     flyingItems -= 1;
 }

@@ -12,7 +12,6 @@
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayHud.h"
 #include "game/play/PlayTemplates.h"
 
 using namespace engine;
@@ -50,10 +49,7 @@ void Item::OnCompleteDestroy() {
     Configure* config = Configure::instance;
     int per = board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? config->finishedScoreItem : config->scoreItem;
     board->score += board->dropTime * per;
-    if (auto* top = board->uiTop.get()) {
-        top->UpdateProgressBar(board->score);
-        top->UpdateScoreAmount(board->score);
-    }
+    if (PlayView* v = board->view.get()) v->ScoreChanged(board->score);
     if (node) {
         if (next != ITEM_TYPE::NONE) {
             if (nextSound && Audio()) {

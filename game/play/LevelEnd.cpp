@@ -20,12 +20,8 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayHud.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
-#include "game/play/UIAnimControllers.h"
-#include "game/play/UIKit.h"
-#include "game/play/UITimeLine.h"
 
 using namespace engine;
 
@@ -37,9 +33,17 @@ constexpr const char* kLosePopupName = "LosePopup(Clone)";
 constexpr int kSkipScorePerMove = 200;
 
 Vector3 MovesCounterPosition(const Board& b) {
-    if (UITop* top = b.uiTop.get())
-        if (ui::Text* label = top->movesText.get()) return UIKit::UiToWorld(label->transform()->position());
-    return b.uiTop ? b.uiTop->TargetIconWorldPosition(1) : Vector3{};
+    const PlayView* v = b.view.get();
+    return v ? v->MovesCounterWorldPosition() : Vector3{};
+}
+
+// A smooth curve through (0, a), (0.2, b), (1, c): the +5 label's flight to the moves counter.
+float Curve(float a, float b, float c, float t) {
+    // Lagrange weights of the keys at 0, 0.2 and 1.
+    float w0 = (t - 0.2f) * (t - 1.f) / 0.2f;
+    float w1 = t * (t - 1.f) / -0.16f;
+    float w2 = t * (t - 0.2f) / 0.8f;
+    return a * w0 + b * w1 + c * w2;
 }
 }  // namespace
 
@@ -81,7 +85,7 @@ Routine Board::PreWinAutoPlay() {
         item->SetRandomNextType();
         item->nextSound = false;
         moveLeft -= 1;
-        if (UITop* top = uiTop.get()) top->DecreaseMoves(true);
+        if (PlayView* v = view.get()) v->MovesDecreased(true);
 
         GameObject* bonusStar = Templates::Instantiate(Configure::StarGold(), ItemsRoot());
         if (!bonusStar) bonusStar = GameObject::Create("StarGold(Clone)", ItemsRoot());
@@ -212,8 +216,7 @@ Routine Board::CreatSpecialJewelAtBonusTime(Handle<Item> item) {
     GameObject* eff = Templates::Instantiate(objCreatJewelEff, ItemsRoot());
     if (!eff) co_return;
     eff->transform()->SetPosition(at);
-    if (auto* jewel = eff->GetComponent<JewelCreatEndGame>())
-        jewel->SetAnim(colour);
+    if (PlayView* v = view.get()) v->ShowBonusJewel(*eff, colour);
     engine::Destroy(eff, 0.4f);
 }
 
@@ -257,10 +260,9 @@ void Board::SaveLevelInfo(bool bIsLose) {
 Routine Board::ShowWinPopup(float delay) {
     if (m_bIsShowedWinUI) co_return;
     m_bIsShowedWinUI = true;
-    if (GameObject* timeline = objTimeLineEnd.get())
-        if (auto* director = timeline->GetComponent<PlayableDirector>()) director->Play();
+    if (PlayView* v = view.get()) v->PlayEndTimeline();
     co_await WaitForSeconds(delay);
-    ControllTimeLine::SetDrawingLayer(objBackGround.get(), 5);
+    if (PlayView* v = view.get()) v->BackgroundToFront();
     co_await WaitForSeconds(0.3f);
     if (GameObject* bar = objCoinBar.get()) bar->SetActive(true);
     engine::Popups::Current().Open(winPopup);
@@ -270,7 +272,7 @@ void Board::OpenLosePopup() { engine::Popups::Current().Open(losePopup); }
 
 void Board::ContinueAfterLose() {
     moveLeft = Configure::instance ? Configure::instance->plusMoves : 5;  // set, not added
-    if (UITop* top = uiTop.get()) top->Add5Moves();
+    if (PlayView* v = view.get()) v->MovesContinued();
     SetState(GAME_STATE::WAITING_USER_SWAP);
     checkHintCall = 0;
     StartCoroutine(CheckNoMatch());  // the dead-board check
@@ -281,7 +283,7 @@ void Board::ShowInspiringPopup() {
     static const ComboType kTypes[5] = {ComboType::COMBO_1, ComboType::COMBO_2, ComboType::COMBO_3,
                                         ComboType::COMBO_4, ComboType::COMBO_5};
     int r = Random::Range(0, 5);
-    if (ComboActionController* combo = scriptComboAction.get()) combo->runComboAction(kTypes[r]);
+    if (PlayView* v = view.get()) v->ShowCombo(kTypes[r]);
     if (AudioManager* audio = Audio()) {
         const AudioClip* clips[5] = {&audio->combo_cool, &audio->combo_good, &audio->combo_great, &audio->combo_exellent,
                                      &audio->combo_perfect};
@@ -295,16 +297,16 @@ Routine Board::Plus5MovesPopup(float delay) {
     co_await WaitForSeconds(delay);
     Configure::instance->beginFiveMoves = false;
     Handle<GameObject> counter;
-    if (UITop* top = uiTop.get())
-        if (ui::Text* label = top->movesText.get()) counter = label->gameObject();
+    if (PlayView* v = view.get()) counter = v->MovesCounter();
     StartCoroutine(FlyPlus5moveToTopBar(counter));
     co_await WaitForSeconds(1.2f);
-    if (UITop* top = uiTop.get()) top->InsCrease(true);
+    if (PlayView* v = view.get()) v->MovesIncreased(true);
 }
 
 Routine Board::FlyPlus5moveToTopBar(Handle<GameObject> objTransOfTopMove) {
     GameObject* canvas = objCanvasUITop.get();
     if (!canvas) canvas = GameObject::Find("CanvasUITop");
+    if (!view) co_return;  // the label belongs to the play screen
     GameObject* label = canvas ? Templates::Instantiate(objPlus5MovesPopup, nullptr) : nullptr;
     if (!label) co_return;
     label->transform()->SetParent(canvas->transform(), false);  // laid out on the canvas
@@ -314,8 +316,10 @@ Routine Board::FlyPlus5moveToTopBar(Handle<GameObject> objTransOfTopMove) {
     label = plus.get();
     GameObject* target = objTransOfTopMove.get();
     if (!label) co_return;
-    Vector3 from = UIKit::UiToWorld(label->transform()->position());
-    Vector3 to = target ? UIKit::UiToWorld(target->transform()->position()) : from;
+    PlayView* v = view.get();
+    if (!v) co_return;
+    Vector3 from = v->UiToWorld(label->transform()->position());
+    Vector3 to = target ? v->UiToWorld(target->transform()->position()) : from;
     float midX = from.x + Random::Range(-2.f, 2.f);
     float midY = from.y + Random::Range(-1.f, 0.f);
     const float began = Time::time;
@@ -323,8 +327,8 @@ Routine Board::FlyPlus5moveToTopBar(Handle<GameObject> objTransOfTopMove) {
         float t = std::min((Time::time - began) / 0.6f, 1.f);
         label = plus.get();
         if (!label) co_return;
-        label->transform()->SetPosition(
-            UIKit::WorldToUi({UIKit::Curve(from.x, midX, to.x, t), UIKit::Curve(from.y, midY, to.y, t), 0}));
+        if (PlayView* now = view.get())
+            label->transform()->SetPosition(now->WorldToUi({Curve(from.x, midX, to.x, t), Curve(from.y, midY, to.y, t), 0}));
         if (t >= 1) break;
         co_await WaitForFixedUpdate();
     }

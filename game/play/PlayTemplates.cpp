@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Physics2D.h"
 #include "engine/core/Templates.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
@@ -18,8 +19,6 @@
 #include "game/play/Item.h"
 #include "game/play/Layers.h"
 #include "game/play/Node.h"
-#include "game/play/PlayTools.h"
-#include "game/play/UIPlayScreen.h"
 
 using namespace engine;
 
@@ -56,6 +55,82 @@ void RegisterItem(const std::string& path) {
     });
 }
 
+// --- effects of the hints, boosters and the bonus phase ---------------------------------------------------------------------------
+
+// Breathes in scale for as long as it lives: highlights that stay until they are removed.
+class Pulse : public Behaviour {
+public:
+    float amount = 0.08f;
+    float period = 0.8f;
+
+protected:
+    void Update() override {
+        float s = 1 + amount * std::sin(Time::time * 6.2831853f / period);
+        transform()->localScale = {s, s, 1};
+    }
+};
+
+// Stays as placed.
+class Still : public Behaviour {};
+
+// Turns at a steady speed (the rainbow booster's swirl).
+class Spin : public Behaviour {
+public:
+    float degreesPerSecond = 360;
+
+protected:
+    void Update() override { transform()->localRotation += degreesPerSecond * Time::deltaTime; }
+};
+
+// Swings down once like a hammer blow.
+class Swing : public Behaviour {
+protected:
+    void OnEnable() override {
+        transform()->localRotation = 40;
+        Tween::RotateTo(gameObject(), -20, 0.45f, Ease::InBack);
+    }
+};
+
+// Stretches along its length once (the line boosters' sweep).
+class Stretch : public Behaviour {
+protected:
+    void OnEnable() override {
+        transform()->localScale = {1, 0.2f, 1};
+        Tween::ScaleTo(gameObject(), {1, 9, 1}, 0.35f, Ease::OutQuad);
+    }
+};
+
+// A board effect under `path` drawn with the picture of the template `art` (the effects of the
+// hints and boosters reuse the play scene's effect art).
+template <class Motion>
+void RegisterBoardSprite(const std::string& path, const std::string& art, int order = 0) {
+    Templates::Register(path, [path, art, order](Transform* parent) {
+        size_t slash = path.find_last_of('/');
+        GameObject* go = GameObject::Create(path.substr(slash + 1), parent);
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = PlayTemplates::SpriteFor(art);
+        sr->SetSortingLayer("Effect");
+        sr->sortingOrder = order;
+        go->AddComponent<Motion>();
+        return go;
+    });
+}
+
+// A picture in the world drawn at `size` (the bonus stars and their trail).
+void RegisterWorldSprite(const std::string& path, const std::string& layer, float size) {
+    Templates::Register(path, [path, layer, size](Transform* parent) {
+        size_t slash = path.find_last_of('/');
+        GameObject* go = GameObject::Create(path.substr(slash + 1), parent);
+        go->transform()->localScale = {size, size, 1};
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = PlayTemplates::SpriteFor(path);
+        sr->SetSortingLayer(layer);
+        sr->sortingOrder = 10;
+        return go;
+    });
+}
+
+
 // --- Art: picture sizes and the look of the effects (tools/art/make_art.py draws them) -----
 
 // The size of a template's picture in board units, by its path without "Prefabs/". Each
@@ -73,6 +148,7 @@ Vector2 PictureSize(const std::string& rel) {
     if (starts("Effects/Striped")) return {1.6f, 1.6f};
     if (rel == "Effects/Moves Ring") return {1.8f, 1.8f};
     if (rel == "Effects/Booster Active") return {1.3f, 1.3f};
+    if (rel == "Effects/Selection" || rel == "Effects/Cursor") return {1.04f, 1.04f};  // round one cell
     if (starts("Effects/")) return {1.4f, 1.4f};
     // Beams reach past the edges of the largest board.
     if (starts("StripeAnim/BigStripeAnim")) return {2.88f, 19.2f};
@@ -116,6 +192,9 @@ float FadeOut(float t, float from) {
 class EffectMotion : public Behaviour {
 public:
     float duration = 0.5f;
+    // Shown only over the board's cells (beams and blasts that reach past its edge), while the
+    // cells' masks are on.
+    bool clipToBoard = false;
 
 protected:
     void OnEnable() override {
@@ -130,6 +209,13 @@ protected:
         m_renderers.emplace_back(gameObject()->GetComponent<SpriteRenderer>());
         for (Transform* c : transform()->children())
             m_renderers.emplace_back(c->gameObject()->GetComponent<SpriteRenderer>());
+        if (clipToBoard) {
+            bool masked = false;
+            for (SpriteMask* m : SpriteMask::All()) masked = masked || (m->isActiveAndEnabled());
+            for (auto& r : m_renderers)
+                if (SpriteRenderer* sr = r.get())
+                    sr->maskInteraction = masked ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::None;
+        }
         Pose(0);
         Handle<EffectMotion> self(this);
         m_motion = Tween::Value(gameObject(), 0.f, 1.f, std::max(length, 0.01f), [self](float t) {
@@ -237,6 +323,8 @@ std::vector<Fly> Ring(int count, float distance, float spin, float scaleFrom, fl
 // Gives the effect object of `path` its motion and its parts.
 void BuildEffect(GameObject* go, const std::string& path) {
     auto* b = go->AddComponent<BurstEffect>();
+    // The blasts of bombs and combinations are large: they keep to the board.
+    b->clipToBoard = path.starts_with("Effects/Explosion") || path == Configure::RainbowExplosion();
     int colour = EffectColour(path);
     std::string crumb = colour ? std::string("crumb_") + kColourNames[colour - 1] : "crumb_blue";
     auto parts = [&](const std::vector<Fly>& flies, const std::vector<SpriteRef>& sprites) {
@@ -291,6 +379,7 @@ void RegisterBeam(const std::string& path, const std::string& head) {
         GameObject* go = MakeSprite(parent, path, "Effect");
         auto* beam = go->AddComponent<BeamEffect>();
         beam->duration = 0.8f;
+        beam->clipToBoard = true;
         bool wide = path.find("BigStripeAnim") != std::string::npos;
         SpriteRef sprite = PartSprite(head, wide ? Vector2{1.44f, 2.88f} : Vector2{0.72f, 1.44f});
         AddPart(go, sprite, 1);
@@ -433,12 +522,28 @@ void Register() {
     for (const auto& p : {Configure::XBreakerAnimation1(), Configure::XBreakerAnimation2(), Configure::RowBreakerAnimation()})
         RegisterBeam(p, "head_white");  // art
 
-    // Hints and boosters: the hint button and dialog, the booster bar and purchase popups, the
-    // no-matches popup, the hint highlight, the oven's cell highlight and the booster animations.
-    PlayTools::RegisterTemplates();
+    // The hint highlight, the oven's cell highlight and the booster animations.
+    RegisterBoardSprite<Pulse>("Effects/Hint", Configure::BoosterActive(), 2);
+    // The picked-up piece and the keyboard cursor.
+    RegisterBoardSprite<Pulse>("Effects/Selection", "Effects/Selection", 4);
+    RegisterBoardSprite<Still>("Effects/Cursor", "Effects/Cursor", 5);
+    RegisterBoardSprite<Pulse>(Configure::BoosterActive(), Configure::BoosterActive(), -1);
+    RegisterBoardSprite<Swing>("Prefabs/PlayScene/Booster/HammerAnim", Configure::StarExplode(), 3);
+    RegisterBoardSprite<Stretch>("Prefabs/PlayScene/Booster/ColumnAnim", Configure::ColRowBreaker6(), 3);
+    Templates::Register("Prefabs/PlayScene/Booster/RowAnim", [](Transform* parent) {
+        // The column sweep, turned across.
+        GameObject* go = Templates::Instantiate("Prefabs/PlayScene/Booster/ColumnAnim", parent);
+        if (go) {
+            go->name = "RowAnim";
+            go->transform()->localRotation = 90;
+        }
+        return go;
+    });
+    RegisterBoardSprite<Spin>("Prefabs/PlayScene/Booster/RainbowAnim", Configure::RainbowExplosion(), 3);
 
-    // Level end: the target, completed, win and lose popups, the bonus stars and effects.
-    UIPlayScreen::RegisterTemplates();
+    // The bonus phase: the stars flying from the moves counter and their trail.
+    RegisterWorldSprite(Configure::StarGold(), "UI", 0.7f);
+    RegisterWorldSprite("Effects/BonusFly", "Effect", 0.6f);
 }
 
 }  // namespace PlayTemplates

@@ -16,7 +16,6 @@
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayHud.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 
@@ -81,33 +80,62 @@ bool Board::AcceptsInput() const { return state == GAME_STATE::WAITING_USER_SWAP
 
 // --- input ---------------------------------------------------------------------------------
 
-void Board::Update() { InputCheck(); }
+void Board::Update() {
+    InputCheck();
+    ShowPicking();
+}
 
 void Board::InputCheck() {
     if (AcceptsInput()) {
         GameObject* help = Configure::instance->touchIsSwallowed ? GameObject::Find("Help") : nullptr;
         if (help && help->activeInHierarchy()) {
-            // the tutorial's help screen owns the touches this frame
-        } else if (booster == BOOSTER_TYPE::NONE) {
-            if (Input::GetMouseButtonDown(0)) {
-                Item* it = ItemUnderPointer();
-                if (it && it->Movable()) {
-                    it->drag = true;
-                    it->mousePostion = it->GetMousePosition();
-                    it->deltaPosition = Vector3::zero();
-                    movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
-                }
-            } else if (Input::GetMouseButtonUp(0)) {
-                if (Item* it = ItemUnderPointer()) {
-                    it->drag = false;
-                    it->swapDirection = Vector3::zero();
-                }
-            }
-        } else if (Input::GetMouseButtonDown(0)) {
-            if (Item* it = ItemUnderPointer()) DestroyBoosterItems(it);
+            // the tutorial's help screen owns the touches (and keys) this frame
+        } else {
+            PointerCheck();
+            KeyCheck();
         }
     }
     if (state == GAME_STATE::DESTROYING_ITEMS && IsStable()) SetState(GAME_STATE::WAITING_USER_SWAP);
+}
+
+void Board::PointerCheck() {
+    if (booster != BOOSTER_TYPE::NONE) {
+        if (Input::GetMouseButtonDown(0))
+            if (Item* it = ItemUnderPointer()) DestroyBoosterItems(it);
+        return;
+    }
+    if (Input::GetMouseButtonDown(0)) {
+        Item* it = ItemUnderPointer();
+        m_pressedItem = it;
+        cursorRow = cursorColumn = -1;  // the mouse took over from the keys
+        if (it && it->Movable()) {
+            it->drag = true;
+            it->mousePostion = it->GetMousePosition();
+            it->deltaPosition = Vector3::zero();
+            movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
+        } else if (it) {
+            ShakeItem(it);  // caged, chocolate, rock candy: it cannot go anywhere
+        }
+    } else if (Input::GetMouseButtonUp(0)) {
+        Item* it = ItemUnderPointer();
+        // A click: released over the piece it was pressed on, which has not begun a swap.
+        const bool click = it && it == m_pressedItem.get() && it->drag && it->swapDirection == Vector3::zero();
+        m_pressedItem.reset();
+        if (it) {
+            it->drag = false;
+            it->swapDirection = Vector3::zero();
+        }
+        // A click picks a piece up; the next click swaps it with a neighbour, and a click on
+        // it again, beside it or beside the pieces puts it down.
+        Item* picked = selectedItem.get();
+        if (!click || !it->Movable()) {
+            if (!it || !it->Movable()) ClearSelection();
+        } else if (!picked) {
+            SelectItem(it);
+        } else if (picked == it || !SwapSelectedWith(it->node)) {
+            ClearSelection();
+        }
+    }
 }
 
 void Item::Update() {
@@ -200,6 +228,7 @@ void Item::Swap(bool forced) {
 }
 
 void Item::OnStartSwap() {
+    board->ClearSelection();
     SetSortingOrder(1);
     if (AudioManager::instance) AudioManager::instance->SwapAudio();
     swapWork = TurnWork(board);
@@ -241,7 +270,7 @@ void Item::OnCompleteSwap(bool forced) {
 
     if (!forced) {
         board->moveLeft -= 1;
-        if (auto* top = board->uiTop.get()) top->DecreaseMoves(false);
+        if (PlayView* v = board->view.get()) v->MovesDecreased(false);
     }
 
     if (special) {

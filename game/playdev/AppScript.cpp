@@ -10,6 +10,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/services/Services.h"
 #include "engine/ui/EventSystem.h"
@@ -24,7 +25,7 @@
 #include "game/data/GameData.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "game/playdev/HeadlessRun.h"
 #include "game/playdev/PlayDriver.h"
 
@@ -96,6 +97,8 @@ public:
                 return "popup " + arg + " not open within 60 s";
             return std::nullopt;
         }
+        if (verb == "key") return Key(arg);
+        if (verb == "tap") return Tap(arg);
         if (verb == "autoplay") {
             if (!arg.empty()) return std::string("autoplay takes nothing");
             return Autoplay();
@@ -109,6 +112,33 @@ public:
     }
 
 private:
+    std::optional<std::string> Key(const std::string& name) {
+        static const std::pair<const char*, KeyCode> kKeys[] = {
+            {"Left", KeyCode::Left},     {"Right", KeyCode::Right},   {"Up", KeyCode::Up},
+            {"Down", KeyCode::Down},     {"Space", KeyCode::Space},   {"Return", KeyCode::Return},
+            {"H", KeyCode::H},           {"1", KeyCode::Alpha1},      {"2", KeyCode::Alpha2},
+            {"3", KeyCode::Alpha3},      {"4", KeyCode::Alpha4},      {"5", KeyCode::Alpha5},
+            {"Escape", KeyCode::Escape}};
+        for (const auto& [n, k] : kKeys)
+            if (name == n) {
+                m_engine.input().QueueKey(k);
+                m_engine.Tick(1.f / 60.f);
+                return std::nullopt;
+            }
+        return "no key '" + name + "'";
+    }
+
+    std::optional<std::string> Tap(const std::string& arg) {
+        Board* b = Board::Instance;
+        if (!b) return std::string("tap needs the play scene");
+        int r = -1, c = -1;
+        std::istringstream in(arg);
+        if (!(in >> r >> c) || !b->GetNode(r, c))
+            return "tap takes a row and a column of the board, not '" + arg + "'";
+        PlayDriver(m_engine).Tap(r, c);
+        return std::nullopt;
+    }
+
     std::optional<std::string> Press(const std::string& path) {
         if (path.empty()) return std::string("press needs an object path");
         GameObject* obj = GameObject::Find(path);

@@ -7,6 +7,8 @@
 //   wait SECONDS      let simulated time pass (0 … 600)
 //   wait-scene NAME   let time pass until scene NAME is shown and its fade is over (60 s at most)
 //   wait-popup NAME   let time pass until the popup object NAME is open (60 s at most)
+//   key NAME          a key press (Left, Right, Up, Down, Space, Return, H, 1 … 5, Escape), then one frame
+//   tap ROW COLUMN    a click on the board's cell, then one frame
 //   autoplay          the bot plays the level in play until it is won or lost
 //   state             print "scene=… popups=A,B coins=… opened=… level=… music=… sound=…"
 // Every command is echoed as "> command" before it runs. '#' starts a comment.

@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/GameData.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayScene.h"
 #include "game/playdev/PlayDriver.h"
 
 namespace HeadlessRun {

@@ -18,7 +18,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/play/Board.h"
-#include "game/play/BoosterBar.h"
+#include "game/hud/BoosterBar.h"
 #include "game/playdev/CellCodes.h"
 #include "game/play/Configure.h"
 #include "game/playdev/HeadlessRun.h"
@@ -27,7 +27,7 @@
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
 #include "game/playdev/PlayDriver.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 
 using namespace engine;
 

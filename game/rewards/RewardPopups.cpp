@@ -10,7 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Animator.h"
 #include "game/play/Configure.h"
-#include "game/play/UIKit.h"
+#include "game/hud/UIKit.h"
 #include "game/rewards/DailyRewards.h"
 #include "game/rewards/FortuneWheel.h"
 #include "game/rewards/RewardArt.h"

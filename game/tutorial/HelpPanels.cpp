@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/hud/UIKit.h"
 #include "game/play/Configure.h"
-#include "game/play/UIKit.h"
 #include "game/tutorial/HelpPopup.h"
 #include "game/tutorial/NewHelpController.h"
 

@@ -21,12 +21,13 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "game/play/PlayScene.h"
 #include "game/tutorial/HelpPopup.h"
 
 using namespace engine;
 
 namespace {
+
+const char* const kPlayScene = "3.PlayScene";
 
 bool In(int level, std::initializer_list<int> levels) {
     return std::find(levels.begin(), levels.end(), level) != levels.end();
@@ -468,7 +469,7 @@ void NewHelpController::SelfDisactive() {
     Board* board = Board::Instance;
     if (!bIsOnMap && board) {
         board->Hint();
-        if (wasHelp && SceneManager::GetActiveSceneName() == PlayScene::kName &&
+        if (wasHelp && SceneManager::GetActiveSceneName() == kPlayScene &&
             engine::GameServer::Current().InternetReachable())
             engine::Adverts::Current().ShowBanner(true);
     }

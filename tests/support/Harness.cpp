@@ -74,3 +74,5 @@ bool Harness::LogContains(const std::string& fragment) const {
 }
 
 }  // namespace testing_support
+
+void testing_support::Harness::PressKey(engine::KeyCode key) { m_engine->input().QueueKey(key); }

@@ -50,6 +50,8 @@ public:
     void MoveWorld(engine::Vector3 world);
     void ReleaseWorld(engine::Vector3 world);
     engine::Vector2 WorldToScreen(engine::Vector3 world) const;
+    // A key pressed before the next frame.
+    void PressKey(engine::KeyCode key);
 
     // Log lines seen since the harness started (or since ClearLog).
     const std::vector<std::string>& log() const { return m_log; }

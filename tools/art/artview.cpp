@@ -44,7 +44,7 @@
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/playdev/PlayDriver.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/PlayTemplates.h"
 #include "game/playdev/TiledWriter.h"
 
@@ -204,7 +204,7 @@ int Effects(const fs::path& content, const std::string& out) {
     Engine engine(Engine::Options{1, 1280, 1280});
     Resources::SetContentRoot(content);
     PlayScene::EnsureControllers();
-    PlayTemplates::Register();
+    PlayScene::RegisterTemplates();
     GameObject* cam = GameObject::Create("Main Camera");
     cam->transform()->localPosition = {0, 0, -10};
     auto* camera = cam->AddComponent<Camera>();
@@ -303,7 +303,7 @@ int Beams(const fs::path& content, const std::string& out, float age) {
     Engine engine(Engine::Options{1, 720, 1280});
     Resources::SetContentRoot(content);
     PlayScene::EnsureControllers();
-    PlayTemplates::Register();
+    PlayScene::RegisterTemplates();
     GameObject* cam = GameObject::Create("Main Camera");
     cam->transform()->localPosition = {0, 0, -10};
     auto* camera = cam->AddComponent<Camera>();

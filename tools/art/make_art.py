@@ -1324,6 +1324,76 @@ def mini_coin(size):
     return doc
 
 
+def cell_frame(size, colour, light, dashed=False):
+    """A rounded frame round one cell: the picked-up piece (solid) or the keyboard cursor (dashed)."""
+    doc = Doc(size, size)
+    w = size * 0.075
+    pts = rounded(rect_pts(w, w, size - w, size - w), size * 0.16)
+    dash = f"{num(size * 0.14)} {num(size * 0.09)}" if dashed else None
+    doc.path(poly_d(pts), "none", stroke=colour, stroke_width=w * 1.4, stroke_opacity=0.9, stroke_dasharray=dash,
+             stroke_linejoin="round")
+    doc.path(poly_d(pts), "none", stroke=light, stroke_width=w * 0.5, stroke_dasharray=dash, stroke_linejoin="round")
+    return doc
+
+
+
+# --- the tool buttons of the play screen: hint and the five boosters --------------------------
+
+def _arrow_pts(x0, y, x1, half, head):
+    """A straight arrow from x0 to x1 at height y, pointing at x1."""
+    d = 1 if x1 > x0 else -1
+    hx = x1 - d * head
+    return [(x0, y - half), (hx, y - half), (hx, y - half * 2.4), (x1, y), (hx, y + half * 2.4), (hx, y + half),
+            (x0, y + half)]
+
+
+def draw_icon_hammer():
+    doc = Doc(CELL, CELL)
+    handle = [(40, 44), (50, 44), (56, 88), (46, 90)]
+    doc.poly(handle, doc.linear([(0, GINGER[0]), (100, GINGER[2])], 0, 0, 100, 0), stroke=GINGER[3], stroke_width=2)
+    head = rounded(rect_pts(16, 20, 80, 48), 8)
+    head = [(x, y) for x, y in head]
+    doc.poly(head, doc.linear([(0, STEEL[0]), (50, STEEL[1]), (100, STEEL[2])]), stroke=STEEL[3], stroke_width=2.4)
+    doc.rect(22, 24, 52, 7, WHITE, rx=3, opacity=0.6)
+    return doc
+
+
+def draw_icon_line(vertical):
+    doc = Doc(CELL, CELL)
+    right = _arrow_pts(46, 48, 88, 6, 16)
+    left = _arrow_pts(50, 48, 8, 6, 16)
+    fill = doc.linear([(0, GOLD[0]), (60, GOLD[1]), (100, GOLD[2])])
+    for arrow in (right, left):
+        if vertical:
+            arrow = [(y, x) for x, y in arrow]
+        doc.poly(arrow, fill, stroke=GOLD[3], stroke_width=2, stroke_linejoin="round")
+    return doc
+
+
+def draw_icon_swap():
+    """Two pieces changing places: the oven."""
+    doc = Doc(CELL, CELL)
+    piece(doc, 0, 30, 62, 15, shadow=False)
+    piece(doc, 4, 66, 34, 15, shadow=False)
+    for a0, a1, cx, cy in ((200, 290, 48, 48), (20, 110, 48, 48)):
+        pts = arc_pts(cx, cy, 34, math.radians(a0), math.radians(a1), 10)
+        doc.path(poly_d(pts).rstrip("Z"), "none", stroke=GOLD[3], stroke_width=9, stroke_linecap="round")
+        doc.path(poly_d(pts).rstrip("Z"), "none", stroke=GOLD[1], stroke_width=5, stroke_linecap="round")
+    return doc
+
+
+def draw_icon_hint():
+    """A magnifying glass."""
+    doc = Doc(CELL, CELL)
+    doc.poly([(58, 62), (66, 54), (90, 80), (82, 88)], doc.linear([(0, GINGER[1]), (100, GINGER[2])]),
+             stroke=GINGER[3], stroke_width=2)
+    doc.circle(40, 40, 28, doc.radial([(0, "#e8fbff"), (70, "#9fe3ff"), (100, "#5cc0f0")]), stroke=STEEL[3],
+               stroke_width=7)
+    doc.circle(40, 40, 28, "none", stroke=STEEL[1], stroke_width=3)
+    doc.ellipse(32, 30, 10, 6, WHITE, opacity=0.8, transform="rotate(-35 32 30)")
+    return doc
+
+
 def booster_ring(size):
     doc = Doc(size, size)
     c = size / 2
@@ -2271,6 +2341,13 @@ def build(root):
     write(root, "Effects/Rainbow", swirl(140))
     write(root, "Effects/Parts/spark", burst_star(40, GOLD[0]))
     write(root, "Effects/Booster Active", booster_ring(130))
+    write(root, "PlayScene/UI/IconHammer", draw_icon_hammer())
+    write(root, "PlayScene/UI/IconRow", draw_icon_line(False))
+    write(root, "PlayScene/UI/IconColumn", draw_icon_line(True))
+    write(root, "PlayScene/UI/IconSwap", draw_icon_swap())
+    write(root, "PlayScene/UI/IconHint", draw_icon_hint())
+    write(root, "Effects/Selection", cell_frame(120, GOLD[1], WHITE))
+    write(root, "Effects/Cursor", cell_frame(120, "#3fd0ff", WHITE, dashed=True))
     write(root, "Effects/StarExplode", burst_star(140, GOLD[1]))
     write(root, "Effects/Parts/star", mini_star(36, GOLD))
     write(root, "Effects/EffectCoinExplosion", glow_disc(140, GOLD[1]))

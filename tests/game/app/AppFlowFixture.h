@@ -23,7 +23,7 @@
 #include "game/data/GameData.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "tests/support/Harness.h"
 
 class AppFlow : public ::testing::Test {

@@ -12,9 +12,9 @@
 #include "game/app/SettingsPopups.h"
 #include "game/audio/SoundSettings.h"
 #include "game/play/Board.h"
-#include "game/play/BoosterBar.h"
-#include "game/play/UIBoosterPopup.h"
-#include "game/play/UIKit.h"
+#include "game/hud/BoosterBar.h"
+#include "game/hud/UIBoosterPopup.h"
+#include "game/hud/UIKit.h"
 
 using namespace engine;
 

@@ -18,6 +18,7 @@
 #include "engine/services/Services.h"
 #include "engine/time/Time.h"
 #include "game/app/CameraFitting.h"
+#include "game/hud/PlayLayout.h"
 
 using namespace engine;
 
@@ -190,12 +191,38 @@ TEST_F(AppFlow, CamerasRefitWhenTheWindowChangesShape) {
     Camera* cam = Camera::main();
     ASSERT_TRUE(cam);
     const float tall = cam->orthographicSize;  // 720 x 1280: aspect 0.5625
-    Screen::width = 900;
-    Screen::height = 1200;  // aspect 0.75
-    Screen::safeArea = {0, 0, 900, 1200};
+    // Aspect 0.6: the table's camera shows the whole board clear of the bars there (at 0.75 the
+    // play layout widens it past the table so that the pause button does not cover the board).
+    Screen::width = 600;
+    Screen::height = 1000;
+    Screen::safeArea = {0, 0, 600, 1000};
     h.StepFrames(2);
-    EXPECT_NEAR(cam->orthographicSize, CameraResolution::aiken(0.75f, CameraResolution::PlaySizes()), 1e-3);
+    EXPECT_NEAR(cam->orthographicSize, CameraResolution::aiken(0.6f, CameraResolution::PlaySizes()), 1e-3);
     EXPECT_NE(cam->orthographicSize, tall);
+    Screen::width = 720;
+    Screen::height = 1280;
+    Screen::safeArea = {0, 0, 720, 1280};
+}
+
+// The play scene as the app builds it (with its pause button) keeps the board clear at every
+// window shape, and the pause button stays pressable.
+TEST_F(AppFlow, ThePlaySceneKeepsTheBoardClearOfThePauseButtonAtEveryShape) {
+    LevelLoader::instance->level = 5;
+    LevelLoader::instance->LoadLevel(false);
+    Open(PlayScene::kName);
+    Run(3);
+    auto* layout = Find("CanvasUITop")->GetComponent<PlayLayout>();
+    ASSERT_TRUE(layout);
+    for (auto [w, hgt] : {std::pair{720, 1280}, std::pair{576, 1024}, std::pair{900, 1200}, std::pair{1280, 720},
+                          std::pair{2560, 1080}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        Screen::width = w;
+        Screen::height = hgt;
+        Screen::safeArea = {0, 0, float(w), float(hgt)};
+        h.StepFrames(2);
+        EXPECT_EQ(layout->CoveringElement(), "");
+        EXPECT_TRUE(Find("CanvasUITop/BtnSetting")->activeInHierarchy());
+    }
     Screen::width = 720;
     Screen::height = 1280;
     Screen::safeArea = {0, 0, 720, 1280};

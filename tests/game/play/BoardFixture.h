@@ -17,7 +17,7 @@
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
 #include "game/playdev/PlayDriver.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "game/playdev/TiledWriter.h"
 #include "tests/support/Harness.h"
 

@@ -6,10 +6,10 @@
 #include "engine/services/Analytics.h"
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
-#include "game/play/PlayHud.h"
+#include "game/hud/PlayHud.h"
 #include "engine/services/Services.h"
-#include "game/play/UILosePopup.h"
-#include "game/play/UIWinPopup.h"
+#include "game/hud/UILosePopup.h"
+#include "game/hud/UIWinPopup.h"
 #include "tests/game/play/BoardFixture.h"
 
 class LevelEndTest : public BoardTest {

@@ -17,7 +17,7 @@
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/EffectPool.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/PlayTemplates.h"
 #include "tests/support/Harness.h"
 
@@ -99,7 +99,7 @@ protected:
     testing_support::Harness h;
     void SetUp() override {
         PlayScene::EnsureControllers();
-        PlayTemplates::Register();
+        PlayScene::RegisterTemplates();
     }
 
     static std::vector<SpriteRenderer*> Sprites(GameObject* go) {
@@ -300,3 +300,28 @@ TEST_F(Art, BeamsSweepOutAndFadeWithinASecond) {
 }
 
 }  // namespace
+
+TEST_F(Art, BeamsAndBlastsKeepToTheBoardsCellsWhileTheirMasksAreOn) {
+    const std::vector<std::string> clipped{Configure::StripeAnim("StripeAnim", 1), Configure::StripeAnim("BigStripeAnim", 2),
+                                           Configure::XBreakerAnimation1(), Configure::EffectByColor("Explosion", 3),
+                                           Configure::RainbowExplosion()};
+    GameObject* cell = Templates::Instantiate(Configure::Mask());
+    ASSERT_NE(cell, nullptr);
+    for (bool masksOn : {true, false}) {
+        cell->SetActive(masksOn);
+        for (const std::string& path : clipped) {
+            SCOPED_TRACE(path + (masksOn ? " (masks on)" : " (masks off)"));
+            GameObject* go = Templates::Instantiate(path);
+            ASSERT_NE(go, nullptr);
+            for (SpriteRenderer* sr : Sprites(go))
+                EXPECT_EQ(sr->maskInteraction,
+                          masksOn ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::None)
+                    << "without masks (the tutorial's help) they show whole";
+            Destroy(go);
+        }
+    }
+    // A piece's own small burst is not cut.
+    GameObject* small = Templates::Instantiate(Configure::EffectByColor("Cookie Explosion", 1));
+    cell->SetActive(true);
+    for (SpriteRenderer* sr : Sprites(small)) EXPECT_EQ(sr->maskInteraction, SpriteMaskInteraction::None);
+}

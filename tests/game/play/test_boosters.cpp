@@ -9,10 +9,10 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
-#include "game/play/BoosterBar.h"
+#include "game/hud/BoosterBar.h"
 #include "engine/services/Analytics.h"
 #include "tests/support/Services.h"
-#include "game/play/UIBoosterPopup.h"
+#include "game/hud/UIBoosterPopup.h"
 #include "engine/core/Random.h"
 #include "tests/game/play/BoardFixture.h"
 
@@ -307,6 +307,10 @@ TEST_F(BoosterTest, TooFewCoinsOpenTheFreeCoinsPopupAndChangeNothing) {
     auto* popup = engine::GameObject::Find("RowBoosterPopup(Clone)")->GetComponent<UIBoosterPopup>();
     popup->BuyButtonClick(1);
     EXPECT_EQ(opened.back(), "Prefabs/Popups/FreeCoinByVideo");
+    // Whatever the free-coins popup does, the press is answered where it was made.
+    engine::Transform* toast = popup->transform()->Find("Toast");
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->gameObject()->GetComponent<engine::ui::Text>()->text, "Not enough coins");
     EXPECT_EQ(data->GetPlayerCoin(), config().rowBreakerCost1 - 1);
     EXPECT_EQ(data->GetRowBreaker(), 0);
     EXPECT_EQ(b->booster, BOOSTER_TYPE::NONE);

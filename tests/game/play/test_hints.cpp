@@ -8,7 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/play/HintSearch.h"
-#include "game/play/RequestHintController.h"
+#include "game/hud/RequestHintController.h"
 #include "engine/services/Adverts.h"
 #include "tests/game/play/BoardFixture.h"
 #include "tests/support/Services.h"

@@ -8,7 +8,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Selectable.h"
 #include "game/playdev/HeadlessRun.h"
-#include "game/play/UIAnimControllers.h"
+#include "game/hud/PlayHud.h"
+#include "game/hud/UIAnimControllers.h"
 #include "tests/game/play/LevelEndFixture.h"
 #include "tests/support/Services.h"
 
@@ -267,7 +268,7 @@ TEST_F(LevelEndTest, ContinuingForCoinsSetsExactlyFiveMovesAndCountsTheRevive) {
 
     LosePopup()->KeepButtonClick();
     EXPECT_EQ(b->moveLeft, 5);
-    EXPECT_EQ(b->uiTop->moves, 5);
+    EXPECT_EQ(UITop::instance->moves, 5);
     EXPECT_EQ(b->state, GAME_STATE::WAITING_USER_SWAP);
     EXPECT_EQ(data.GetPlayerCoin(), 75);
     EXPECT_EQ(K::REVIVE_LEVEL_.Get(1), 2);

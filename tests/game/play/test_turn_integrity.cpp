@@ -177,3 +177,29 @@ TEST_P(ShippedLevel, TwentySeedsPlayOutToTheirEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& p) { return "Level" + std::to_string(p.param); });
+// --- the rules without a play screen (headless rule runs, tools): the board plays on -----------
+
+TEST_F(BoardTest, WithoutAViewASwapScoresAndSpendsItsMove) {
+    Grid g = PatternGrid(7, 7);
+    Put(g, 3, 3, "*");
+    Put(g, 3, 4, "B");
+    Board* b = Play(GridDraft(g));
+    ASSERT_NE(b, nullptr);
+    b->view.reset();
+    const int moves = b->moveLeft;
+    ASSERT_TRUE(driver.Swap(3, 3, SWAP_DIRECTION::RIGHT));
+    ASSERT_TRUE(driver.RunUntilSettled(120));
+    EXPECT_EQ(b->moveLeft, moves - 1);
+    EXPECT_GT(b->score, 0);
+    EXPECT_TRUE(driver.AcceptsSwap());
+}
+
+TEST_F(BoardTest, WithoutAViewAUsedBoosterIsDisarmedByTheBoard) {
+    Board* b = Play(GridDraft(PatternGrid(7, 7)));
+    ASSERT_NE(b, nullptr);
+    b->view.reset();
+    b->booster = BOOSTER_TYPE::SINGLE_BREAKER;
+    b->DestroyBoosterItems(b->GetNode(3, 3)->item);
+    EXPECT_EQ(b->booster, BOOSTER_TYPE::NONE);
+    EXPECT_TRUE(driver.RunUntilSettled(120));
+}

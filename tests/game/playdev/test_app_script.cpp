@@ -104,6 +104,8 @@ TEST(AppScript, FaultsNameTheLineAndExitWithTwo) {
         {"AutoplayOffTheBoard", "autoplay\n", "script:1: autoplay needs the play scene"},
         {"StateWithWords", "state now\n", "script:1: state takes nothing"},
         {"UnknownCommand", "jump 3\n", "script:1: unknown command 'jump'"},
+        {"UnknownKey", "key F7\n", "script:1: no key 'F7'"},
+        {"TapOffTheBoard", "tap 1 1\n", "script:1: tap needs the play scene"},
         // A locked level's button is there but the lock is only visible: the press is taken,
         // and no popup opens.
         {"LockedLevelOpensNothing",
@@ -126,4 +128,23 @@ TEST(AppScript, APressOnACoveredButtonIsRefused) {
                           "press CanvasMapUI/BtnPackage\n");
     EXPECT_EQ(o.status, 2);
     EXPECT_NE(o.err.find("script:5: CanvasMapUI/BtnPackage is covered by"), std::string::npos) << o.err;
+}
+
+TEST(AppScript, KeysAndTapsPlayTheBoard) {
+    Outcome o = RunScript(kToMap +
+                          "press CanvasMap/Scroll View/Content/Levels/Level1/Button\n"
+                          "press CanvasUIPopup/LevelPopup(Clone)/BtnPlay\n"
+                          "wait-scene 3.PlayScene\n"
+                          "wait 8\n"
+                          "tap 40 1\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("script:8: tap takes a row and a column of the board, not '40 1'"), std::string::npos)
+        << o.err;
+    o = RunScript(kToMap +
+                  "press CanvasMap/Scroll View/Content/Levels/Level1/Button\n"
+                  "press CanvasUIPopup/LevelPopup(Clone)/BtnPlay\n"
+                  "wait-scene 3.PlayScene\n"
+                  "wait 8\n"
+                  "tap 2 2\nkey Down\nkey Space\n");
+    EXPECT_EQ(o.status, 0) << o.err;
 }

@@ -1,0 +1,260 @@
+#include "game/hud/PlayHud.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Camera.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Time.h"
+#include "game/play/Board.h"
+#include "game/play/Configure.h"
+#include "game/play/EffectPool.h"
+#include "game/play/LevelLoader.h"
+#include "game/play/PlayTemplates.h"
+#include "game/hud/UIAnimControllers.h"
+#include "game/hud/UIKit.h"
+
+using namespace engine;
+
+// --- top bar ---------------------------------------------------------------------------------
+
+void UITop::Awake() {
+    if (!instance) instance = this;
+}
+
+void UITop::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::string UITop::LevelLabel(int level) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d", level);
+    return buf;
+}
+
+void UITop::Start() {
+    LevelLoader* l = LevelLoader::instance;
+    if (!l) return;
+    if (auto* t = levelText.get()) t->text = LevelLabel(l->level);
+    // Not a literal: GCC 12 misreads that assignment at -O2 (-Wrestrict).
+    if (auto* t = scoreText.get()) t->text = std::to_string(0);
+    moves = l->moves;
+    ShowMoves(moves);
+    star1 = l->score1Star;
+    star2 = l->score2Star;
+    star3 = l->score3Star;
+    if (auto* bar = progess.get()) bar->fillAmount = 0;
+}
+
+void UITop::ShowMoves(int value) {
+    if (auto* t = movesText.get()) t->text = std::to_string(value);
+}
+
+void UITop::UpdateScoreAmount(int score) { StartCoroutine(CountScore(score)); }
+
+Routine UITop::CountScore(int to) {
+    const int from = start;
+    const float began = Time::time;
+    for (;;) {
+        float t = duration > 0 ? (Time::time - began) / duration : 1.f;
+        if (t >= 1) break;
+        if (auto* label = scoreText.get()) label->text = std::to_string(int(float(from) + float(to - from) * t));
+        co_await NextFrame();
+    }
+    start = to;
+    if (auto* label = scoreText.get()) label->text = std::to_string(to);
+}
+
+void UITop::UpdateProgressBar(int score) {
+    // Only the band the score lies in is greeted, so a jump past two thresholds greets the higher.
+    struct Band {
+        int threshold;
+        bool* greeting;
+        Handle<ui::Image> mark;
+        Handle<UiBurst> burst;
+    };
+    const Band bands[3] = {{star3, &greeting3, progressStar3, GetStar3},
+                           {star2, &greeting2, progressStar2, GetStar2},
+                           {star1, &greeting1, progressStar1, GetStar1}};
+    for (const Band& b : bands) {
+        if (score < b.threshold) continue;
+        if (!*b.greeting) {
+            *b.greeting = true;
+            StartCoroutine(Star2Gold(b.mark));
+            if (UiBurst* burst = b.burst.get()) burst->Play();
+        }
+        break;
+    }
+    progress = star3 > 0 ? float(score) / float(star3) : 0.f;
+    StartCoroutine(FillBar(progress));
+}
+
+Routine UITop::Star2Gold(Handle<ui::Image> mark) {
+    co_await WaitForSeconds(duration);
+    if (ui::Image* img = mark.get()) {
+        img->sprite = PlayTemplates::SpriteFor(Configure::ProgressGoldStar());
+        img->color = engine::Color::White();  // the picture is gold itself
+    }
+}
+
+Routine UITop::FillBar(float to) {
+    ui::Image* bar = progess.get();
+    if (!bar) co_return;
+    const float from = bar->fillAmount;
+    const float target = std::min(to, 1.f);  // a fill above 1 shows as full
+    const float began = Time::time;
+    for (;;) {
+        float t = duration > 0 ? (Time::time - began) / duration : 1.f;
+        bar = progess.get();
+        if (!bar) co_return;
+        if (t >= 1) break;
+        bar->fillAmount = from + (target - from) * t;
+        co_await NextFrame();
+    }
+    bar->fillAmount = target;
+}
+
+void UITop::RingEffect() {
+    ui::Text* label = movesText.get();
+    if (!label) return;
+    EffectPool::Place(Configure::RingExplosion(), UIKit::UiToWorld(label->transform()->position()), 1.f);
+}
+
+void UITop::DecreaseMoves(bool effect) {
+    if (effect) RingEffect();
+    if (moves <= 0) return;
+    moves -= 1;
+    ShowMoves(moves);
+    if (moves > 0 && !effect)
+        if (PunchAnimation* p = descreamove.get()) p->punch();
+}
+
+void UITop::InsCrease(bool effect) {
+    if (effect) RingEffect();
+    int plus = Configure::instance ? Configure::instance->plusMoves : 5;
+    StartCoroutine(CountMovesUp(moves, moves + plus));
+    if (PunchAnimation* p = descreamove.get()) p->punch();
+}
+
+Routine UITop::CountMovesUp(int from, int to) {
+    const float began = Time::time;
+    for (;;) {
+        float t = duration > 0 ? (Time::time - began) / duration : 1.f;
+        if (t >= 1) break;
+        ShowMoves(int(float(from) + float(to - from) * t));
+        co_await NextFrame();
+    }
+    // Moves spent while the label counted are kept: only the added ones are added.
+    moves += to - from;
+    ShowMoves(moves);
+}
+
+void UITop::Add5Moves() {
+    RingEffect();
+    moves += Configure::instance ? Configure::instance->plusMoves : 5;
+    ShowMoves(moves);
+}
+
+Vector3 UITop::TargetIconWorldPosition(int order) const {
+    if (Board* b = Board::Instance)
+        if (GameObject* icon = b->TargetIcon(order).get()) return UIKit::UiToWorld(icon->transform()->position());
+    // No icon (a scene without the bar): aim at its place across the top of the screen.
+    Camera* cam = Camera::main();
+    float top = cam ? cam->transform()->position().y + cam->orthographicSize * 0.85f : 6.f;
+    return {-1.5f + float(order - 1), top, 0};
+}
+
+// --- target icons ----------------------------------------------------------------------------
+
+namespace {
+std::string IconTemplate(TARGET_TYPE type, int color, float* scale) {
+    switch (type) {
+        case TARGET_TYPE::COOKIE:
+            *scale = 1;
+            return color >= 1 && color <= 6 ? Configure::CookiePrefab(color) : std::string();
+        case TARGET_TYPE::MARSHMALLOW: *scale = 1; return Configure::Marshmallow();
+        case TARGET_TYPE::WAFFLE: *scale = 0.85f; return Configure::Waffle1();
+        case TARGET_TYPE::COLLECTIBLE:
+            *scale = 1;
+            return color >= 1 && color <= 20 ? Configure::ItemsPrefab("collectible", color) : std::string();
+        case TARGET_TYPE::COLUMN_ROW_BREAKER: return Configure::ColumnRowBreaker();
+        case TARGET_TYPE::BOMB_BREAKER: return Configure::GenericBombBreaker();
+        case TARGET_TYPE::X_BREAKER: return Configure::GenericXBreaker();
+        case TARGET_TYPE::CAGE: *scale = 1; return Configure::Cage1();
+        case TARGET_TYPE::RAINBOW: return Configure::CookieRainbow();
+        case TARGET_TYPE::GINGERBREAD: return Configure::GingerbreadGeneric();
+        case TARGET_TYPE::CHOCOLATE: return Configure::Chocolate1();
+        case TARGET_TYPE::ROCK_CANDY: return Configure::RockCandyGeneric();
+        case TARGET_TYPE::NONE:
+        case TARGET_TYPE::SCORE: break;
+    }
+    return {};
+}
+}  // namespace
+
+bool LayoutTargetSlot(const TargetSlot& slot, int n) {
+    LevelLoader* l = LevelLoader::instance;
+    if (!l || n < 1 || n > 4) return false;
+    const TARGET_TYPE types[4] = {l->target1Type, l->target2Type, l->target3Type, l->target4Type};
+    const int amounts[4] = {l->target1Amount, l->target2Amount, l->target3Amount, l->target4Amount};
+    const int colors[4] = {l->target1Color, l->target2Color, l->target3Color, l->target4Color};
+    TARGET_TYPE type = types[n - 1];
+    ui::Image* icon = slot.icon.get();
+    if (type == TARGET_TYPE::NONE || type == TARGET_TYPE::SCORE) {
+        if (icon && icon->transform()->parent()) icon->transform()->parent()->gameObject()->SetActive(false);
+        return false;
+    }
+    float scale = -1;
+    std::string path = IconTemplate(type, colors[n - 1], &scale);
+    if (icon) {
+        if (!path.empty()) icon->sprite = PlayTemplates::SpriteFor(path);  // a missing one stays as it was
+        if (scale > 0) icon->transform()->localScale = {scale, scale, 1};
+    }
+    if (ui::Text* amount = slot.amount.get()) {
+        amount->gameObject()->SetActive(true);
+        amount->text = std::to_string(amounts[n - 1]);
+    }
+    if (ui::Image* tick = slot.tick.get()) tick->gameObject()->SetActive(false);
+    return true;
+}
+
+TargetSlot UITarget::Slot(int n) const {
+    switch (n) {
+        case 1: return {target1, target1Amount, target1Tick, GetItem1};
+        case 2: return {target2, target2Amount, target2Tick, GetItem2};
+        case 3: return {target3, target3Amount, target3Tick, GetItem3};
+        case 4: return {target4, target4Amount, target4Tick, GetItem4};
+        default: return {};
+    }
+}
+
+void UITarget::Start() {
+    for (int n = 1; n <= 4; ++n) {
+        LayoutTargetSlot(Slot(n), n);
+        StartCoroutine(ShowIcon(n));
+    }
+}
+
+Routine UITarget::ShowIcon(int n) {
+    // The icons appear as the target popup's icons arrive.
+    if (ui::Image* icon = Slot(n).icon.get()) icon->gameObject()->SetActive(false);
+    co_await WaitForSeconds(4.f);
+    TargetSlot slot = Slot(n);
+    if (UiBurst* burst = slot.burst.get()) burst->Play();
+    if (ui::Image* icon = slot.icon.get()) icon->gameObject()->SetActive(true);
+}
+
+void UITarget::UpdateTargetAmount(int target) {
+    if (target < 1 || target > 4) return;
+    TargetSlot slot = Slot(target);
+    ui::Text* amount = slot.amount.get();
+    if (!amount) return;
+    int value = std::atoi(amount->text.c_str()) - 1;
+    amount->text = std::to_string(value);
+    if (UiBurst* burst = slot.burst.get()) burst->Play();
+    if (value <= 0) {
+        amount->gameObject()->SetActive(false);
+        if (ui::Image* tick = slot.tick.get()) tick->gameObject()->SetActive(true);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Small builders for the play screen's interface (panels, labels, buttons) and the conversions
+// between interface positions and board units. Panels are plain; buttons and cards are nine-sliced
+// pictures tinted by their colour.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace UIKit {
+
+inline const engine::Color kPanel{0.98f, 0.93f, 0.86f, 1};
+inline const engine::Color kBar{0.36f, 0.18f, 0.42f, 0.92f};
+inline const engine::Color kButton{0.95f, 0.45f, 0.6f, 1};
+inline const engine::Color kButtonGreen{0.35f, 0.75f, 0.35f, 1};
+inline const engine::Color kButtonBlue{0.3f, 0.55f, 0.9f, 1};
+inline const engine::Color kGold{1.f, 0.8f, 0.2f, 1};
+inline const engine::Color kGrey{0.55f, 0.55f, 0.6f, 1};
+inline const engine::Color kText{0.3f, 0.15f, 0.3f, 1};
+
+// An empty element (a group) with its rect.
+engine::GameObject* Group(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                          engine::Vector2 size, engine::Vector2 position);
+engine::ui::Image* Panel(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
+                         engine::Vector2 size, engine::Vector2 position, engine::Color color);
+engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int fontSize,
+                        engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position,
+                        engine::Color color = engine::Color::White());
+// A popup button: its handler runs 0.1 s after the press.
+engine::ui::AnimatedButton* Button(engine::Transform* parent, const std::string& name, const std::string& text,
+                                   engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position,
+                                   engine::Color color, std::function<void()> onClick);
+
+// Draws `image` as a nine-sliced picture (art path under content/, e.g. "Art/PlayScene/UI/Panel.svg"):
+// cut at `border` of its size, edges `thickness` canvas units thick, tinted by the image's colour.
+void Slice(engine::ui::Image* image, const std::string& art, float border, float thickness);
+
+engine::ui::Text* TextAt(engine::GameObject* root, const std::string& path);
+engine::GameObject* ObjectAt(engine::GameObject* root, const std::string& path);
+
+// Interface elements of overlay canvases sit at screen pixels; the board is in world units.
+engine::Vector3 UiToWorld(engine::Vector3 uiPosition);
+engine::Vector3 WorldToUi(engine::Vector3 world);
+
+// A short answer over a popup ("Not enough coins"): it rises a little and fades out, so a press
+// that cannot be honoured never passes silently.
+void Toast(engine::Transform* parent, const std::string& text, float y = 0);
+
+// 12345 -> "12,345".
+std::string Grouped(int value);
+
+// A smooth curve through (0, a), (0.2, b), (1, c), for the flights to the top bar.
+float Curve(float a, float b, float c, float t);
+
+}  // namespace UIKit
