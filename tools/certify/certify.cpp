@@ -35,7 +35,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/play/PlayScene.h"
+#include "game/hud/PlayScene.h"
 #include "game/playdev/PlayDriver.h"
 
 namespace fs = std::filesystem;
