@@ -8,6 +8,7 @@
 #include "game/feedback/FeedbackModule.h"
 #include "game/play/PlayStateService.h"
 #include "game/rewards/RewardsModule.h"
+#include "game/tutorial/TutorialModule.h"
 
 using namespace engine;
 
@@ -27,6 +28,7 @@ void InstallServices(std::unique_ptr<PlatformService> platform) {
     FeedbackModule::InstallServices();
     AdsModule::EnsureControllers();       // fetches the remote settings as it starts
     FeedbackModule::EnsureControllers();  // reads the prompt texts of the system language
+    TutorialModule::InstallServices();
 }
 
 }  // namespace Composition

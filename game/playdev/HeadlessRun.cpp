@@ -4,14 +4,15 @@
 
 #include "engine/core/GameObject.h"
 #include "game/data/GameData.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
 #include "game/playdev/PlayDriver.h"
-#include "game/hud/PlayScene.h"
 
 namespace HeadlessRun {
 
-AutoplayResult Autoplay(engine::Engine& engine, int level, uint64_t seed, int turns) {
+AutoplayResult Autoplay(engine::Engine& engine, int level, uint64_t seed, int turns,
+                        const std::function<void()>& beforeMove) {
     PlayScene::Register();
     PlayScene::EnsureControllers();
     LevelLoader::instance->level = level;
@@ -24,6 +25,7 @@ AutoplayResult Autoplay(engine::Engine& engine, int level, uint64_t seed, int tu
     if (driver.WaitUntilPlayable()) {
         while (turns < 0 || result.turns < turns) {
             if (!driver.AcceptsSwap()) break;
+            if (beforeMove) beforeMove();
             auto move = bot.ChooseMove(*driver.board());
             if (!move || !driver.Swap(move->r, move->c, move->dir)) break;
             ++result.turns;
@@ -54,8 +56,9 @@ std::string ResultLine(const PlayDriver& driver, int level, uint64_t seed, int t
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(driver.BoardHash()));
     return "result: level=" + std::to_string(level) + " seed=" + std::to_string(seed) +
            " turns=" + std::to_string(turns) + " score=" + std::to_string(b ? b->score : 0) +
-           " moves_left=" + std::to_string(b ? b->moveLeft : 0) + " state=" + (b ? GameStateName(b->state) : "NONE") +
-           " board=" + hash + " end=" + end + " stars=" + std::to_string(end == "win" ? b->star : 0) +
+           " moves_left=" + std::to_string(b ? b->moveLeft : 0) +
+           " state=" + (b ? GameStateName(b->state) : "NONE") + " board=" + hash + " end=" + end +
+           " stars=" + std::to_string(end == "win" ? b->star : 0) +
            " coins=" + std::to_string(GameData::instance ? GameData::instance->GetPlayerCoin() : 0);
 }
 

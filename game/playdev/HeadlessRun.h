@@ -2,6 +2,7 @@
 // Headless runs of the play scene for the command line: the autoplay bot.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -19,7 +20,10 @@ struct AutoplayResult {
 // Opens `level` in the play scene of `engine` and lets the bot play up to `turns` turns
 // (negative: until the level ends, through the bonus phase to the win or lose popup),
 // fast-forwarding simulated time. The result is kept in the progress store (GameData).
-AutoplayResult Autoplay(engine::Engine& engine, int level, uint64_t seed, int turns);
+// `beforeMove`, when given, runs each time the board waits for the bot's next swap (a tool
+// reads the tutorial's panels there, as a player would).
+AutoplayResult Autoplay(engine::Engine& engine, int level, uint64_t seed, int turns,
+                        const std::function<void()>& beforeMove = {});
 
 // How the level in play ended: "win" (the win popup is on its way), "lose" (the lose popup is
 // open) or "none" (still playing).

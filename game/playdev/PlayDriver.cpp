@@ -5,17 +5,20 @@
 #include <vector>
 
 #include "engine/core/Camera.h"
+#include "engine/services/Services.h"
 #include "game/play/Board.h"
-#include "game/playdev/CellCodes.h"
 #include "game/play/HintSearch.h"
 #include "game/play/Item.h"
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
+#include "game/playdev/CellCodes.h"
 
 using namespace engine;
 
-Board* PlayDriver::board() const { return Board::Instance; }
+Board* PlayDriver::board() const {
+    return Board::Instance;
+}
 
 bool PlayDriver::AcceptsSwap() const {
     Board* b = board();
@@ -61,11 +64,20 @@ bool PlayDriver::Swap(int r, int c, SWAP_DIRECTION dir) {
     if (!b) return false;
     Vector3 toward;
     switch (dir) {
-        case SWAP_DIRECTION::TOP: toward = {0, 0.5f, 0}; break;
-        case SWAP_DIRECTION::BOTTOM: toward = {0, -0.5f, 0}; break;
-        case SWAP_DIRECTION::LEFT: toward = {-0.5f, 0, 0}; break;
-        case SWAP_DIRECTION::RIGHT: toward = {0.5f, 0, 0}; break;
-        default: return false;
+        case SWAP_DIRECTION::TOP:
+            toward = {0, 0.5f, 0};
+            break;
+        case SWAP_DIRECTION::BOTTOM:
+            toward = {0, -0.5f, 0};
+            break;
+        case SWAP_DIRECTION::LEFT:
+            toward = {-0.5f, 0, 0};
+            break;
+        case SWAP_DIRECTION::RIGHT:
+            toward = {0.5f, 0, 0};
+            break;
+        default:
+            return false;
     }
     int dropBefore = b->dropTime;
     bool lockedBefore = b->lockSwap;
@@ -91,15 +103,16 @@ std::string PlayDriver::BoardText() const {
     if (!b) return "no board\n";
     std::ostringstream out;
     out << "moves=" << b->moveLeft << " score=" << b->score << " state=" << GameStateName(b->state)
-        << " targets=" << b->target1Left << "," << b->target2Left << "," << b->target3Left << "," << b->target4Left
-        << "\n";
+        << " targets=" << b->target1Left << "," << b->target2Left << "," << b->target3Left << ","
+        << b->target4Left << "\n";
     for (int r = 0; r < b->row(); ++r) {
         for (int c = 0; c < b->column(); ++c) {
             Node* n = b->GetNode(r, c);
             std::string code = ".";
             if (n) {
                 int waffle = n->waffle ? int(n->waffle->type) : 0;
-                code = CellCodes::Format(n->item ? n->item->type : ITEM_TYPE::NONE, n->cage != nullptr, waffle);
+                code =
+                    CellCodes::Format(n->item ? n->item->type : ITEM_TYPE::NONE, n->cage != nullptr, waffle);
             }
             out << (c ? " " : "") << code;
         }
@@ -163,7 +176,33 @@ static SWAP_DIRECTION Toward(const Node* from, const Node* to) {
     return to->j < from->j ? SWAP_DIRECTION::LEFT : SWAP_DIRECTION::RIGHT;
 }
 
+namespace {
+// The one swap the tutorial allows now, when it allows only one.
+std::optional<Move> ForcedSwap(const Board& board) {
+    if (!engine::Tutorial::Current().IsHelp()) return std::nullopt;
+    std::optional<Move> allowed;
+    bool refused = false;
+    for (Node* n : board.nodes) {
+        if (!n->item || !n->item->Movable()) continue;
+        for (auto [dir, other] : {std::pair{SWAP_DIRECTION::RIGHT, n->RightNeighbor()},
+                                  std::pair{SWAP_DIRECTION::LEFT, n->LeftNeighbor()},
+                                  std::pair{SWAP_DIRECTION::BOTTOM, n->BottomNeighbor()},
+                                  std::pair{SWAP_DIRECTION::TOP, n->TopNeighbor()}}) {
+            if (!other || !other->item || !other->item->Movable()) continue;
+            if (n->item->CheckHelpSwapable(dir)) {
+                if (!allowed) allowed = Move{n->i, n->j, dir};
+            } else {
+                refused = true;
+            }
+        }
+    }
+    return refused ? allowed : std::nullopt;
+}
+}  // namespace
+
 std::optional<Move> Chooser::ChooseMove(const Board& board) {
+    // A tutorial step that allows one swap only: the bot makes it, as the hand shows.
+    if (auto forced = ForcedSwap(board)) return forced;
     // The moves the hint would show, in the hint's order: a rainbow, two breakers side by side,
     // then a line of three in a colour order of the bot's own drawing.
     if (auto m = HintSearch::Rainbow(board)) {
@@ -175,8 +214,10 @@ std::optional<Move> Chooser::ChooseMove(const Board& board) {
         for (Node* n : {at->LeftNeighbor(), at->RightNeighbor(), at->TopNeighbor(), at->BottomNeighbor()}) {
             if (!n || !n->item || !n->item->Movable() || !SpecialPair(m->mover, n->item)) continue;
             int score = 0;
-            if (n->item->type == ITEM_TYPE::COOKIE_RAINBOW) score = 2000;
-            else if (Item::IsBreaker(n->item->type)) score = 1000;
+            if (n->item->type == ITEM_TYPE::COOKIE_RAINBOW)
+                score = 2000;
+            else if (Item::IsBreaker(n->item->type))
+                score = 1000;
             else
                 for (Node* x : board.nodes) score += x->item && x->item->color == n->item->color ? 1 : 0;
             if (score > bestScore) {

@@ -1869,6 +1869,46 @@ def build_rewards(root):
 # --- the whole set ---------------------------------------------------------------------------
 
 
+# --- the tutorial ----------------------------------------------------------------------------
+
+
+def draw_help_shadow():
+    """The dark veil over the board; the lit cells are cut out of it by sprite masks."""
+    doc = Doc(CELL, CELL)
+    doc.rect(0, 0, CELL, CELL, "#12061c", opacity=0.72)
+    return doc
+
+
+def draw_help_tile_line():
+    """The glowing outline of a lit cell."""
+    doc = Doc(CELL, CELL)
+    doc.rect(4, 4, 88, 88, "none", rx=14, stroke="#fff2a8", stroke_width=5, stroke_opacity=0.95)
+    doc.rect(9, 9, 78, 78, "none", rx=10, stroke=WHITE, stroke_width=1.5, stroke_opacity=0.6)
+    return doc
+
+
+def draw_help_hand():
+    """A pointing hand, fingertip at the top left of the picture's centre."""
+    doc = Doc(CELL, CELL)
+    skin = doc.linear([(0, "#fff1e0"), (100, "#f2c49b")])
+    line = "#8a4b2a"
+    doc.rect(38, 10, 16, 46, skin, rx=8, stroke=line, stroke_width=2.5)  # the finger
+    doc.rect(30, 44, 44, 40, skin, rx=14, stroke=line, stroke_width=2.5)  # the fist
+    for x in (54, 62):
+        doc.path(f"M{x} 46 L{x} 60", stroke=line, stroke_width=2, stroke_linecap="round")
+    doc.rect(36, 82, 32, 10, "#5bb6ff", rx=4, stroke="#2b6ca8", stroke_width=2)  # the cuff
+    return doc
+
+
+def draw_help_arrow():
+    """The bobbing arrow of a help panel, pointing up (turned by the panel)."""
+    doc = Doc(CELL, CELL)
+    pts = [(48, 6), (88, 50), (64, 50), (64, 90), (32, 90), (32, 50), (8, 50)]
+    doc.poly(pts, doc.linear([(0, "#fff6b0"), (100, "#ffb020")]), stroke="#a45a00", stroke_width=3,
+             stroke_linejoin="round")
+    return doc
+
+
 # --- app screens: home, world maps, map buttons, switches -------------------------------------
 
 WORLD_THEMES = [  # sky top, sky bottom, road, road edge, accent colours of the scenery
@@ -2275,6 +2315,10 @@ def build(root):
     write(root, "PlayScene/UI/MovesBadge", draw_moves_badge())
     write(root, "PlayScene/UI/Panel", draw_ui_panel())
     write(root, "PlayScene/UI/Button", draw_ui_button())
+    write(root, "PlayScene/Help/Shadow", draw_help_shadow())
+    write(root, "PlayScene/Help/HelpTileLine", draw_help_tile_line())
+    write(root, "PlayScene/Help/Hand", draw_help_hand())
+    write(root, "PlayScene/Help/Arrow", draw_help_arrow())
 
     for i, (name, light, base, dark, line) in enumerate(COLOURS):
         t = TITLES[i]

@@ -33,9 +33,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/hud/PlayScene.h"
 #include "game/playdev/PlayDriver.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the hand-made levels (content/Levels/1..5 and the test level 9999) as Tiled maps
-from the boards drawn below. Edit a board here, run the script, and check the result with
-levelcheck; or open the written map in Tiled and edit it there.
+"""Writes the test level 9999 as a Tiled map from the board drawn below (levels 1-100 come
+from tools/handmade/levels.py, which builds its documents with this script's writer). Edit a
+board here, run the script, and check the result with levelcheck; or open the written map in
+Tiled and edit it there.
 
 Cell codes (blank-separated, one string per row):
     ?            a random cookie             x            no cell (none tile)
@@ -28,106 +29,6 @@ BREAKERS = {"c": "_column_breaker", "r": "_row_breaker", "b": "_bomb_breaker", "
 COLOUR_BY_NUMBER = [c for c, _ in COLOURS]
 
 LEVELS = {
-    1: {
-        "board": ["? ? ? ? ? ? ? ? ?"] * 9,
-        "moves": 20,
-        "cookies": "1,1,1,1,1,0",
-        "targets": ["2,15,1", "2,15,3", "0", "0"],
-        "stars": (4000, 8000, 12000),
-        "text": "Collect 15 blue and 15 orange sweets",
-    },
-    2: {
-        # Every obstacle on an irregular board: waffles of 1 to 3 layers, cages, marshmallows,
-        # chocolate of 1 to 6 layers, rock candy, holes and pass-through cells.
-        "board": [
-            "?    ?    ?    ?    ?    ?    ?    ?    ?",
-            "?    ?~1  ?~1  M    ?    M    ?~1  ?~1  ?",
-            "?    ?~2  ?    ?    ?    ?    ?    ?~2  ?",
-            "?    ?#   ?    K1   ?    K5   ?    ?#   ?",
-            "p    ?    ?    ?    ?    ?    ?    ?    p",
-            "?    ?~3  C1   ?    C3   ?    C2   ?~3  ?",
-            "?    ?#   ?    ?    K?   ?    ?    ?#   ?",
-            "x    ?~1  C4   M    C6   M    C5   ?~1  x",
-            "x    x    ?~2  ?~2  ?    ?~2  ?~2  x    x",
-        ],
-        "moves": 35,
-        "cookies": "1,1,1,1,1,0",
-        "targets": ["4,{waffles}", "12,{chocolate}", "3,4", "13,3"],
-        "stars": (3000, 6000, 9000),
-        "text": "Clear the waffles, chocolate, marshmallows and rock candy",
-        "extra": {"marshmallow_more_than_target": "1"},
-    },
-    3: {
-        # Collectibles leave at the bottom of columns 2 to 5 and at the lowest cells of the
-        # short outer columns (cells 56 and 63); new ones come in at the top of columns 2 and 5.
-        "board": [
-            "?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  L1 ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  L2 ?",
-            "?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?",
-            "x  ?  ?  ?  ?  ?  ?  x",
-        ],
-        "moves": 30,
-        "cookies": "1,1,1,1,1,0",
-        "targets": ["5,3,1", "5,2,2", "0", "0"],
-        "stars": (2000, 4000, 6000),
-        "text": "Bring the stars down",
-        "extra": {
-            "collectible_collect_marker": "2,3,4,5",
-            "collectible_collect_node_marker": "56,63",
-            "collectible_generate_marker": "2,5",
-            "collectible_max_on_board": "2",
-        },
-    },
-    4: {
-        # Gingerbread men climb from the bottom of columns 1, 4 and 7; two at most at once.
-        "board": [
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  g? ?  ?  ?  ?  ?  ?  ?",
-        ],
-        "moves": 25,
-        "cookies": "1,1,1,1,1,0",
-        "targets": ["11,6", "0", "0", "0"],
-        "stars": (2000, 4000, 6000),
-        "text": "Catch 6 gingerbread men before they escape",
-        "extra": {
-            "gingerbread": "1,1,1,1,1,0",
-            "gingerbread_weight": "10,10,10,10,10,10",
-            "gingerbread_generate_marker": "1,4,7",
-            "gingerbread_max_on_board": "2",
-        },
-    },
-    5: {
-        # Special pieces side by side, one pair for each kind of combination: row + column,
-        # bomb + bomb, rainbow + bomb, X + bomb, column + rainbow, row + X, rainbow + rainbow.
-        "board": [
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  Br Gc ?  ?  ?  Pb Ob ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  *  Rb ?  Gx Bb ?  ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  Oc *  ?  ?  ?  Pr Bx ?",
-            "?  ?  ?  ?  ?  ?  ?  ?  ?",
-            "?  ?  ?  *  *  ?  ?  ?  ?",
-        ],
-        "moves": 20,
-        "cookies": "1,1,1,1,1,0",
-        "targets": ["2,30,2", "0", "0", "0"],
-        "stars": (3000, 6000, 9000),
-        "text": "Swap the special pieces together and collect 30 green sweets",
-    },
     9999: {
         # The test level, loaded when the play scene starts without a level chosen.
         "board": [

@@ -3,8 +3,10 @@
 // which every target was met. A score target counts as met when the score reached it: the
 // game itself never counts one down, so a level with a score target always ends in its lose
 // popup, and only the targets say how hard the level was.
+// The tutorial runs as in the game: the bot reads its panels (Next) and makes its forced swaps
+// first; --no-tutorial plays the level without it.
 //
-//   winrate --level 1 --seeds 20 [--first 1] [--content DIR]
+//   winrate --level 1 --seeds 20 [--first 1] [--content DIR] [--no-tutorial]
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +17,9 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/play/Board.h"
-#include "game/playdev/HeadlessRun.h"
 #include "game/play/LevelLoader.h"
+#include "game/playdev/HeadlessRun.h"
+#include "game/tutorial/TutorialModule.h"
 
 namespace {
 bool ParseInt(const char* text, long& out) {
@@ -42,7 +45,8 @@ bool TargetsMet(Board& b) {
 }
 
 int Usage() {
-    std::fputs("usage: winrate [--level N] [--seeds K] [--first S] [--content DIR]\n", stderr);
+    std::fputs("usage: winrate [--level N] [--seeds K] [--first S] [--content DIR] [--no-tutorial]\n",
+               stderr);
     return 2;
 }
 }  // namespace
@@ -50,8 +54,13 @@ int Usage() {
 int main(int argc, char** argv) {
     long level = 1, seeds = 20, first = 1;
     std::string content = SWEETFALL_CONTENT_DIR;
+    bool tutorial = true;
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
+        if (a == "--no-tutorial") {
+            tutorial = false;
+            continue;
+        }
         if (k + 1 >= argc) return Usage();
         const char* v = argv[++k];
         if (a == "--level") {
@@ -76,7 +85,11 @@ int main(int argc, char** argv) {
             engine::Engine engine(engine::Engine::Options{uint64_t(s), 720, 1280});
             engine::PlayerPrefs::UseMemory();
             engine::Resources::SetContentRoot(content);
-            auto result = HeadlessRun::Autoplay(engine, int(level), uint64_t(s), -1);
+            if (tutorial) TutorialModule::InstallServices();
+            auto result = HeadlessRun::Autoplay(engine, int(level), uint64_t(s), -1, [] {
+                while (TutorialModule::ReadPanel()) {
+                }
+            });
             win = Board::Instance && TargetsMet(*Board::Instance);
             line = result.line;
         }

@@ -499,10 +499,11 @@ TEST_F(LevelLoaderTest, SecondLoaderRemovesItselfAndTheFirstSurvivesSceneChanges
     EXPECT_EQ(loader->level, 31);
 }
 
-// The hand-made levels each show one part of the game; regenerating them must keep that.
-TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
+// The showcase levels (one level per part of the game, kept as fixtures) each load what they
+// show.
+TEST(ShowcaseLevels, EachLevelCarriesWhatItIsFor) {
     testing_support::Harness h;
-    engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
+    engine::Resources::SetContentRoot(fs::path(SWEETFALL_FIXTURES_DIR) / "showcase");
     auto* l = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
     auto load = [&](int n) {
         h.ClearLog();
@@ -519,7 +520,8 @@ TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
     EXPECT_EQ(l->row, 9);
     EXPECT_EQ(count([](ITEM_TYPE t) { return t == ITEM_TYPE::COOKIE_RAMDOM; }), 81);
     EXPECT_EQ(l->usingColors.size(), 5u);
-    EXPECT_EQ(l->target1Type, TARGET_TYPE::COOKIE) << "a plain level asks for cookies: no game completes a score target";
+    EXPECT_EQ(l->target1Type, TARGET_TYPE::COOKIE)
+        << "a plain level asks for cookies: no game completes a score target";
 
     load(2);
     std::set<WAFFLE_TYPE> waffles(l->waffleLayerData.begin(), l->waffleLayerData.end());
@@ -551,8 +553,82 @@ TEST(ShippedLevels, EachHandMadeLevelCarriesWhatItIsFor) {
     EXPECT_TRUE(count(ItemKind::IsColumnBreaker) && count(ItemKind::IsRowBreaker) &&
                 count(ItemKind::IsBombBreaker) && count(ItemKind::IsXBreaker));
 
+    engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
     load(9999);
     EXPECT_GT(l->column, 0);
+}
+
+// Levels 1-100 are a learning curve: each obstacle first appears on the level whose lesson
+// introduces it, and every level asks for something other than a score (which no game counts
+// down).
+TEST(ShippedLevels, ObstaclesAppearInTheOrderTheLessonsIntroduceThem) {
+    testing_support::Harness h;
+    engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
+    auto* l = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    struct Obstacle {
+        const char* name;
+        int lesson;
+        std::function<bool(const LevelLoader&)> on;
+    };
+    auto items = [](const LevelLoader& x, auto pred) {
+        return std::any_of(x.itemLayerData.begin(), x.itemLayerData.end(), pred);
+    };
+    const Obstacle obstacles[] = {
+        {"waffle", 9,
+         [](const LevelLoader& x) {
+             return std::any_of(x.waffleLayerData.begin(), x.waffleLayerData.end(),
+                                [](WAFFLE_TYPE w) { return w != WAFFLE_TYPE::NONE; });
+         }},
+        {"cage", 12,
+         [](const LevelLoader& x) {
+             return std::count(x.cageLayerData.begin(), x.cageLayerData.end(), CAGE_TYPE::CAGE_1) > 0;
+         }},
+        {"ingredient", 13, [&](const LevelLoader& x) { return items(x, ItemKind::IsCollectible); }},
+        {"marshmallow", 16, [&](const LevelLoader& x) { return items(x, ItemKind::IsMarshmallow); }},
+        {"chocolate", 31, [&](const LevelLoader& x) { return items(x, ItemKind::IsChocolate); }},
+        {"rock candy", 61,
+         [&](const LevelLoader& x) {
+             return items(x, [](ITEM_TYPE t) {
+                 return ItemKind::IsRockCandy(t) || t == ITEM_TYPE::ROCK_CANDY_RANDOM;
+             });
+         }},
+        {"gingerbread", 76, [](const LevelLoader& x) { return !x.gingerbreadMarkers.empty(); }},
+    };
+    for (int n = 1; n <= 100; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        h.ClearLog();
+        l->level = n;
+        l->LoadLevel(false);
+        ASSERT_FALSE(h.LogContains("Can not load level data"));
+        for (const Obstacle& o : obstacles) {
+            const bool has = o.on(*l);
+            EXPECT_TRUE(!has || n >= o.lesson) << o.name << " before its lesson";
+            EXPECT_TRUE(has || n != o.lesson) << "the lesson of " << o.name << " has none";
+        }
+        for (TARGET_TYPE t : {l->target1Type, l->target2Type, l->target3Type, l->target4Type})
+            EXPECT_NE(t, TARGET_TYPE::SCORE);
+        EXPECT_NE(l->target1Type, TARGET_TYPE::NONE);
+    }
+    // The lessons' cell numbers assume these widths.
+    for (auto [n, width] : {std::pair{1, 9},
+                            {2, 9},
+                            {3, 8},
+                            {4, 8},
+                            {5, 8},
+                            {9, 7},
+                            {12, 9},
+                            {13, 9},
+                            {15, 7},
+                            {16, 8},
+                            {18, 9},
+                            {25, 9},
+                            {31, 7},
+                            {61, 7},
+                            {76, 8}}) {
+        l->level = n;
+        l->LoadLevel(false);
+        EXPECT_EQ(l->column, width) << "level " << n;
+    }
 }
 
 TEST(ShippedLevels, EveryLevelNamesTheSharedTilesetAndItsImageIds) {
