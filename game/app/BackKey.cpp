@@ -10,6 +10,7 @@
 #include "game/app/SettingsPopups.h"
 #include "game/app/StartScenes.h"
 #include "game/app/Transition.h"
+#include "game/hud/PlayKeys.h"
 #include "game/hud/UIBoosterPopup.h"
 
 using namespace engine;
@@ -62,7 +63,8 @@ bool BackKey::Back() {
     if (blocked) return false;
     const std::string& scene = SceneManager::GetActiveSceneName();
     if (scene == "3.PlayScene") {
-        UISettings::Open();
+        // An armed booster or a picked-up piece is put back before the level pauses.
+        if (!PlayKeys::Back()) UISettings::Open();
         return true;
     }
     if (scene.rfind("2.MapScene", 0) == 0 || scene == StartScenes::kInfo) {

@@ -127,7 +127,7 @@ GameObject* MakeLife(Transform* parent) {
 }
 
 GameObject* MakePause(Transform* parent) {
-    ui::Image* root = AppUI::PopupCard(parent, "SettingsPopup", {560, 720}, "Paused");
+    ui::Image* root = AppUI::PopupCard(parent, "SettingsPopup", {560, 880}, "Paused");
     Transform* t = root->transform();
     auto* s = root->gameObject()->AddComponent<UISettings>();
     Handle<UISettings> h = s;
@@ -152,6 +152,11 @@ GameObject* MakePause(Transform* parent) {
             if (auto* p = h.get()) p->OnClickToMap();
         },
         false);
+    AppUI::FitLabel(t, "Keys",
+                    "Drag a piece onto a neighbour, or click it and then the neighbour. Arrow keys move the "
+                    "cursor; Space or Enter picks up the piece, an arrow then swaps it. H: hint. 1-5: "
+                    "boosters. Esc: back.",
+                    22, kMid, {500, 150}, {0, -330}, UIKit::kGrey);
     return root->gameObject();
 }
 
