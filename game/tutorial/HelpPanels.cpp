@@ -277,18 +277,27 @@ void PlaceCard(GameObject* panel, Where where, float boardTop, float boardBottom
         const float bottom = group->ScreenToLocalPoint({0, boardBottom}).y;
         const float half = group->size().y * 0.5f;
         const float above = half - top - 6, below = bottom + half - 6;
-        // The side the cells leave free, unless the card only fits on the other one; a card
-        // that fits nowhere shrinks into the larger gap (a wide window).
-        if ((where == Where::Top ? above : below) < kHeight &&
-            (where == Where::Top ? below : above) > (where == Where::Top ? above : below))
-            where = where == Where::Top ? Where::Bottom : Where::Top;
-        const float gap = where == Where::Top ? above : below;
-        const float scale = std::clamp(gap / kHeight, 0.55f, 1.f);
-        card->localScale = {scale, scale, 1};
-        if (where == Where::Top)
-            rt->Place({0.5f, 0.5f}, {0.5f, 0.f}, size, {0, std::min(top + 6, half - kHeight * scale)});
-        else
-            rt->Place({0.5f, 0.5f}, {0.5f, 1.f}, size, {0, std::max(bottom - 6, -half + kHeight * scale)});
+        const float preferred = where == Where::Top ? above : below,
+                    other = where == Where::Top ? below : above;
+        if (preferred < kHeight && other >= kHeight) where = where == Where::Top ? Where::Bottom : Where::Top;
+        const float gap = std::max(preferred, other);
+        if (gap >= kHeight) {
+            // Beside the board, clear of every cell.
+            card->localScale = Vector3::one();
+            if (where == Where::Top)
+                rt->Place({0.5f, 0.5f}, {0.5f, 0.f}, size, {0, top + 6});
+            else
+                rt->Place({0.5f, 0.5f}, {0.5f, 1.f}, size, {0, bottom - 6});
+        } else {
+            // No room above or below (a wide window): at the screen's edge on the side the cells
+            // leave free, over the board's outer rows, a little smaller but still readable.
+            const float scale = std::clamp(group->size().y * 0.24f / kHeight, 0.7f, 1.f);
+            card->localScale = {scale, scale, 1};
+            if (where == Where::Top)
+                rt->Place({0.5f, 1.f}, {0.5f, 1.f}, size, {0, -4});
+            else
+                rt->Place({0.5f, 0.f}, {0.5f, 0.f}, size, {0, 4});
+        }
     } else if (where == Where::Top) {
         rt->Place({0.5f, 1.f}, {0.5f, 1.f}, size, {0, -190});
     } else if (where == Where::Bottom) {

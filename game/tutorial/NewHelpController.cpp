@@ -230,11 +230,12 @@ GameObject* NewHelpController::ShowPanel(const std::string& path, int panelStep,
         top = Camera::main()->WorldToScreenPoint(b->TransformPoint({first.x, first.y + 0.48f, 0})).y;
         bottom = Camera::main()->WorldToScreenPoint(b->TransformPoint({last.x, last.y - below, 0})).y;
     }
-    HelpPanels::PlaceCard(panel,
-                          bIsOnMap ? HelpPanels::Where::Middle
-                          : low    ? HelpPanels::Where::Top
-                                   : HelpPanels::Where::Bottom,
-                          top, bottom);
+    // A step that points at a button of the bars keeps its card away from them.
+    const bool pointsAtButton = panelStep == 1 && In(level, {6, 7, 12, 15, 18, 25});
+    HelpPanels::Where where = bIsOnMap                ? HelpPanels::Where::Middle
+                              : low || pointsAtButton ? HelpPanels::Where::Top
+                                                      : HelpPanels::Where::Bottom;
+    HelpPanels::PlaceCard(panel, where, top, bottom);
     current = panel;
     return panel;
 }

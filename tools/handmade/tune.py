@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Finds the moves of the hand-made levels: plays each level with the bot (the winrate tool,
 tutorial swaps first) on 20 seeds and adds or takes away moves until the level is won in
-70 to 95 % of the games (levels 1-10: at least 70 %). Keeps the moves in moves.json, which
+80 to 95 % of the games (levels 1-10: at least 80 %). Keeps the moves in moves.json, which
 levels.py reads, and writes the levels with them.
 
     cmake --preset release && cmake --build --preset release --target winrate
@@ -48,7 +48,7 @@ def tune(n, design, seeds):
         if entry != "Levels" and not os.path.lexists(link):
             os.symlink(os.path.join(ROOT, "content", entry), link)
     moves = design["moves"]
-    low, high = (70, 100) if n <= 10 else (70, 95)
+    low, high = (80, 100) if n <= 10 else (80, 95)
 
     def at(m):
         write(n, design, m, os.path.join(content, "Levels"))
