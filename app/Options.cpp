@@ -96,8 +96,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (!v) return std::nullopt;
             size_t x = v->find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) || !ParseNumber(v->substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), w) ||
+                !ParseNumber(v->substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "--window wants a size like 720x1280 (64 to 16384 each), not '" + *v + "'";
                 return std::nullopt;
             }

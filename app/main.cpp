@@ -2,12 +2,12 @@
 // window (the desktop host) or headless.
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
-#include <cstdio>
-#include <string>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/DemoScene.h"
@@ -17,17 +17,17 @@
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/playdev/AppScript.h"
 #include "game/ads/AdvertPreview.h"
 #include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/StartScenes.h"
 #include "game/data/GameData.h"
-#include "game/playdev/AutoPlayer.h"
-#include "game/playdev/HeadlessRun.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/hud/PlayScene.h"
+#include "game/playdev/AppScript.h"
+#include "game/playdev/AutoPlayer.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/playdev/ScenarioRunner.h"
 #ifdef SWEETFALL_HAS_DESKTOP
 #include "engine/assets/Resources.h"
@@ -77,7 +77,8 @@ bool OpenLevelFile(Engine& engine, const std::string& path) {
     }
     LevelLoader::instance->level = ScenarioRunner::LevelNumberFor(path);
     if (!LevelLoader::instance->LoadLevelText(text.str())) {
-        std::fprintf(stderr, "sweetfall: '%s' is not a usable level (see the log line above)\n", path.c_str());
+        std::fprintf(stderr, "sweetfall: '%s' is not a usable level (see the log line above)\n",
+                     path.c_str());
         return false;
     }
     engine.LoadScene(PlayScene::kName);
@@ -86,7 +87,8 @@ bool OpenLevelFile(Engine& engine, const std::string& path) {
 
 int RunAppScript(Engine& engine, const AppOptions& options, uint64_t seed) {
     const std::string first = options.scene.empty() ? SceneFlow::kFirstScene : options.scene;
-    if (options.script == "-") return AppScript::Run(engine, seed, std::cin, std::cout, std::cerr, "stdin", first);
+    if (options.script == "-")
+        return AppScript::Run(engine, seed, std::cin, std::cout, std::cerr, "stdin", first);
     std::ifstream script(options.script);
     if (!script) {
         std::fprintf(stderr, "sweetfall: cannot read the script '%s'\n", options.script.c_str());
@@ -133,7 +135,8 @@ void SavePlacement(const WindowPlacement& p) {
 
 int RunScenario(Engine& engine, const AppOptions& options, uint64_t seed) {
     if (options.levelFile.empty()) return RunAppScript(engine, options, seed);
-    if (options.script == "-") return ScenarioRunner::Run(engine, options.levelFile, seed, std::cin, std::cout, std::cerr, "stdin");
+    if (options.script == "-")
+        return ScenarioRunner::Run(engine, options.levelFile, seed, std::cin, std::cout, std::cerr, "stdin");
     std::ifstream script(options.script);
     if (!script) {
         std::fprintf(stderr, "sweetfall: cannot read the script '%s'\n", options.script.c_str());
@@ -176,8 +179,9 @@ int main(int argc, char** argv) {
         PlayerPrefs::OpenDefault();
     // The splash sets the sound defaults of a new player; runs that skip it do it here.
     const bool appScript = !options->script.empty() && options->levelFile.empty();
-    const bool atSplash = options->scene.empty() && options->level == 0 && !options->autoplay && !options->demo &&
-                          options->popup.empty() && options->advert.empty() && options->levelFile.empty();
+    const bool atSplash = options->scene.empty() && options->level == 0 && !options->autoplay &&
+                          !options->demo && options->popup.empty() && options->advert.empty() &&
+                          options->levelFile.empty();
     if (!appScript && !atSplash) InitSoundMusic();
     RegisterDemoScene(engine);
     MakeControllers();

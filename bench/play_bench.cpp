@@ -17,10 +17,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
 #include "game/playdev/PlayDriver.h"
-#include "game/hud/PlayScene.h"
 #include "game/playdev/TiledWriter.h"
 
 using namespace engine;
@@ -47,7 +47,12 @@ std::filesystem::path MakeContent() {
 struct Game {
     Engine engine;
     PlayDriver driver{engine};
-    explicit Game(uint64_t seed) : engine(Engine::Options{seed, 720, 1280, }) {
+    explicit Game(uint64_t seed)
+        : engine(Engine::Options{
+              seed,
+              720,
+              1280,
+          }) {
         static auto dir = MakeContent();
         Debug::SetStderr(false);
         Resources::SetContentRoot(dir.string());

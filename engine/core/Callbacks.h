@@ -12,7 +12,9 @@ public:
     using Callback = std::function<void()>;
     using Id = int;
 
-    CallbackList() { Add([] {}); }
+    CallbackList() {
+        Add([] {});
+    }
 
     Id Add(Callback cb) {
         m_entries.push_back({m_nextId, std::move(cb)});

@@ -13,8 +13,12 @@ std::vector<Camera*>& Cameras() {
 }
 }  // namespace
 
-Camera::Camera() { Cameras().push_back(this); }
-Camera::~Camera() { std::erase(Cameras(), this); }
+Camera::Camera() {
+    Cameras().push_back(this);
+}
+Camera::~Camera() {
+    std::erase(Cameras(), this);
+}
 
 Camera* Camera::main() {
     for (auto* c : Cameras())

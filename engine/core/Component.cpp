@@ -6,7 +6,9 @@
 
 namespace engine {
 namespace {
-uint64_t OwnerKey(const Object* o) { return (uint64_t(o->id().generation) << 32) | o->id().index; }
+uint64_t OwnerKey(const Object* o) {
+    return (uint64_t(o->id().generation) << 32) | o->id().index;
+}
 }  // namespace
 
 void Behaviour::SetEnabled(bool on) {
@@ -42,10 +44,16 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
     return Engine::Current().scheduler().Start(std::move(routine), OwnerKey(this));
 }
 
-void Behaviour::StopCoroutine(Coroutine c) { Engine::Current().scheduler().Stop(c); }
+void Behaviour::StopCoroutine(Coroutine c) {
+    Engine::Current().scheduler().Stop(c);
+}
 
-void Behaviour::StopAllCoroutines() { Engine::Current().scheduler().StopOwner(OwnerKey(this)); }
+void Behaviour::StopAllCoroutines() {
+    Engine::Current().scheduler().StopOwner(OwnerKey(this));
+}
 
-size_t Behaviour::RunningCoroutines() const { return Engine::Current().scheduler().CountOwner(OwnerKey(this)); }
+size_t Behaviour::RunningCoroutines() const {
+    return Engine::Current().scheduler().CountOwner(OwnerKey(this));
+}
 
 }  // namespace engine

@@ -25,13 +25,23 @@ LogState& State() {
 }
 }  // namespace
 
-void Debug::Log(std::string_view line) { Write(Level::Info, line); }
-void Debug::LogWarning(std::string_view line) { Write(Level::Warning, line); }
-void Debug::LogError(std::string_view line) { Write(Level::Error, line); }
+void Debug::Log(std::string_view line) {
+    Write(Level::Info, line);
+}
+void Debug::LogWarning(std::string_view line) {
+    Write(Level::Warning, line);
+}
+void Debug::LogError(std::string_view line) {
+    Write(Level::Error, line);
+}
 
-void Debug::SetStderr(bool on) { State().toStderr = on; }
+void Debug::SetStderr(bool on) {
+    State().toStderr = on;
+}
 
-void Debug::SetStderrLevel(Level least) { State().stderrLeast = least; }
+void Debug::SetStderrLevel(Level least) {
+    State().stderrLeast = least;
+}
 
 void Debug::SetLogFile(const std::string& path, size_t maxBytes) {
     auto& s = State();
@@ -64,7 +74,9 @@ int Debug::AddListener(Listener listener) {
     return s.nextId++;
 }
 
-void Debug::RemoveListener(int id) { State().listeners.erase(id); }
+void Debug::RemoveListener(int id) {
+    State().listeners.erase(id);
+}
 
 void Debug::Write(Level level, std::string_view line) {
     auto& s = State();

@@ -49,7 +49,9 @@ Engine& Engine::Current() {
     return *g_engine;
 }
 
-bool Engine::HasCurrent() { return g_engine != nullptr; }
+bool Engine::HasCurrent() {
+    return g_engine != nullptr;
+}
 
 void Engine::SetSystem(SystemSlot slot, std::unique_ptr<EngineSystem> system) {
     m_systems[size_t(slot)] = std::move(system);
@@ -190,7 +192,9 @@ void Engine::QueueDestroy(GameObject* obj, double when) {
     m_destroyObjects.push_back({obj, when});
 }
 
-void Engine::QueueDestroy(Component* c, double when) { m_destroyComponents.push_back({c, when}); }
+void Engine::QueueDestroy(Component* c, double when) {
+    m_destroyComponents.push_back({c, when});
+}
 
 void Engine::RunDestroys() {
     const double now = Time::timeAsDouble + 1e-9;
@@ -264,7 +268,8 @@ double Engine::TimeToNextEvent() const {
     return std::max(0.0, next - Time::timeAsDouble);
 }
 
-bool Engine::RunUntil(const std::function<bool()>& done, double limitSeconds, float frameDt, bool fastForward) {
+bool Engine::RunUntil(const std::function<bool()>& done, double limitSeconds, float frameDt,
+                      bool fastForward) {
     const double end = Time::timeAsDouble + limitSeconds;
     while (!done()) {
         double left = end - Time::timeAsDouble;

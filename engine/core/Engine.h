@@ -121,8 +121,14 @@ private:
     std::vector<Behaviour*> m_updateList;
     std::vector<Behaviour*> m_fixedList;
 
-    struct PendingObject { Handle<GameObject> obj; double when; };
-    struct PendingComponent { Handle<Component> comp; double when; };
+    struct PendingObject {
+        Handle<GameObject> obj;
+        double when;
+    };
+    struct PendingComponent {
+        Handle<Component> comp;
+        double when;
+    };
     std::vector<PendingObject> m_destroyObjects;
     std::vector<PendingComponent> m_destroyComponents;
 
@@ -140,6 +146,8 @@ struct SceneManager {
     static const std::string& GetActiveSceneName() { return Engine::Current().activeScene().name; }
 };
 
-inline void DontDestroyOnLoad(GameObject* obj) { Engine::Current().DontDestroyOnLoad(obj); }
+inline void DontDestroyOnLoad(GameObject* obj) {
+    Engine::Current().DontDestroyOnLoad(obj);
+}
 
 }  // namespace engine

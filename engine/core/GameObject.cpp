@@ -10,7 +10,9 @@
 namespace engine {
 
 namespace {
-uint64_t OwnerKey(const Object* o) { return (uint64_t(o->id().generation) << 32) | o->id().index; }
+uint64_t OwnerKey(const Object* o) {
+    return (uint64_t(o->id().generation) << 32) | o->id().index;
+}
 }  // namespace
 
 GameObject::GameObject(std::string n) {

@@ -100,7 +100,9 @@ private:
 };
 
 // Shorthands used throughout the game code.
-inline void Destroy(GameObject* obj, float delay = 0) { GameObject::Destroy(obj, delay); }
+inline void Destroy(GameObject* obj, float delay = 0) {
+    GameObject::Destroy(obj, delay);
+}
 inline GameObject* Instantiate(GameObject* original, Transform* parent = nullptr) {
     return GameObject::Instantiate(original, parent);
 }

@@ -45,11 +45,21 @@ void InputState::BeginFrame() {
     }
 }
 
-bool Input::GetMouseButtonDown(int) { return Engine::Current().input().down; }
-bool Input::GetMouseButton(int) { return Engine::Current().input().held; }
-bool Input::GetMouseButtonUp(int) { return Engine::Current().input().up; }
-Vector3 Input::mousePosition() { return Vector3(Engine::Current().input().position); }
-float Input::mouseScrollDelta() { return Engine::Current().input().scrollDelta; }
+bool Input::GetMouseButtonDown(int) {
+    return Engine::Current().input().down;
+}
+bool Input::GetMouseButton(int) {
+    return Engine::Current().input().held;
+}
+bool Input::GetMouseButtonUp(int) {
+    return Engine::Current().input().up;
+}
+Vector3 Input::mousePosition() {
+    return Vector3(Engine::Current().input().position);
+}
+float Input::mouseScrollDelta() {
+    return Engine::Current().input().scrollDelta;
+}
 bool Input::GetKeyDown(KeyCode key) {
     auto& k = Engine::Current().input().keysDown;
     return std::find(k.begin(), k.end(), key) != k.end();

@@ -13,7 +13,24 @@ namespace engine {
 
 // The keys the game reads: the back key, screenshots, and keyboard play (a cursor moved by the
 // arrows, picked up with Space or Return, the hint key, the booster keys 1 to 5).
-enum class KeyCode { None, Escape, F11, F12, Space, Return, Left, Right, Up, Down, H, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5 };
+enum class KeyCode {
+    None,
+    Escape,
+    F11,
+    F12,
+    Space,
+    Return,
+    Left,
+    Right,
+    Up,
+    Down,
+    H,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5
+};
 
 struct PointerEvent {
     enum class Type { Press, Move, Release };

@@ -27,8 +27,18 @@ struct Vector3 {
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
     constexpr Vector2 xy() const { return {x, y}; }
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
@@ -61,10 +71,18 @@ struct Rect {
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.f;
-inline float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline bool Approximately(float a, float b) { return std::fabs(a - b) < 1e-5f * std::max(1.f, std::max(std::fabs(a), std::fabs(b))); }
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline bool Approximately(float a, float b) {
+    return std::fabs(a - b) < 1e-5f * std::max(1.f, std::max(std::fabs(a), std::fabs(b)));
+}
 }  // namespace Mathf
 
 }  // namespace engine

@@ -12,8 +12,12 @@ std::vector<Collider2D*>& Colliders() {
 }
 }  // namespace
 
-Collider2D::Collider2D() { Colliders().push_back(this); }
-Collider2D::~Collider2D() { std::erase(Colliders(), this); }
+Collider2D::Collider2D() {
+    Colliders().push_back(this);
+}
+Collider2D::~Collider2D() {
+    std::erase(Colliders(), this);
+}
 
 bool Collider2D::OverlapPoint(Vector2 world) const {
     Vector3 local = transform()->InverseTransformPoint(Vector3(world));
@@ -31,7 +35,9 @@ std::unique_ptr<Component> BoxCollider2D::Clone() const {
     return c;
 }
 
-bool CircleCollider2D::ContainsLocal(Vector2 p) const { return p.x * p.x + p.y * p.y <= radius * radius; }
+bool CircleCollider2D::ContainsLocal(Vector2 p) const {
+    return p.x * p.x + p.y * p.y <= radius * radius;
+}
 
 std::unique_ptr<Component> CircleCollider2D::Clone() const {
     auto c = std::make_unique<CircleCollider2D>();
@@ -47,6 +53,8 @@ Collider2D* Physics2D::OverlapPoint(Vector2 world) {
     return nullptr;
 }
 
-const std::vector<Collider2D*>& Physics2D::All() { return Colliders(); }
+const std::vector<Collider2D*>& Physics2D::All() {
+    return Colliders();
+}
 
 }  // namespace engine

@@ -20,7 +20,9 @@ void Random::InitState(uint64_t seed) {
     Next();
 }
 
-uint64_t Random::Seed() { return g_rng.seed; }
+uint64_t Random::Seed() {
+    return g_rng.seed;
+}
 
 uint32_t Random::Next() {
     uint64_t old = g_rng.state;
@@ -45,7 +47,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return int(int64_t(minInclusive) + NextBelow(span));
 }
 
-float Random::value() { return float(Next()) / 4294967295.0f; }
+float Random::value() {
+    return float(Next()) / 4294967295.0f;
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

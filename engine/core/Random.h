@@ -11,7 +11,7 @@ public:
     static void InitState(uint64_t seed);
     static uint64_t Seed();
 
-    static int Range(int minInclusive, int maxExclusive);   // min when the range is empty
+    static int Range(int minInclusive, int maxExclusive);  // min when the range is empty
     static float Range(float minInclusive, float maxInclusive);
     static float value();  // [0, 1]
 

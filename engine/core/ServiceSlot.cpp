@@ -7,7 +7,9 @@ std::vector<void (*)()>& ServiceRegistry::Resets() {
     return resets;
 }
 
-void ServiceRegistry::AddReset(void (*reset)()) { Resets().push_back(reset); }
+void ServiceRegistry::AddReset(void (*reset)()) {
+    Resets().push_back(reset);
+}
 
 void ServiceRegistry::ResetAll() {
     for (auto reset : Resets()) reset();

@@ -18,17 +18,27 @@ std::vector<SpriteMask*>& Masks() {
 }
 }  // namespace
 
-void SortingLayers::Define(std::vector<std::string> names) { LayerNames() = std::move(names); }
+void SortingLayers::Define(std::vector<std::string> names) {
+    LayerNames() = std::move(names);
+}
 int SortingLayers::IndexOf(const std::string& name) {
     auto& n = LayerNames();
     auto it = std::find(n.begin(), n.end(), name);
     return it == n.end() ? 0 : int(it - n.begin());
 }
-const std::vector<std::string>& SortingLayers::Names() { return LayerNames(); }
+const std::vector<std::string>& SortingLayers::Names() {
+    return LayerNames();
+}
 
-SpriteRenderer::SpriteRenderer() { Renderers().push_back(this); }
-SpriteRenderer::~SpriteRenderer() { std::erase(Renderers(), this); }
-const std::vector<SpriteRenderer*>& SpriteRenderer::All() { return Renderers(); }
+SpriteRenderer::SpriteRenderer() {
+    Renderers().push_back(this);
+}
+SpriteRenderer::~SpriteRenderer() {
+    std::erase(Renderers(), this);
+}
+const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
+    return Renderers();
+}
 
 std::unique_ptr<Component> SpriteRenderer::Clone() const {
     auto c = std::make_unique<SpriteRenderer>();
@@ -42,9 +52,15 @@ std::unique_ptr<Component> SpriteRenderer::Clone() const {
     return c;
 }
 
-SpriteMask::SpriteMask() { Masks().push_back(this); }
-SpriteMask::~SpriteMask() { std::erase(Masks(), this); }
-const std::vector<SpriteMask*>& SpriteMask::All() { return Masks(); }
+SpriteMask::SpriteMask() {
+    Masks().push_back(this);
+}
+SpriteMask::~SpriteMask() {
+    std::erase(Masks(), this);
+}
+const std::vector<SpriteMask*>& SpriteMask::All() {
+    return Masks();
+}
 
 std::unique_ptr<Component> SpriteMask::Clone() const {
     auto c = std::make_unique<SpriteMask>();

@@ -13,8 +13,8 @@ namespace engine {
 
 // A picture: an SVG or PNG under content/ and its size in world units.
 struct Sprite {
-    std::string path;      // "Art/Cookies/blue.svg"
-    Vector2 size{1, 1};    // world units at scale 1
+    std::string path;    // "Art/Cookies/blue.svg"
+    Vector2 size{1, 1};  // world units at scale 1
     Vector2 pivot{0.5f, 0.5f};
     Color tint = Color::White();  // multiplied in, for pictures shared by colour variants
 };

@@ -13,11 +13,17 @@ std::map<std::string, Templates::Factory, std::less<>>& Registry() {
 }
 }  // namespace
 
-void Templates::Register(const std::string& path, Factory factory) { Registry()[path] = std::move(factory); }
+void Templates::Register(const std::string& path, Factory factory) {
+    Registry()[path] = std::move(factory);
+}
 
-bool Templates::Has(std::string_view path) { return Registry().find(path) != Registry().end(); }
+bool Templates::Has(std::string_view path) {
+    return Registry().find(path) != Registry().end();
+}
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+    Registry().clear();
+}
 
 GameObject* Templates::Instantiate(std::string_view path, Transform* parent) {
     auto it = Registry().find(path);

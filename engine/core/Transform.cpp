@@ -16,7 +16,9 @@ Vector3 Rotate(Vector3 v, float degrees) {
 }
 }  // namespace
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return m_gameObject ? m_gameObject->transform() : nullptr;
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == m_parent || newParent == this) return;
@@ -45,7 +47,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vector3 ps = m_parent ? m_parent->lossyScale() : Vector3::one();
-        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+        localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                      ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
     }
     go->UpdateActiveInHierarchy(m_parent ? m_parent->gameObject()->activeInHierarchy() : true);
@@ -124,7 +127,9 @@ void Transform::SetPosition(Vector3 world) {
     localPosition = m_parent ? m_parent->InverseTransformPoint(world) : world;
 }
 
-float Transform::rotation() const { return localRotation + (m_parent ? m_parent->rotation() : 0.f); }
+float Transform::rotation() const {
+    return localRotation + (m_parent ? m_parent->rotation() : 0.f);
+}
 
 void Transform::SetRotation(float worldDegrees) {
     localRotation = worldDegrees - (m_parent ? m_parent->rotation() : 0.f);

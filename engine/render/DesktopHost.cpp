@@ -52,12 +52,14 @@ bool DesktopHost::Open() {
     int w = std::max(64, m_options.width), h = std::max(64, m_options.height);
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     SDL_Rect usable;
-    if (m_options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    if (m_options.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 &&
+        usable.h > 0) {
         // Room for the title bar: the usable area counts it, the window size does not.
         const int frame = 40;
         const int roomW = usable.w, roomH = std::max(64, usable.h - frame);
         const auto& saved = m_options.placement;
-        if (saved && saved->width >= 64 && saved->height >= 64 && saved->width <= roomW && saved->height <= roomH) {
+        if (saved && saved->width >= 64 && saved->height >= 64 && saved->width <= roomW &&
+            saved->height <= roomH) {
             w = saved->width;
             h = saved->height;
             SDL_Rect all{};
@@ -80,7 +82,8 @@ bool DesktopHost::Open() {
             }
         }
     }
-    m_window = SDL_CreateWindow(m_options.title.c_str(), x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m_window = SDL_CreateWindow(m_options.title.c_str(), x, y, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError());
         return false;

@@ -77,7 +77,7 @@ private:
     int64_t m_finger = -1;  // the touch that drives the pointer; others are ignored
     bool m_mouseDown = false;
     bool m_fullscreen = false;
-    WindowPlacement m_windowed;  // the last windowed placement (kept while fullscreen)
+    WindowPlacement m_windowed;                  // the last windowed placement (kept while fullscreen)
     float m_pointScaleX = 1, m_pointScaleY = 1;  // window points to output pixels
 };
 

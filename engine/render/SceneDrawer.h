@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/SpriteDrawList.h"
 #include "engine/render/KeptLayer.h"
+#include "engine/render/SpriteDrawList.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/render/UiShapes.h"

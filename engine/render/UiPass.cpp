@@ -6,10 +6,10 @@
 
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/UiShapes.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 namespace {

@@ -8,10 +8,14 @@
 namespace engine {
 
 namespace {
-const char* NetworkName(AdNetwork n) { return n == AdNetwork::Admob ? "admob" : "vidra"; }
+const char* NetworkName(AdNetwork n) {
+    return n == AdNetwork::Admob ? "admob" : "vidra";
+}
 }  // namespace
 
-Adverts& Adverts::Current() { return ServiceSlot<Adverts, NullAdverts>::Current(); }
+Adverts& Adverts::Current() {
+    return ServiceSlot<Adverts, NullAdverts>::Current();
+}
 
 std::unique_ptr<Adverts> Adverts::Install(std::unique_ptr<Adverts> service) {
     return ServiceSlot<Adverts, NullAdverts>::Install(std::move(service));

@@ -11,18 +11,25 @@ namespace {
 
 const char* StatusName(Analytics::Progression s) {
     switch (s) {
-        case Analytics::Progression::Start: return "start";
-        case Analytics::Progression::Complete: return "complete";
-        case Analytics::Progression::Fail: return "fail";
+        case Analytics::Progression::Start:
+            return "start";
+        case Analytics::Progression::Complete:
+            return "complete";
+        case Analytics::Progression::Fail:
+            return "fail";
     }
     return "start";
 }
 
 // Event texts come from game code and may hold anything; a line must stay one valid line.
-std::string Dump(const nlohmann::ordered_json& j) { return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); }
+std::string Dump(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
 }  // namespace
 
-Analytics& Analytics::Current() { return ServiceSlot<Analytics, NullAnalytics>::Current(); }
+Analytics& Analytics::Current() {
+    return ServiceSlot<Analytics, NullAnalytics>::Current();
+}
 
 std::unique_ptr<Analytics> Analytics::Install(std::unique_ptr<Analytics> service) {
     return ServiceSlot<Analytics, NullAnalytics>::Install(std::move(service));
@@ -30,7 +37,8 @@ std::unique_ptr<Analytics> Analytics::Install(std::unique_ptr<Analytics> service
 
 RecordingAnalytics::RecordingAnalytics(const std::string& path) {
     m_file = std::fopen(path.c_str(), "a");
-    if (!m_file) Debug::LogWarning("Analytics: cannot open " + path + " for writing; events are kept in memory only");
+    if (!m_file)
+        Debug::LogWarning("Analytics: cannot open " + path + " for writing; events are kept in memory only");
 }
 
 RecordingAnalytics::~RecordingAnalytics() {

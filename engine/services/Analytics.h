@@ -27,8 +27,9 @@ public:
     virtual void LogEvent(std::string_view name, const Parameters& parameters) = 0;
     virtual void DesignEvent(std::string_view eventId) = 0;
     // Empty texts after the first are left out.
-    virtual void ProgressionEvent(Progression status, std::string_view progression1, std::string_view progression2,
-                                  std::string_view progression3, std::optional<int> score) = 0;
+    virtual void ProgressionEvent(Progression status, std::string_view progression1,
+                                  std::string_view progression2, std::string_view progression3,
+                                  std::optional<int> score) = 0;
     virtual void AdEvent(std::string_view action, std::string_view type, std::string_view placement,
                          std::string_view text) = 0;
     // A value kept for the player (the screen shown now); later events carry the newest one.

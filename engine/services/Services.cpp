@@ -16,12 +16,17 @@ void NullPopups::Close(const std::string& objectName) {
     if (GameObject* obj = GameObject::Find(objectName)) engine::Destroy(obj);
 }
 
-void NullNavigation::ToMap() { Debug::Log("Navigation: no scene flow installed to go to the map"); }
+void NullNavigation::ToMap() {
+    Debug::Log("Navigation: no scene flow installed to go to the map");
+}
 
-void NullNavigation::ToPlay() { Debug::Log("Navigation: no scene flow installed to go to the play scene"); }
+void NullNavigation::ToPlay() {
+    Debug::Log("Navigation: no scene flow installed to go to the play scene");
+}
 
 void NullGameServer::SaveLevelMeStatic(int level, int score) {
-    Debug::Log("GameServer: none installed for level " + std::to_string(level) + " score " + std::to_string(score));
+    Debug::Log("GameServer: none installed for level " + std::to_string(level) + " score " +
+               std::to_string(score));
 }
 
 bool NullPlatform::OpenURL(const std::string& url) {
@@ -29,6 +34,8 @@ bool NullPlatform::OpenURL(const std::string& url) {
     return false;
 }
 
-void NullPlatform::Quit() { Debug::Log("Platform: none installed to quit"); }
+void NullPlatform::Quit() {
+    Debug::Log("Platform: none installed to quit");
+}
 
 }  // namespace engine

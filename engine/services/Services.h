@@ -64,15 +64,15 @@ using Navigation = ServiceSlot<NavigationService, NullNavigation>;
 class TutorialService {
 public:
     virtual ~TutorialService() = default;
-    virtual bool IsHelp() const = 0;                // a tutorial runs on this level
-    virtual bool ShowsHelpOnGamePlay() const = 0;   // its help is on screen now
-    virtual int Step() const = 0;                   // the current step (0: none)
-    virtual void ShowOnGamePlay() = 0;              // the board is ready for the next step
-    virtual void Hide() = 0;                        // a swap started: hide the pointer
-    virtual void HideOnSwapBack() = 0;              // a swap was undone
-    virtual void SelfDisactive() = 0;               // the tutorial ends itself
-    virtual void BoosterPressed() = 0;              // the booster of a booster tutorial was pressed
-    virtual GameObject* HelpGroup() = 0;            // the parent of help panels, or none
+    virtual bool IsHelp() const = 0;               // a tutorial runs on this level
+    virtual bool ShowsHelpOnGamePlay() const = 0;  // its help is on screen now
+    virtual int Step() const = 0;                  // the current step (0: none)
+    virtual void ShowOnGamePlay() = 0;             // the board is ready for the next step
+    virtual void Hide() = 0;                       // a swap started: hide the pointer
+    virtual void HideOnSwapBack() = 0;             // a swap was undone
+    virtual void SelfDisactive() = 0;              // the tutorial ends itself
+    virtual void BoosterPressed() = 0;             // the booster of a booster tutorial was pressed
+    virtual GameObject* HelpGroup() = 0;           // the parent of help panels, or none
 };
 class NullTutorial final : public TutorialService {
 public:

@@ -68,17 +68,29 @@ void WaitUntil::await_suspend(std::coroutine_handle<> h) {
     Suspend(h, WaitKind::Until).until = std::move(predicate);
 }
 
-void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) { Suspend(h, WaitKind::EndOfFrame); }
+void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) {
+    Suspend(h, WaitKind::EndOfFrame);
+}
 
-void WaitForFixedUpdate::await_suspend(std::coroutine_handle<> h) { Suspend(h, WaitKind::FixedUpdate); }
+void WaitForFixedUpdate::await_suspend(std::coroutine_handle<> h) {
+    Suspend(h, WaitKind::FixedUpdate);
+}
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() { StopAll(); }
+Scheduler::~Scheduler() {
+    StopAll();
+}
 
-Scheduler* Scheduler::Current() { return g_current; }
-void Scheduler::SetCurrent(Scheduler* s) { g_current = s; }
-RoutineState* Scheduler::Running() { return g_running; }
+Scheduler* Scheduler::Current() {
+    return g_current;
+}
+void Scheduler::SetCurrent(Scheduler* s) {
+    g_current = s;
+}
+RoutineState* Scheduler::Running() {
+    return g_running;
+}
 
 Coroutine Scheduler::Start(Routine routine, uint64_t owner) {
     auto h = routine.Release();
@@ -182,9 +194,12 @@ void Scheduler::RunPhase(WaitKind phase) {
         switch (phase) {
             case WaitKind::Seconds:  // the frame phase handles every per-frame kind
                 if (s.suspendFrame >= Time::frameCount) break;
-                if (s.kind == WaitKind::Seconds) ready = Time::timeAsDouble + kTimeSlack >= s.wakeTime;
-                else if (s.kind == WaitKind::Frames) ready = Time::frameCount >= s.resumeFrame;
-                else if (s.kind == WaitKind::Until) ready = s.until && s.until();
+                if (s.kind == WaitKind::Seconds)
+                    ready = Time::timeAsDouble + kTimeSlack >= s.wakeTime;
+                else if (s.kind == WaitKind::Frames)
+                    ready = Time::frameCount >= s.resumeFrame;
+                else if (s.kind == WaitKind::Until)
+                    ready = s.until && s.until();
                 break;
             case WaitKind::FixedUpdate:
                 ready = s.kind == WaitKind::FixedUpdate;
@@ -200,9 +215,15 @@ void Scheduler::RunPhase(WaitKind phase) {
     if (--m_phaseDepth == 0) Collect();
 }
 
-void Scheduler::RunFramePhase() { RunPhase(WaitKind::Seconds); }
-void Scheduler::RunFixedPhase() { RunPhase(WaitKind::FixedUpdate); }
-void Scheduler::RunEndOfFramePhase() { RunPhase(WaitKind::EndOfFrame); }
+void Scheduler::RunFramePhase() {
+    RunPhase(WaitKind::Seconds);
+}
+void Scheduler::RunFixedPhase() {
+    RunPhase(WaitKind::FixedUpdate);
+}
+void Scheduler::RunEndOfFramePhase() {
+    RunPhase(WaitKind::EndOfFrame);
+}
 
 void Scheduler::Collect() {
     if (!m_dirty) return;
@@ -213,7 +234,8 @@ void Scheduler::Collect() {
 double Scheduler::NextWakeTime() const {
     double best = std::numeric_limits<double>::infinity();
     for (auto h : m_roots)
-        if (h && h.promise().state.kind == WaitKind::Seconds) best = std::min(best, h.promise().state.wakeTime);
+        if (h && h.promise().state.kind == WaitKind::Seconds)
+            best = std::min(best, h.promise().state.wakeTime);
     return best;
 }
 

@@ -38,8 +38,8 @@ struct RoutineState {
 class Routine {
 public:
     struct promise_type {
-        RoutineState state;                 // used only when this frame is the root
-        RoutineState* root = nullptr;       // the root state this frame reports its waits to
+        RoutineState state;            // used only when this frame is the root
+        RoutineState* root = nullptr;  // the root state this frame reports its waits to
         std::coroutine_handle<> continuation;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -100,6 +100,7 @@ struct Coroutine {
 struct WaitBase {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
+
 protected:
     static RoutineState& Suspend(std::coroutine_handle<> h, WaitKind kind);
 };
@@ -160,8 +161,8 @@ public:
     bool IsRunning(Coroutine c) const;
 
     // Frame phases, called by the engine in its fixed order.
-    void RunFramePhase();        // seconds, frames and predicates
-    void RunFixedPhase();        // after each fixed step
+    void RunFramePhase();  // seconds, frames and predicates
+    void RunFixedPhase();  // after each fixed step
     void RunEndOfFramePhase();
 
     // For fast-forward: the earliest wake time of a timed wait (infinity when none), and

@@ -11,7 +11,7 @@ struct Time {
     static inline float time = 0;           // the same as float; inside fixed steps, the step's time
     static inline float deltaTime = 0;      // seconds since the last frame; fixedDeltaTime in fixed steps
     static inline float fixedDeltaTime = 0.02f;
-    static inline double fixedTime = 0;     // time of the last fixed step
+    static inline double fixedTime = 0;  // time of the last fixed step
     static inline int64_t frameCount = 0;
     static inline bool inFixedTimeStep = false;
 

@@ -83,7 +83,8 @@ Vector2 RectTransform::size() const {
     if (!t->parent())
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) return c->size();
     Vector2 ps = ParentSize();
-    Vector2 result{sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x, sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
+    Vector2 result{sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x,
+                   sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
     if (g_passStamp != 0) {
         m_passSize = result;
         m_passStamp = g_passStamp;

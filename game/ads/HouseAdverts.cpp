@@ -20,8 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/StoreKeys.h"
-#include "game/play/Configure.h"
 #include "game/hud/UIKit.h"
+#include "game/play/Configure.h"
 
 using namespace engine;
 using namespace UIKit;

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
-#include "engine/core/Engine.h"
 #include "game/play/Configure.h"
 
 using namespace engine;
@@ -31,7 +31,7 @@ void SafeAreaCamera::Fit() {
 }
 
 const std::array<float, 14>& CameraResolution::Aspects() {
-    static const std::array<float, 14> x{0.4615f, 0.4864f, 0.5555f, 0.562f, 0.5625f, 0.5859f, 0.6f,
+    static const std::array<float, 14> x{0.4615f, 0.4864f, 0.5555f, 0.562f,  0.5625f, 0.5859f, 0.6f,
                                          0.625f,  0.64f,   0.6428f, 0.6578f, 0.6666f, 0.7f,    0.75f};
     return x;
 }
@@ -90,11 +90,13 @@ void ScaleToScreenSize::Fit() {
     auto* sr = gameObject()->GetComponent<SpriteRenderer>();
     Camera* cam = Camera::main();
     if (!sr || !cam) return;
-    if (chooseSprite && !bg.empty()) sr->sprite = bg[size_t(Random::Range(0, int(std::min<size_t>(5, bg.size()))))];
+    if (chooseSprite && !bg.empty())
+        sr->sprite = bg[size_t(Random::Range(0, int(std::min<size_t>(5, bg.size()))))];
     if (!sr->sprite || sr->sprite->size.x <= 0 || sr->sprite->size.y <= 0) return;
     float size = cam->orthographicSize;
     float sw = float(Screen::width), sh = float(Screen::height);
-    transform()->localScale = {2 * size / sh * sw / sr->sprite->size.x + margin, 2 * size / sr->sprite->size.y + margin, 1};
+    transform()->localScale = {2 * size / sh * sw / sr->sprite->size.x + margin,
+                               2 * size / sr->sprite->size.y + margin, 1};
 }
 
 void RefitOnResize::Start() {
@@ -106,7 +108,8 @@ void RefitOnResize::Update() {
     if (Screen::width == m_width && Screen::height == m_height) return;
     m_width = Screen::width;
     m_height = Screen::height;
-    if (auto* cam = gameObject()->GetComponent<Camera>()) cam->SetPixelRect({0, 0, float(m_width), float(m_height)});
+    if (auto* cam = gameObject()->GetComponent<Camera>())
+        cam->SetPixelRect({0, 0, float(m_width), float(m_height)});
     if (auto* safe = gameObject()->GetComponent<SafeAreaCamera>()) safe->Fit();
     if (auto* fit = gameObject()->GetComponent<CameraResolution>()) fit->Apply();
 }

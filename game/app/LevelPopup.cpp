@@ -15,11 +15,11 @@
 #include "game/audio/AudioManager.h"
 #include "game/data/GameData.h"
 #include "game/hud/BoosterBar.h"
+#include "game/hud/UIBoosterPopup.h"
+#include "game/hud/UIKit.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayTemplates.h"
-#include "game/hud/UIBoosterPopup.h"
-#include "game/hud/UIKit.h"
 
 using namespace engine;
 using AppUI::kMid;

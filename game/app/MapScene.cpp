@@ -28,12 +28,12 @@
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
 #include "game/feedback/RatePopup.h"
-#include "game/play/Configure.h"
-#include "game/play/LevelLoader.h"
 #include "game/hud/PlayScene.h"
-#include "game/play/PlayTemplates.h"
 #include "game/hud/UIAnimControllers.h"
 #include "game/hud/UIKit.h"
+#include "game/play/Configure.h"
+#include "game/play/LevelLoader.h"
+#include "game/play/PlayTemplates.h"
 
 using namespace engine;
 using AppUI::kMid;

@@ -13,12 +13,12 @@
 #include "game/app/Transition.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundButtons.h"
-#include "game/play/Board.h"
 #include "game/hud/BoosterBar.h"
-#include "game/play/Configure.h"
-#include "game/play/LevelLoader.h"
 #include "game/hud/UIKit.h"
 #include "game/hud/UITimeLine.h"
+#include "game/play/Board.h"
+#include "game/play/Configure.h"
+#include "game/play/LevelLoader.h"
 
 using namespace engine;
 using AppUI::kMid;
@@ -70,14 +70,17 @@ GameObject* MakeSettingMap(Transform* parent) {
         });
     AppUI::SetAvailable(rate, !AppUI::FirstRegistered({"Prefabs/Popups/RatePopup"}).empty());
     // The answer to the first start's analytics question, changed here.
-    auto analyticsText = [] { return std::string(JsonlAnalytics::ConsentGiven() ? "Share play data: on" : "Share play data: off"); };
-    ui::AnimatedButton* analytics =
-        AppUI::TextButton(t, "BtnAnalytics", analyticsText(), kMid, {420, 96}, {0, -150}, UIKit::kButtonGreen, {}, true, 30);
+    auto analyticsText = [] {
+        return std::string(JsonlAnalytics::ConsentGiven() ? "Share play data: on" : "Share play data: off");
+    };
+    ui::AnimatedButton* analytics = AppUI::TextButton(t, "BtnAnalytics", analyticsText(), kMid, {420, 96},
+                                                      {0, -150}, UIKit::kButtonGreen, {}, true, 30);
     Handle<ui::AnimatedButton> ah = analytics;
     analytics->onClick.AddListener([ah, analyticsText] {
         JsonlAnalytics::SetConsent(!JsonlAnalytics::ConsentGiven());
         if (auto* b = ah.get())
-            if (auto* label = b->gameObject()->GetComponentInChildren<ui::Text>()) label->text = analyticsText();
+            if (auto* label = b->gameObject()->GetComponentInChildren<ui::Text>())
+                label->text = analyticsText();
     });
     // Back to the title (the back key does the same).
     AppUI::TextButton(t, "BtnHome", "Home", kMid, {300, 96}, {0, -270}, UIKit::kButton,

@@ -19,11 +19,11 @@
 #include "game/app/Transition.h"
 #include "game/audio/SoundSettings.h"
 #include "game/data/GameData.h"
-#include "game/feedback/TheButtonManager.h"
 #include "game/feedback/LanguageHelp.h"
-#include "game/play/Configure.h"
+#include "game/feedback/TheButtonManager.h"
 #include "game/hud/PlayScene.h"
 #include "game/hud/UIKit.h"
+#include "game/play/Configure.h"
 
 using namespace engine;
 using AppUI::kMid;

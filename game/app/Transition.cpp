@@ -14,9 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/StoreKeys.h"
+#include "game/hud/UIKit.h"
 #include "game/play/Board.h"
 #include "game/play/PlayTemplates.h"
-#include "game/hud/UIKit.h"
 
 using namespace engine;
 

@@ -22,7 +22,6 @@ public:
     // The first AudioManager made wins and lives for the whole run; later ones remove their object.
     static inline AudioManager* instance = nullptr;
 
-
     // --- clips ---------------------------------------------------------------------------
     AudioClip swap = "swap";
     AudioClip swapBack = "swapBack";

@@ -16,10 +16,10 @@
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
 #include "game/feedback/RatingRules.h"
+#include "game/hud/UIKit.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayTemplates.h"
-#include "game/hud/UIKit.h"
 
 using namespace engine;
 using namespace UIKit;

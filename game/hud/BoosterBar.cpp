@@ -1,6 +1,8 @@
 #include "game/hud/BoosterBar.h"
 
 #include "engine/core/Debug.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
@@ -8,8 +10,6 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -51,7 +51,6 @@ int Booster::ShownFromLevel(BOOSTER_TYPE kind) {
             return 0;
     }
 }
-
 
 Booster::Slot Booster::SlotOf(BOOSTER_TYPE kind) {
     switch (kind) {

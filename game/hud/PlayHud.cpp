@@ -7,13 +7,13 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
+#include "game/hud/UIAnimControllers.h"
+#include "game/hud/UIKit.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/EffectPool.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayTemplates.h"
-#include "game/hud/UIAnimControllers.h"
-#include "game/hud/UIKit.h"
 
 using namespace engine;
 
@@ -51,7 +51,9 @@ void UITop::ShowMoves(int value) {
     if (auto* t = movesText.get()) t->text = std::to_string(value);
 }
 
-void UITop::UpdateScoreAmount(int score) { StartCoroutine(CountScore(score)); }
+void UITop::UpdateScoreAmount(int score) {
+    StartCoroutine(CountScore(score));
+}
 
 Routine UITop::CountScore(int to) {
     const int from = start;
@@ -59,7 +61,8 @@ Routine UITop::CountScore(int to) {
     for (;;) {
         float t = duration > 0 ? (Time::time - began) / duration : 1.f;
         if (t >= 1) break;
-        if (auto* label = scoreText.get()) label->text = std::to_string(int(float(from) + float(to - from) * t));
+        if (auto* label = scoreText.get())
+            label->text = std::to_string(int(float(from) + float(to - from) * t));
         co_await NextFrame();
     }
     start = to;
@@ -158,7 +161,8 @@ void UITop::Add5Moves() {
 
 Vector3 UITop::TargetIconWorldPosition(int order) const {
     if (Board* b = Board::Instance)
-        if (GameObject* icon = b->TargetIcon(order).get()) return UIKit::UiToWorld(icon->transform()->position());
+        if (GameObject* icon = b->TargetIcon(order).get())
+            return UIKit::UiToWorld(icon->transform()->position());
     // No icon (a scene without the bar): aim at its place across the top of the screen.
     Camera* cam = Camera::main();
     float top = cam ? cam->transform()->position().y + cam->orthographicSize * 0.85f : 6.f;
@@ -173,21 +177,35 @@ std::string IconTemplate(TARGET_TYPE type, int color, float* scale) {
         case TARGET_TYPE::COOKIE:
             *scale = 1;
             return color >= 1 && color <= 6 ? Configure::CookiePrefab(color) : std::string();
-        case TARGET_TYPE::MARSHMALLOW: *scale = 1; return Configure::Marshmallow();
-        case TARGET_TYPE::WAFFLE: *scale = 0.85f; return Configure::Waffle1();
+        case TARGET_TYPE::MARSHMALLOW:
+            *scale = 1;
+            return Configure::Marshmallow();
+        case TARGET_TYPE::WAFFLE:
+            *scale = 0.85f;
+            return Configure::Waffle1();
         case TARGET_TYPE::COLLECTIBLE:
             *scale = 1;
             return color >= 1 && color <= 20 ? Configure::ItemsPrefab("collectible", color) : std::string();
-        case TARGET_TYPE::COLUMN_ROW_BREAKER: return Configure::ColumnRowBreaker();
-        case TARGET_TYPE::BOMB_BREAKER: return Configure::GenericBombBreaker();
-        case TARGET_TYPE::X_BREAKER: return Configure::GenericXBreaker();
-        case TARGET_TYPE::CAGE: *scale = 1; return Configure::Cage1();
-        case TARGET_TYPE::RAINBOW: return Configure::CookieRainbow();
-        case TARGET_TYPE::GINGERBREAD: return Configure::GingerbreadGeneric();
-        case TARGET_TYPE::CHOCOLATE: return Configure::Chocolate1();
-        case TARGET_TYPE::ROCK_CANDY: return Configure::RockCandyGeneric();
+        case TARGET_TYPE::COLUMN_ROW_BREAKER:
+            return Configure::ColumnRowBreaker();
+        case TARGET_TYPE::BOMB_BREAKER:
+            return Configure::GenericBombBreaker();
+        case TARGET_TYPE::X_BREAKER:
+            return Configure::GenericXBreaker();
+        case TARGET_TYPE::CAGE:
+            *scale = 1;
+            return Configure::Cage1();
+        case TARGET_TYPE::RAINBOW:
+            return Configure::CookieRainbow();
+        case TARGET_TYPE::GINGERBREAD:
+            return Configure::GingerbreadGeneric();
+        case TARGET_TYPE::CHOCOLATE:
+            return Configure::Chocolate1();
+        case TARGET_TYPE::ROCK_CANDY:
+            return Configure::RockCandyGeneric();
         case TARGET_TYPE::NONE:
-        case TARGET_TYPE::SCORE: break;
+        case TARGET_TYPE::SCORE:
+            break;
     }
     return {};
 }
@@ -221,11 +239,16 @@ bool LayoutTargetSlot(const TargetSlot& slot, int n) {
 
 TargetSlot UITarget::Slot(int n) const {
     switch (n) {
-        case 1: return {target1, target1Amount, target1Tick, GetItem1};
-        case 2: return {target2, target2Amount, target2Tick, GetItem2};
-        case 3: return {target3, target3Amount, target3Tick, GetItem3};
-        case 4: return {target4, target4Amount, target4Tick, GetItem4};
-        default: return {};
+        case 1:
+            return {target1, target1Amount, target1Tick, GetItem1};
+        case 2:
+            return {target2, target2Amount, target2Tick, GetItem2};
+        case 3:
+            return {target3, target3Amount, target3Tick, GetItem3};
+        case 4:
+            return {target4, target4Amount, target4Tick, GetItem4};
+        default:
+            return {};
     }
 }
 

@@ -4,16 +4,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
-#include "game/data/GameData.h"
 #include "game/audio/AudioManager.h"
+#include "game/data/GameData.h"
+#include "game/hud/HudView.h"
+#include "game/hud/PlayHud.h"
+#include "game/hud/PlayTools.h"
+#include "game/hud/UIPlayScreen.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/hud/HudView.h"
-#include "game/hud/PlayHud.h"
 #include "game/play/PlayTemplates.h"
-#include "game/hud/PlayTools.h"
-#include "game/hud/UIPlayScreen.h"
 
 using namespace engine;
 
@@ -54,12 +54,14 @@ void Build() {
     boardObj->SetActive(false);  // fill in the scene references before the board wakes
     auto* board = boardObj->AddComponent<Board>();
     board->view = view;
-    PlayTools::Build(board, top);  // hint button, hint dialog, booster bar
+    PlayTools::Build(board, top);                              // hint button, hint dialog, booster bar
     UIPlayScreen::Build(board, uiTop, uiTarget, top, popups);  // top bar, skip button, coin bar, timelines
     if (LevelLoader::instance) uiTop->moves = LevelLoader::instance->moves;
     boardObj->SetActive(true);
 }
 
-void Register() { Engine::Current().RegisterScene(kName, Build); }
+void Register() {
+    Engine::Current().RegisterScene(kName, Build);
+}
 
 }  // namespace PlayScene

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Animator.h"
@@ -14,15 +16,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/play/Board.h"
 #include "game/hud/BoosterBar.h"
-#include "game/play/Configure.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
-#include "game/play/PlayTemplates.h"
 #include "game/hud/RequestHintController.h"
 #include "game/hud/UIBoosterPopup.h"
 #include "game/hud/UIKit.h"
+#include "game/play/Board.h"
+#include "game/play/Configure.h"
+#include "game/play/PlayTemplates.h"
 
 using namespace engine;
 
@@ -208,8 +208,9 @@ void Press(BOOSTER_TYPE kind) {
 }
 
 GameObject* MakeBoosterBar(Transform* parent) {
-    static const char* const kIcons[5] = {"PlayScene/UI/IconHammer", "PlayScene/UI/IconRow", "PlayScene/UI/IconColumn",
-                                          "Cookies/rainbow", "PlayScene/UI/IconSwap"};
+    static const char* const kIcons[5] = {"PlayScene/UI/IconHammer", "PlayScene/UI/IconRow",
+                                          "PlayScene/UI/IconColumn", "Cookies/rainbow",
+                                          "PlayScene/UI/IconSwap"};
     GameObject* root = Box(parent, "Booster", {0.5f, 0}, {560, 120}, {70, 90});
     auto* bar = root->AddComponent<Booster>();
     for (int k = 0; k < 5; ++k) {
@@ -381,7 +382,8 @@ void Build(Board* board, GameObject* canvasTop) {
         if (auto* b = bar->GetComponent<Booster>()) {
             b->board = board;
             // Says what an armed booster waits for; the play layout places it by the bar.
-            ui::Text* prompt = Label(top, "BoosterPrompt", "Tap a piece", 30, {0.5f, 0}, {560, 34}, {70, 156});
+            ui::Text* prompt =
+                Label(top, "BoosterPrompt", "Tap a piece", 30, {0.5f, 0}, {560, 34}, {70, 156});
             prompt->color = Color::Hex(0xffe27a);
             prompt->outlineWidth = 3;
             prompt->outlineColor = Color::Hex(0x3a1f4a);

@@ -1,9 +1,9 @@
 #include "game/hud/RequestHintController.h"
 
+#include "engine/services/Adverts.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/play/Board.h"
-#include "engine/services/Adverts.h"
 
 using namespace engine;
 

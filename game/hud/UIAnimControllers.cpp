@@ -107,7 +107,9 @@ void LevelActiveActionController::runLevelActiveAction() {
     s->AddAnimation(0, stand_ActionName, true, 0);
 }
 
-void JewelIdle::Start() { StartCoroutine(Idle()); }
+void JewelIdle::Start() {
+    StartCoroutine(Idle());
+}
 
 Routine JewelIdle::Idle() {
     float wait = Random::Range(0.f, 2.f);
@@ -120,12 +122,24 @@ Routine JewelIdle::Idle() {
 void ComboActionController::runComboAction(ComboType eType) {
     const std::string* animation = &combo1_ActionName;
     switch (eType) {
-        case ComboType::COMBO_1: animation = &combo1_ActionName; break;
-        case ComboType::COMBO_2: animation = &combo2_ActionName; break;
-        case ComboType::COMBO_3: animation = &combo3_ActionName; break;
-        case ComboType::COMBO_4: animation = &combo4_ActionName; break;
-        case ComboType::COMBO_5: animation = &combo5_ActionName; break;
-        case ComboType::NO_MOVES: animation = &NoMoves_ActionName; break;
+        case ComboType::COMBO_1:
+            animation = &combo1_ActionName;
+            break;
+        case ComboType::COMBO_2:
+            animation = &combo2_ActionName;
+            break;
+        case ComboType::COMBO_3:
+            animation = &combo3_ActionName;
+            break;
+        case ComboType::COMBO_4:
+            animation = &combo4_ActionName;
+            break;
+        case ComboType::COMBO_5:
+            animation = &combo5_ActionName;
+            break;
+        case ComboType::NO_MOVES:
+            animation = &NoMoves_ActionName;
+            break;
     }
     SkeletonOf(this)->SetAnimation(0, *animation, false);
 }

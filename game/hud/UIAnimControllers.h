@@ -95,7 +95,8 @@ private:
 class ComboActionController : public engine::Behaviour {
 public:
     std::string combo1_ActionName = "cool", combo2_ActionName = "good", combo3_ActionName = "great",
-                combo4_ActionName = "excellent", combo5_ActionName = "perfect", NoMoves_ActionName = "nomoves";
+                combo4_ActionName = "excellent", combo5_ActionName = "perfect",
+                NoMoves_ActionName = "nomoves";
     void runComboAction(ComboType eType);
 };
 

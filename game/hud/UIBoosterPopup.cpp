@@ -1,6 +1,8 @@
 #include "game/hud/UIBoosterPopup.h"
 
 #include "engine/core/Debug.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/GameData.h"
@@ -8,8 +10,6 @@
 #include "game/hud/UIKit.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -176,8 +176,9 @@ void UIBoosterPopup::BuyButtonClick(int package) {
     Booster::SaveStock(booster, amount);
     int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
     engine::Analytics::Current().DesignEvent(std::string("BUY_ITEM:") + KindName(booster) + ":CUR_LEVEL_" +
-                              std::to_string(level) + ":CUR_COIN_" + std::to_string(balance) + ":AMOUNT_" +
-                              std::to_string(amount) + "_SUB_" + std::to_string(price) + "_COIN");
+                                             std::to_string(level) + ":CUR_COIN_" + std::to_string(balance) +
+                                             ":AMOUNT_" + std::to_string(amount) + "_SUB_" +
+                                             std::to_string(price) + "_COIN");
     UpdateCoinText();
 
     const std::string popupName = PopupName(booster);

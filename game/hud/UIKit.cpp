@@ -13,7 +13,8 @@ using namespace engine;
 
 namespace UIKit {
 
-GameObject* Group(Transform* parent, const std::string& name, Vector2 anchor, Vector2 size, Vector2 position) {
+GameObject* Group(Transform* parent, const std::string& name, Vector2 anchor, Vector2 size,
+                  Vector2 position) {
     GameObject* go = GameObject::Create(name, parent);
     ui::RectTransform::Of(go)->Place(anchor, {0.5f, 0.5f}, size, position);
     return go;
@@ -27,8 +28,8 @@ ui::Image* Panel(Transform* parent, const std::string& name, Vector2 anchor, Vec
     return img;
 }
 
-ui::Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize, Vector2 anchor,
-                Vector2 size, Vector2 position, Color color) {
+ui::Text* Label(Transform* parent, const std::string& name, const std::string& text, int fontSize,
+                Vector2 anchor, Vector2 size, Vector2 position, Color color) {
     GameObject* go = Group(parent, name, anchor, size, position);
     auto* label = go->AddComponent<ui::Text>();
     label->text = text;
@@ -42,8 +43,9 @@ ui::Text* Label(Transform* parent, const std::string& name, const std::string& t
     return label;
 }
 
-ui::AnimatedButton* Button(Transform* parent, const std::string& name, const std::string& text, Vector2 anchor,
-                           Vector2 size, Vector2 position, Color color, std::function<void()> onClick) {
+ui::AnimatedButton* Button(Transform* parent, const std::string& name, const std::string& text,
+                           Vector2 anchor, Vector2 size, Vector2 position, Color color,
+                           std::function<void()> onClick) {
     ui::Image* img = Panel(parent, name, anchor, size, position, color);
     Slice(img, "Art/PlayScene/UI/Button.svg", 0.3f, std::min(28.f, std::min(size.x, size.y) * 0.3f));
     auto* button = img->gameObject()->AddComponent<ui::AnimatedButton>();

@@ -29,13 +29,14 @@ engine::GameObject* Group(engine::Transform* parent, const std::string& name, en
                           engine::Vector2 size, engine::Vector2 position);
 engine::ui::Image* Panel(engine::Transform* parent, const std::string& name, engine::Vector2 anchor,
                          engine::Vector2 size, engine::Vector2 position, engine::Color color);
-engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, int fontSize,
-                        engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position,
+engine::ui::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text,
+                        int fontSize, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position,
                         engine::Color color = engine::Color::White());
 // A popup button: its handler runs 0.1 s after the press.
-engine::ui::AnimatedButton* Button(engine::Transform* parent, const std::string& name, const std::string& text,
-                                   engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 position,
-                                   engine::Color color, std::function<void()> onClick);
+engine::ui::AnimatedButton* Button(engine::Transform* parent, const std::string& name,
+                                   const std::string& text, engine::Vector2 anchor, engine::Vector2 size,
+                                   engine::Vector2 position, engine::Color color,
+                                   std::function<void()> onClick);
 
 // Draws `image` as a nine-sliced picture (art path under content/, e.g. "Art/PlayScene/UI/Panel.svg"):
 // cut at `border` of its size, edges `thickness` canvas units thick, tinted by the image's colour.

@@ -4,29 +4,34 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/AudioManager.h"
-#include "game/hud/UIKit.h"
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
+#include "game/hud/UIKit.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 
 using namespace engine;
 
 namespace {
 constexpr const char* kPopupName = "LosePopup(Clone)";
 
-AudioManager* Audio() { return AudioManager::instance; }
-int Balance() { return GameData::instance ? GameData::instance->GetPlayerCoin() : 0; }
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
+int Balance() {
+    return GameData::instance ? GameData::instance->GetPlayerCoin() : 0;
+}
 int Level() {
     if (Board* b = Board::Instance) return b->LevelName;
     return LevelLoader::instance ? LevelLoader::instance->level : 0;
 }
-std::string Str(int v) { return std::to_string(v); }
+std::string Str(int v) {
+    return std::to_string(v);
+}
 
 bool VideoReady() {
     const Adverts& ads = Adverts::Current();
@@ -82,7 +87,8 @@ void UILosePopup::OnEnable() {
 }
 
 void UILosePopup::OnDisable() {
-    if (CallbackList* coins = &engine::Rewards::Current().OnAddCoin(); m_coinListener) coins->Remove(m_coinListener);
+    if (CallbackList* coins = &engine::Rewards::Current().OnAddCoin(); m_coinListener)
+        coins->Remove(m_coinListener);
     m_coinListener = 0;
 }
 
@@ -110,7 +116,8 @@ void UILosePopup::Start() {
         StoreKeys::OPEN_GAME_COUNT.Set(count);
         PlayerPrefs::Save();
     }
-    const std::string targets = Board::Instance ? Board::Instance->GetString_TargetLeft() : "TargetLeft_0_0_0_0";
+    const std::string targets =
+        Board::Instance ? Board::Instance->GetString_TargetLeft() : "TargetLeft_0_0_0_0";
     Analytics::Current().ProgressionEvent(Analytics::Progression::Fail, "LOSE_LEVEL_" + Str(level), targets,
                                           "OPEN_GAME_COUNT_" + Str(count), std::nullopt);
 }
@@ -159,17 +166,21 @@ void UILosePopup::ActionRevive_AfterClickAdsOK() {
     if (Board* b = Board::Instance) {
         const int level = b->LevelName;
         const int c = StoreKeys::REVIVE_LEVEL_.Get(level);
-        Analytics::Current().DesignEvent("REVIVE_BYWATCHVIDEO:Level_" + Str(level) + ":CurCoin_" + Str(Balance()) +
-                                         ":CountTime_" + Str(c));
+        Analytics::Current().DesignEvent("REVIVE_BYWATCHVIDEO:Level_" + Str(level) + ":CurCoin_" +
+                                         Str(Balance()) + ":CountTime_" + Str(c));
         CountRevive(level);
-        if (c + 1 > 4) Analytics::Current().DesignEvent("LEVEL_DIFFICULT:CountTime_" + Str(c + 1) + ":Level_" + Str(level));
+        if (c + 1 > 4)
+            Analytics::Current().DesignEvent("LEVEL_DIFFICULT:CountTime_" + Str(c + 1) + ":Level_" +
+                                             Str(level));
         b->ContinueAfterLose();  // closes the popup too
         return;
     }
     if (GameObject::Find(kPopupName)) engine::Popups::Current().Close(kPopupName);
 }
 
-void UILosePopup::ActionRevive_AfterClickAdsSkip() { Debug::Log("ActionRevive_AfterClickAdsSkip ---------- PlayScene Lose"); }
+void UILosePopup::ActionRevive_AfterClickAdsSkip() {
+    Debug::Log("ActionRevive_AfterClickAdsSkip ---------- PlayScene Lose");
+}
 
 void UILosePopup::SkipButtonClick() {
     if (m_bActionTaken) return;
@@ -183,7 +194,8 @@ void UILosePopup::SkipButtonClick() {
     const int level = Level();
     const int coins = data->GetPlayerCoin();
     if (coins < config->skipLevelCost) {
-        Analytics::Current().DesignEvent("REVIVE_BYSKIP1000_ButNotEnough:Level_" + Str(level) + ":CurCoin_" + Str(coins));
+        Analytics::Current().DesignEvent("REVIVE_BYSKIP1000_ButNotEnough:Level_" + Str(level) + ":CurCoin_" +
+                                         Str(coins));
         UIKit::Toast(transform(), "Not enough coins", -400);
         OpenFreeCoins(videoFreeCoinPopup);
         return;

@@ -5,25 +5,25 @@
 
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
-#include "game/play/Board.h"
-#include "game/play/Configure.h"
-#include "game/play/LevelLoader.h"
 #include "game/hud/HudView.h"
 #include "game/hud/PlayHud.h"
 #include "game/hud/PlayKeys.h"
 #include "game/hud/PlayLayout.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
-#include "game/play/PlayTemplates.h"
 #include "game/hud/UIAnimControllers.h"
 #include "game/hud/UIKit.h"
 #include "game/hud/UILosePopup.h"
 #include "game/hud/UITargetPopup.h"
 #include "game/hud/UITimeLine.h"
 #include "game/hud/UIWinPopup.h"
+#include "game/play/Board.h"
+#include "game/play/Configure.h"
+#include "game/play/LevelLoader.h"
+#include "game/play/PlayTemplates.h"
 
 using namespace engine;
 using namespace UIKit;
@@ -66,7 +66,9 @@ void AddPopupAnimator(GameObject* popup, const char* open, const char* close) {
                               g.transform()->localScale = {0.6f, 0.6f, 1};
                               Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
                           }});
-    anim->AddState(close, {0.3f, [](GameObject& g) { Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack); }});
+    anim->AddState(close, {0.3f, [](GameObject& g) {
+                               Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
+                           }});
     anim->defaultState = open;
 }
 
@@ -85,7 +87,8 @@ void BuildSlots(Transform* parent, Owner* owner, float spacing, float iconSize, 
     Handle<ui::Image>* icons[4] = {&owner->target1, &owner->target2, &owner->target3, &owner->target4};
     Handle<ui::Text>* amounts[4] = {&owner->target1Amount, &owner->target2Amount, &owner->target3Amount,
                                     &owner->target4Amount};
-    Handle<ui::Image>* ticks[4] = {&owner->target1Tick, &owner->target2Tick, &owner->target3Tick, &owner->target4Tick};
+    Handle<ui::Image>* ticks[4] = {&owner->target1Tick, &owner->target2Tick, &owner->target3Tick,
+                                   &owner->target4Tick};
     Handle<UiBurst>* bursts[4] = {&owner->GetItem1, &owner->GetItem2, &owner->GetItem3, &owner->GetItem4};
     // The level's targets stand side by side in the middle (four in the popup: two by two);
     // slots without one are hidden later.
@@ -116,7 +119,8 @@ void BuildSlots(Transform* parent, Owner* owner, float spacing, float iconSize, 
             still->gameObject()->SetActive(false);
             owner->stills[k] = still;
         }
-        *icons[k] = Picture(slot->transform(), "target" + n, Configure::Cookie1(), {iconSize, iconSize}, {0, 12});
+        *icons[k] =
+            Picture(slot->transform(), "target" + n, Configure::Cookie1(), {iconSize, iconSize}, {0, 12});
         // On the bar the counts are light on purple; in the popup dark on cream.
         ui::Text* amount = Label(slot->transform(), "target" + n + "Amount", "0", small ? 26 : 36, kMid,
                                  {spacing, 40}, {0, -iconSize / 2 - 8}, small ? Color::White() : kText);
@@ -163,7 +167,8 @@ GameObject* MakeWinPopup(Transform* parent) {
     Handle<UIWinPopup> w = win;
 
     // One title: the second label is its shadow, drawn first, a little down and to the right.
-    ui::Text* shadow = Label(t, "levelText1", "Level", 56, kMid, {560, 70}, {4, 334}, Color{0.3f, 0.1f, 0.3f, 0.35f});
+    ui::Text* shadow =
+        Label(t, "levelText1", "Level", 56, kMid, {560, 70}, {4, 334}, Color{0.3f, 0.1f, 0.3f, 0.35f});
     win->levelText1 = shadow;
     win->levelText = Label(t, "levelText", "Level", 56, kMid, {560, 70}, {0, 338}, kText);
 
@@ -277,9 +282,9 @@ GameObject* MakeLosePopup(Transform* parent) {
     ui::AnimatedButton* video = Button(t, "objBtnVideoReward", "Watch a video", kMid, {440, 100}, {0, 30},
                                        kButtonBlue, call(&UILosePopup::ShowRewardAds));
     lose->objBtnVideoReward = video->gameObject();
-    lose->objTextVideoReward = Label(t, "objTextVideoReward", "+5 moves for a video", 26, kMid, {440, 36},
-                                     {0, -35}, kGrey)
-                                   ->gameObject();
+    lose->objTextVideoReward =
+        Label(t, "objTextVideoReward", "+5 moves for a video", 26, kMid, {440, 36}, {0, -35}, kGrey)
+            ->gameObject();
 
     ui::AnimatedButton* skip = Button(t, "BtnSkip", "Skip level", kMid, {440, 100}, {0, -110}, kButton,
                                       call(&UILosePopup::SkipButtonClick));
@@ -361,7 +366,8 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
     // The star marks stand at their thresholds' share of the bar.
     LevelLoader* l = LevelLoader::instance;
     const float third = l && l->score3Star > 0 ? 1.f / float(l->score3Star) : 0.f;
-    const float shares[3] = {l ? float(l->score1Star) * third : 0.33f, l ? float(l->score2Star) * third : 0.66f, 1.f};
+    const float shares[3] = {l ? float(l->score1Star) * third : 0.33f,
+                             l ? float(l->score2Star) * third : 0.66f, 1.f};
     Handle<ui::Image>* marks[3] = {&top->progressStar1, &top->progressStar2, &top->progressStar3};
     Handle<UiBurst>* bursts[3] = {&top->GetStar1, &top->GetStar2, &top->GetStar3};
     for (int k = 0; k < 3; ++k) {
@@ -379,7 +385,8 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
     board->target4 = target->target4 ? target->target4->gameObject() : nullptr;
 
     // The skip button of the bonus phase (hidden until the bonus phase).
-    ui::AnimatedButton* skip = Button(ct, "TapToSkip", "Tap to skip", {0.5f, 0}, {360, 90}, {0, 260}, kButton, {});
+    ui::AnimatedButton* skip =
+        Button(ct, "TapToSkip", "Tap to skip", {0.5f, 0}, {360, 90}, {0, 260}, kButton, {});
     auto* tap = skip->gameObject()->AddComponent<TapToSkip>();
     Handle<TapToSkip> tapHandle = tap;
     skip->onClick.AddListener([tapHandle] {

@@ -17,6 +17,7 @@ void RegisterTemplates();
 
 // Fills the top canvas ("CanvasUITop") and the popup canvas ("CanvasUIPopup") and points the
 // board, the top bar and the target icons at what they drive.
-void Build(Board* board, UITop* top, UITarget* target, engine::GameObject* canvasTop, engine::GameObject* canvasPopup);
+void Build(Board* board, UITop* top, UITarget* target, engine::GameObject* canvasTop,
+           engine::GameObject* canvasPopup);
 
 }  // namespace UIPlayScreen

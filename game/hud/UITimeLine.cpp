@@ -17,7 +17,9 @@ void ControllTimeLine::SetDrawingLayer(GameObject* background, int layer) {
     }
 }
 
-void ControllTimeLine::Start() { StartCoroutine(Opening()); }
+void ControllTimeLine::Start() {
+    StartCoroutine(Opening());
+}
 
 Routine ControllTimeLine::Opening() {
     co_await WaitForSeconds(1.5f);

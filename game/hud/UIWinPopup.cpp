@@ -9,25 +9,28 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Animator.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
+#include "game/hud/UIAnimControllers.h"
+#include "game/hud/UIKit.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
-#include "game/hud/UIAnimControllers.h"
-#include "game/hud/UIKit.h"
 
 using namespace engine;
 
 namespace {
-AudioManager* Audio() { return AudioManager::instance; }
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
 
-int Balance() { return GameData::instance ? GameData::instance->GetPlayerCoin() : 0; }
+int Balance() {
+    return GameData::instance ? GameData::instance->GetPlayerCoin() : 0;
+}
 
 void SetText(const Handle<ui::Text>& label, const std::string& text) {
     if (ui::Text* t = label.get()) t->text = text;
@@ -95,7 +98,9 @@ void UIWinPopup::Start() {
     const int star = board ? board->star : 0;
     const int status = board ? board->m_iBonusStatus : -1;
     if (star > 0 && status == 0 && config) {
-        iBonusNumberStar = iBonusCount = star == 1 ? config->bonus1Star : star == 2 ? config->bonus2Star : config->bonus3Star;
+        iBonusNumberStar = iBonusCount = star == 1   ? config->bonus1Star
+                                         : star == 2 ? config->bonus2Star
+                                                     : config->bonus3Star;
         SetText(coinText, std::to_string(Balance() - iBonusNumberStar));
         SetText(bonusText, "+" + std::to_string(iBonusNumberStar));
         SetText(earnedText, "+" + std::to_string(iBonusNumberStar) + " coins");
@@ -119,7 +124,8 @@ void UIWinPopup::Start() {
     const int count = CountOpenGame();
     if (board)
         if (GameObject* bar = board->objCoinBar.get()) bar->transform()->SetAsLastSibling();
-    Analytics::Current().ProgressionEvent(Analytics::Progression::Complete, "WIN_LEVEL_" + std::to_string(level),
+    Analytics::Current().ProgressionEvent(Analytics::Progression::Complete,
+                                          "WIN_LEVEL_" + std::to_string(level),
                                           "OPEN_GAME_COUNT_" + std::to_string(count), "", m_iCurScore);
 }
 
@@ -157,8 +163,10 @@ Routine UIWinPopup::CountUp() {
     while (fCurrentNumber != fDesiredNumber) {
         co_await NextFrame();
         float step = fAnimationTime * Time::deltaTime * std::fabs(fDesiredNumber - fInitialNumber);
-        if (fInitialNumber < fDesiredNumber) fCurrentNumber = std::min(fCurrentNumber + step, fDesiredNumber);
-        else fCurrentNumber = std::max(fCurrentNumber - step, fDesiredNumber);
+        if (fInitialNumber < fDesiredNumber)
+            fCurrentNumber = std::min(fCurrentNumber + step, fDesiredNumber);
+        else
+            fCurrentNumber = std::max(fCurrentNumber - step, fDesiredNumber);
         if (step <= 0) fCurrentNumber = fDesiredNumber;
         const std::string shown = UIKit::Grouped(int(fCurrentNumber));
         SetText(txCurScore1, shown);
@@ -217,8 +225,8 @@ Routine UIWinPopup::FlyTargetToTopBar(Handle<GameObject> target) {
         if (!c || !dest) co_return;
         float t = std::min((Time::time - began) / 0.65f, 1.f);
         Vector3 end = UIKit::UiToWorld(dest->transform()->position());
-        c->transform()->SetPosition(
-            UIKit::WorldToUi({UIKit::Curve(start.x, midX, end.x, t), UIKit::Curve(start.y, midY, end.y, t), 0}));
+        c->transform()->SetPosition(UIKit::WorldToUi(
+            {UIKit::Curve(start.x, midX, end.x, t), UIKit::Curve(start.y, midY, end.y, t), 0}));
         if (t >= 1) break;
         co_await WaitForFixedUpdate();
     }
@@ -233,7 +241,8 @@ void UIWinPopup::OnParticleTriggerHandler() {
     GameObject* icon = objTargetCoin.get();
     if (!icon) return;
     Transform* parent = icon->transform()->parent();
-    ui::Image* flash = UIKit::Panel(parent, "EffectCoinExplosion", {0.5f, 0.5f}, {90, 90}, {0, 0}, UIKit::kGold);
+    ui::Image* flash =
+        UIKit::Panel(parent, "EffectCoinExplosion", {0.5f, 0.5f}, {90, 90}, {0, 0}, UIKit::kGold);
     flash->transform()->SetPosition(icon->transform()->position());
     flash->raycastTarget = false;
     flash->transform()->SetAsFirstSibling();

@@ -315,7 +315,8 @@ public:
     // Helpers shared by the rules.
     int& TargetLeft(int order);  // 1..4
     engine::Handle<engine::GameObject> TargetIcon(int order) const;
-    void PlaceEffect(const std::string& templatePath, engine::Vector3 position, float depth = 0, float lifetime = 1.f);
+    void PlaceEffect(const std::string& templatePath, engine::Vector3 position, float depth = 0,
+                     float lifetime = 1.f);
     engine::Transform* ItemsRoot();
 
 protected:

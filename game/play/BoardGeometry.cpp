@@ -32,30 +32,44 @@ Vector3 Board::ColumnFirstItemPosition(int i, int j) {
 
 const char* GameStateName(GAME_STATE s) {
     switch (s) {
-        case GAME_STATE::PREPARING_LEVEL: return "PREPARING_LEVEL";
-        case GAME_STATE::WAITING_USER_SWAP: return "WAITING_USER_SWAP";
-        case GAME_STATE::PRE_WIN_AUTO_PLAYING: return "PRE_WIN_AUTO_PLAYING";
-        case GAME_STATE::OPENING_POPUP: return "OPENING_POPUP";
-        case GAME_STATE::NO_MATCHES_REGENERATING: return "NO_MATCHES_REGENERATING";
-        case GAME_STATE::DESTROYING_ITEMS: return "DESTROYING_ITEMS";
+        case GAME_STATE::PREPARING_LEVEL:
+            return "PREPARING_LEVEL";
+        case GAME_STATE::WAITING_USER_SWAP:
+            return "WAITING_USER_SWAP";
+        case GAME_STATE::PRE_WIN_AUTO_PLAYING:
+            return "PRE_WIN_AUTO_PLAYING";
+        case GAME_STATE::OPENING_POPUP:
+            return "OPENING_POPUP";
+        case GAME_STATE::NO_MATCHES_REGENERATING:
+            return "NO_MATCHES_REGENERATING";
+        case GAME_STATE::DESTROYING_ITEMS:
+            return "DESTROYING_ITEMS";
     }
     return "?";
 }
 
 int& Board::TargetLeft(int order) {
     switch (order) {
-        case 1: return target1Left;
-        case 2: return target2Left;
-        case 3: return target3Left;
-        default: return target4Left;
+        case 1:
+            return target1Left;
+        case 2:
+            return target2Left;
+        case 3:
+            return target3Left;
+        default:
+            return target4Left;
     }
 }
 
 Handle<GameObject> Board::TargetIcon(int order) const {
     switch (order) {
-        case 1: return target1;
-        case 2: return target2;
-        case 3: return target3;
-        default: return target4;
+        case 1:
+            return target1;
+        case 2:
+            return target2;
+        case 3:
+            return target3;
+        default:
+            return target4;
     }
 }

@@ -6,6 +6,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/AudioManager.h"
 #include "game/play/Board.h"
@@ -14,8 +16,6 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -79,12 +79,14 @@ void Board::BeginBooster() {
     }
     if (config->beginRainbow) {
         config->beginRainbow = false;
-        SaveBoosterStock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER, BoosterStock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER) - 1);
+        SaveBoosterStock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER,
+                         BoosterStock(BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER) - 1);
         if (Item* it = RandomMovableCookie(*this)) it->ChangeToRainbow();
     }
     if (config->beginBombBreaker) {
         config->beginBombBreaker = false;
-        SaveBoosterStock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER, BoosterStock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER) - 1);
+        SaveBoosterStock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER,
+                         BoosterStock(BOOSTER_TYPE::BEGIN_BOMB_BREAKER) - 1);
         if (Item* it = RandomMovableCookie(*this)) it->ChangeToBombBreaker();
     }
     switch (config->beginGiftVideo) {

@@ -21,7 +21,9 @@ namespace {
 bool InList(const std::vector<Item*>& list, const Node* n) {
     return n && n->item && std::find(list.begin(), list.end(), n->item) != list.end();
 }
-bool IsLine(ITEM_TYPE t) { return ItemKind::IsColumnBreaker(t) || ItemKind::IsRowBreaker(t); }
+bool IsLine(ITEM_TYPE t) {
+    return ItemKind::IsColumnBreaker(t) || ItemKind::IsRowBreaker(t);
+}
 
 bool AnyHasNext(const std::vector<Item*>& run) {
     return std::any_of(run.begin(), run.end(), [](Item* it) { return it && it->next != ITEM_TYPE::NONE; });
@@ -30,7 +32,8 @@ bool AnyHasNext(const std::vector<Item*>& run) {
 Item* LowestOrder(const std::vector<Item*>& run) {
     Item* picked = nullptr;
     for (Item* it : run)
-        if (it && it->node && (!picked || it->node->OrderOnBoard() < picked->node->OrderOnBoard())) picked = it;
+        if (it && it->node && (!picked || it->node->OrderOnBoard() < picked->node->OrderOnBoard()))
+            picked = it;
     return picked;
 }
 
@@ -71,9 +74,14 @@ void Board::SetColRowBreakerCombine(const std::vector<Item*>& combine) {
     if (!picked) picked = LowestOrder(combine);
     if (!picked) return;
     switch (RunWay(combine, picked)) {
-        case Way::Right: picked->next = Item::GetColumnBreaker(picked->type); break;
-        case Way::Down: picked->next = Item::GetRowBreaker(picked->type); break;
-        case Way::None: break;  // a later call for this run places it on its first piece
+        case Way::Right:
+            picked->next = Item::GetColumnBreaker(picked->type);
+            break;
+        case Way::Down:
+            picked->next = Item::GetRowBreaker(picked->type);
+            break;
+        case Way::None:
+            break;  // a later call for this run places it on its first piece
     }
 }
 
@@ -85,8 +93,11 @@ void Board::SetRainbowCombine(const std::vector<Item*>& combine) {
         case Way::Right:
             if (combine.size() > 2 && combine[2]) combine[2]->next = ITEM_TYPE::COOKIE_RAINBOW;
             break;
-        case Way::Down: picked->next = ITEM_TYPE::COOKIE_RAINBOW; break;
-        case Way::None: break;
+        case Way::Down:
+            picked->next = ITEM_TYPE::COOKIE_RAINBOW;
+            break;
+        case Way::None:
+            break;
     }
 }
 
@@ -187,7 +198,9 @@ void Item::RowDestroy(int r) {
 // --- firing -------------------------------------------------------------------------------
 
 namespace {
-AudioManager* Audio() { return AudioManager::instance; }
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
 
 }  // namespace
 
@@ -290,15 +303,17 @@ void Transient(Board* b, const std::string& path, Vector3 at, float rotation, fl
     obj->transform()->localRotation = rotation;
     engine::Destroy(obj, 1.0f);
 }
-int ColorIndex(int c) { return std::clamp(c, 1, 6); }
+int ColorIndex(int c) {
+    return std::clamp(c, 1, 6);
+}
 }  // namespace
 
 void Item::ColRowBreakerVisual(bool rotated, bool big) {
     Vector3 at = transform()->position();
     int c = ColorIndex(color);
     board->PlaceEffect(Configure::EffectByColor("Striped", c), at);
-    Transient(board, big ? Configure::StripeAnim("BigStripeAnim", c) : Configure::StripeAnim("StripeAnim", c), at,
-              rotated ? 90.f : 0.f, -12);
+    Transient(board, big ? Configure::StripeAnim("BigStripeAnim", c) : Configure::StripeAnim("StripeAnim", c),
+              at, rotated ? 90.f : 0.f, -12);
 }
 
 void Item::XBreakerVisual() {
@@ -307,7 +322,9 @@ void Item::XBreakerVisual() {
     Transient(board, Configure::XBreakerAnimation2(), at, 45.f, -12);
 }
 
-void Item::BombVisual() { board->PlaceEffect(Configure::EffectByColor("Explosion", ColorIndex(color)), transform()->position(), 0); }
+void Item::BombVisual() {
+    board->PlaceEffect(Configure::EffectByColor("Explosion", ColorIndex(color)), transform()->position(), 0);
+}
 
 // --- swap combinations ---------------------------------------------------------------------
 
@@ -357,10 +374,13 @@ void Item::TwoXBreakerDestory(Item* a, Item* b) {
 
 void Item::ColRowBreakerAndBombBreakerDestroy(Item* a, Item* b) {
     if (!a || !b) return;
-    Item* line = IsLine(a->type) && IsBombBreaker(b->type) ? a : IsLine(b->type) && IsBombBreaker(a->type) ? b : nullptr;
+    Item* line = IsLine(a->type) && IsBombBreaker(b->type)   ? a
+                 : IsLine(b->type) && IsBombBreaker(a->type) ? b
+                                                             : nullptr;
     if (!line) return;
     Item* bomb = line == a ? b : a;
-    line->effect = IsRowBreaker(line->type) ? BREAKER_EFFECT::BIG_ROW_BREAKER : BREAKER_EFFECT::BIG_COLUMN_BREAKER;
+    line->effect =
+        IsRowBreaker(line->type) ? BREAKER_EFFECT::BIG_ROW_BREAKER : BREAKER_EFFECT::BIG_COLUMN_BREAKER;
     bomb->type = GetCookie(bomb->type);  // the type only: its picture stays until it goes
     line->ChangeToBig();
 }
@@ -378,7 +398,8 @@ void Item::ColRowBreakerAndXBreakerDestroy(Item* a, Item* b) {
 
 void Item::BombBreakerAndXBreakerDestroy(Item* a, Item* b) {
     if (!a || !b) return;
-    bool pair = (IsBombBreaker(a->type) && IsXBreaker(b->type)) || (IsXBreaker(a->type) && IsBombBreaker(b->type));
+    bool pair =
+        (IsBombBreaker(a->type) && IsXBreaker(b->type)) || (IsXBreaker(a->type) && IsBombBreaker(b->type));
     if (!pair) return;
     a->effect = BREAKER_EFFECT::BOMB_X_BREAKER;
     b->type = GetCookie(b->type);
@@ -418,9 +439,12 @@ void Item::ChangeItemsType(int itemColor, ITEM_TYPE changeToType) {
         Item* it = n->item;
         if (!it || !it->IsCookie() || it->color != itemColor) continue;
         board->PlaceEffect(Configure::RainbowExplosion(), it->transform()->position());
-        if (IsXBreaker(changeToType)) it->ChangeToXBreaker();
-        else if (IsBombBreaker(changeToType)) it->ChangeToBombBreaker();
-        else it->ChangeToColRowBreaker();
+        if (IsXBreaker(changeToType))
+            it->ChangeToXBreaker();
+        else if (IsBombBreaker(changeToType))
+            it->ChangeToBombBreaker();
+        else
+            it->ChangeToColRowBreaker();
         board->changingList.push_back(it);
     }
     board->StartCoroutine(board->StartDestroyChangingList());
@@ -442,7 +466,9 @@ Routine Board::StartDestroyChangingList() {
     FindMatches();
 }
 
-void Board::DoubleRainbowDestroy() { StartCoroutine(DestroyWholeBoard()); }
+void Board::DoubleRainbowDestroy() {
+    StartCoroutine(DestroyWholeBoard());
+}
 
 Routine Board::DestroyWholeBoard() {
     TurnWork work(this);

@@ -19,7 +19,9 @@
 using namespace engine;
 
 namespace {
-AudioManager* Audio() { return AudioManager::instance; }
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
 
 // A quadratic through the three keys (0, a), (0.2, b), (0.4, c): a smooth arc through the
 // middle key, like a curve with automatic tangents.
@@ -46,18 +48,23 @@ struct Collected {
 Collected KindToTarget(const Item* item) {
     if (item->IsCookie())
         return {TARGET_TYPE::COOKIE, true, "Flying Cookie", PlayTemplates::ItemTemplatePath(item->type)};
-    if (item->IsGingerbread()) return {TARGET_TYPE::GINGERBREAD, false, "Flying Gingerbread", Configure::GingerbreadGeneric()};
-    if (item->IsMarshmallow()) return {TARGET_TYPE::MARSHMALLOW, false, "Flying Marshmallow", Configure::Marshmallow()};
-    if (item->IsChocolate()) return {TARGET_TYPE::CHOCOLATE, false, "Flying Chocolate", Configure::Chocolate1()};
+    if (item->IsGingerbread())
+        return {TARGET_TYPE::GINGERBREAD, false, "Flying Gingerbread", Configure::GingerbreadGeneric()};
+    if (item->IsMarshmallow())
+        return {TARGET_TYPE::MARSHMALLOW, false, "Flying Marshmallow", Configure::Marshmallow()};
+    if (item->IsChocolate())
+        return {TARGET_TYPE::CHOCOLATE, false, "Flying Chocolate", Configure::Chocolate1()};
     if (Item::IsColumnBreaker(item->type) || Item::IsRowBreaker(item->type))
-        return {TARGET_TYPE::COLUMN_ROW_BREAKER, false, "Flying Column Row Breaker", Configure::ColumnRowBreaker()};
+        return {TARGET_TYPE::COLUMN_ROW_BREAKER, false, "Flying Column Row Breaker",
+                Configure::ColumnRowBreaker()};
     if (Item::IsBombBreaker(item->type))
         return {TARGET_TYPE::BOMB_BREAKER, false, "Flying Bomb Breaker", Configure::GenericBombBreaker()};
     if (Item::IsXBreaker(item->type))
         return {TARGET_TYPE::X_BREAKER, false, "Flying X Breaker", Configure::GenericXBreaker()};
     if (item->type == ITEM_TYPE::COOKIE_RAINBOW)
         return {TARGET_TYPE::RAINBOW, false, "Flying Rainbow", Configure::CookieRainbow()};
-    if (item->IsRockCandy()) return {TARGET_TYPE::ROCK_CANDY, false, "Flying Rock Candy", Configure::RockCandyGeneric()};
+    if (item->IsRockCandy())
+        return {TARGET_TYPE::ROCK_CANDY, false, "Flying Rock Candy", Configure::RockCandyGeneric()};
     return {TARGET_TYPE::NONE, false, "", ""};
 }
 
@@ -68,7 +75,8 @@ int TakingTarget(Board* b, TARGET_TYPE type, bool colorMatters, int color) {
     const TARGET_TYPE types[4] = {l->target1Type, l->target2Type, l->target3Type, l->target4Type};
     const int colors[4] = {l->target1Color, l->target2Color, l->target3Color, l->target4Color};
     for (int t = 0; t < 4; ++t)
-        if (types[t] == type && (!colorMatters || colors[t] == color) && b->TargetLeft(t + 1) > 0) return t + 1;
+        if (types[t] == type && (!colorMatters || colors[t] == color) && b->TargetLeft(t + 1) > 0)
+            return t + 1;
     return 0;
 }
 
@@ -89,7 +97,8 @@ void Board::CollectItem(Item* item) {
     int order = TakingTarget(this, c.type, c.colorMatters, item->color);
     if (order == 0) return;
     TargetLeft(order) -= 1;
-    Launch(this, c.name, c.sprite, item->transform()->position(), order, 1.f, c.type == TARGET_TYPE::GINGERBREAD);
+    Launch(this, c.name, c.sprite, item->transform()->position(), order, 1.f,
+           c.type == TARGET_TYPE::GINGERBREAD);
 }
 
 void Board::CollectWaffle(Waffle* waffle) {
@@ -109,7 +118,8 @@ void Board::CollectCage(Cage* cage) {
 bool Board::CollectCollectible() {
     LevelLoader* l = LevelLoader::instance;
     const TARGET_TYPE types[4] = {l->target1Type, l->target2Type, l->target3Type, l->target4Type};
-    if (std::none_of(types, types + 4, [](TARGET_TYPE t) { return t == TARGET_TYPE::COLLECTIBLE; })) return false;
+    if (std::none_of(types, types + 4, [](TARGET_TYPE t) { return t == TARGET_TYPE::COLLECTIBLE; }))
+        return false;
     const auto& cols = l->collectibleCollectColumnMarkers;
     const auto& cells = l->collectibleCollectNodeMarkers;
     for (Node* n : nodes) {
@@ -121,8 +131,8 @@ bool Board::CollectCollectible() {
         int order = TakingTarget(this, TARGET_TYPE::COLLECTIBLE, true, it->color);
         if (order == 0) continue;
         TargetLeft(order) -= 1;
-        Launch(this, "Flying Collectible", PlayTemplates::ItemTemplatePath(it->type), it->transform()->position(),
-               order, 1.f, false);
+        Launch(this, "Flying Collectible", PlayTemplates::ItemTemplatePath(it->type),
+               it->transform()->position(), order, 1.f, false);
         it->Destroy(true);
         return true;
     }
@@ -142,7 +152,8 @@ Routine Board::CollectItemAnim(Handle<GameObject> obj, int order) {
     for (;;) {
         float t = float(Time::time - began) / speed;
         if (t >= 0.4f) break;
-        if (GameObject* g = obj.get()) g->transform()->SetPosition({Arc(start.x, midX, end.x, t), Arc(start.y, midY, end.y, t), 0});
+        if (GameObject* g = obj.get())
+            g->transform()->SetPosition({Arc(start.x, midX, end.x, t), Arc(start.y, midY, end.y, t), 0});
         co_await WaitForFixedUpdate();
     }
     if (Audio()) Audio()->PlaySingleSound("collectTarget");
@@ -151,7 +162,9 @@ Routine Board::CollectItemAnim(Handle<GameObject> obj, int order) {
     flyingItems -= 1;
 }
 
-Transform* Board::ItemsRoot() { return transform(); }
+Transform* Board::ItemsRoot() {
+    return transform();
+}
 
 void Board::PlaceEffect(const std::string& templatePath, Vector3 position, float depth, float lifetime) {
     if (templatePath.empty()) return;

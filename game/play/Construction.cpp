@@ -8,17 +8,17 @@
 #include "engine/core/Random.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
+#include "engine/services/Adverts.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "game/audio/AudioManager.h"
+#include "game/data/GameData.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/Item.h"
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Adverts.h"
-#include "engine/services/Services.h"
-#include "game/data/GameData.h"
 #include "game/play/PlayTemplates.h"
 
 using namespace engine;
@@ -156,21 +156,45 @@ void Tile::SetBorder() {
     // cells at the ends of that side (bevel where the diagonal continues, straight where
     // the edge continues, a corner where it turns).
     Side sides[4] = {
-        {!is(n->TopNeighbor()), Configure::TileBorderTop(), "top_",
-         is(n->TopLeftNeighbor()) ? "left_bevel_" : is(n->LeftNeighbor()) ? "top_" : "left_corner_",
-         is(n->TopRightNeighbor()) ? "right_bevel" : is(n->RightNeighbor()) ? "top" : "right_corner",
+        {!is(n->TopNeighbor()),
+         Configure::TileBorderTop(),
+         "top_",
+         is(n->TopLeftNeighbor()) ? "left_bevel_"
+         : is(n->LeftNeighbor())  ? "top_"
+                                  : "left_corner_",
+         is(n->TopRightNeighbor()) ? "right_bevel"
+         : is(n->RightNeighbor())  ? "top"
+                                   : "right_corner",
          {0, borderPosition, 0}},
-        {!is(n->BottomNeighbor()), Configure::TileBorderBottom(), "bottom_",
-         is(n->BottomLeftNeighbor()) ? "left_bevel_" : is(n->LeftNeighbor()) ? "bottom_" : "left_corner_",
-         is(n->BottomRightNeighbor()) ? "right_bevel" : is(n->RightNeighbor()) ? "bottom" : "right_corner",
+        {!is(n->BottomNeighbor()),
+         Configure::TileBorderBottom(),
+         "bottom_",
+         is(n->BottomLeftNeighbor()) ? "left_bevel_"
+         : is(n->LeftNeighbor())     ? "bottom_"
+                                     : "left_corner_",
+         is(n->BottomRightNeighbor()) ? "right_bevel"
+         : is(n->RightNeighbor())     ? "bottom"
+                                      : "right_corner",
          {0, -borderPosition, 0}},
-        {!is(n->LeftNeighbor()), Configure::TileBorderLeft(), "left_",
-         is(n->TopLeftNeighbor()) ? "top_bevel_" : is(n->TopNeighbor()) ? "left_" : "top_corner_",
-         is(n->BottomLeftNeighbor()) ? "bottom_bevel" : is(n->BottomNeighbor()) ? "left" : "bottom_corner",
+        {!is(n->LeftNeighbor()),
+         Configure::TileBorderLeft(),
+         "left_",
+         is(n->TopLeftNeighbor()) ? "top_bevel_"
+         : is(n->TopNeighbor())   ? "left_"
+                                  : "top_corner_",
+         is(n->BottomLeftNeighbor()) ? "bottom_bevel"
+         : is(n->BottomNeighbor())   ? "left"
+                                     : "bottom_corner",
          {-borderPosition, 0, 0}},
-        {!is(n->RightNeighbor()), Configure::TileBorderRight(), "right_",
-         is(n->TopRightNeighbor()) ? "top_bevel_" : is(n->TopNeighbor()) ? "right_" : "top_corner_",
-         is(n->BottomRightNeighbor()) ? "bottom_bevel" : is(n->BottomNeighbor()) ? "right" : "bottom_corner",
+        {!is(n->RightNeighbor()),
+         Configure::TileBorderRight(),
+         "right_",
+         is(n->TopRightNeighbor()) ? "top_bevel_"
+         : is(n->TopNeighbor())    ? "right_"
+                                   : "top_corner_",
+         is(n->BottomRightNeighbor()) ? "bottom_bevel"
+         : is(n->BottomNeighbor())    ? "right"
+                                      : "bottom_corner",
          {borderPosition, 0, 0}},
     };
     for (auto& s : sides) {
@@ -340,7 +364,9 @@ void Item::GenerateColor(int except) {
     }
 }
 
-void Board::CheckStartTargetPopup() { StartCoroutine(IECheckStartTargetPopup()); }
+void Board::CheckStartTargetPopup() {
+    StartCoroutine(IECheckStartTargetPopup());
+}
 
 Routine Board::IECheckStartTargetPopup() {
     co_await WaitForSeconds(5.0f);

@@ -17,7 +17,9 @@
 using namespace engine;
 
 namespace {
-AudioManager* Audio() { return AudioManager::instance; }
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
 }  // namespace
 
 // --- one piece ----------------------------------------------------------------------------
@@ -47,15 +49,19 @@ void Item::OnStartDestroy() {
 
 void Item::OnCompleteDestroy() {
     Configure* config = Configure::instance;
-    int per = board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? config->finishedScoreItem : config->scoreItem;
+    int per =
+        board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? config->finishedScoreItem : config->scoreItem;
     board->score += board->dropTime * per;
     if (PlayView* v = board->view.get()) v->ScoreChanged(board->score);
     if (node) {
         if (next != ITEM_TYPE::NONE) {
             if (nextSound && Audio()) {
-                if (IsBombBreaker(next) || IsXBreaker(next)) Audio()->BombBreakerAudio();
-                else if (IsColumnBreaker(next) || IsRowBreaker(next)) Audio()->ColRowBreakerAudio();
-                else if (next == ITEM_TYPE::COOKIE_RAINBOW) Audio()->RainbowAudio();
+                if (IsBombBreaker(next) || IsXBreaker(next))
+                    Audio()->BombBreakerAudio();
+                else if (IsColumnBreaker(next) || IsRowBreaker(next))
+                    Audio()->ColRowBreakerAudio();
+                else if (next == ITEM_TYPE::COOKIE_RAINBOW)
+                    Audio()->RainbowAudio();
             }
             node->GenerateItem(next);
         } else if (IsChocolate() && ItemKind::ChocolateLayers(type) >= 2) {
@@ -129,4 +135,3 @@ void Board::DestroyNeighborItems(Item* item) {
     for (Node* x : around)
         if (x && x->item && x->item->IsRockCandy() && x->item->color == item->color) x->item->Destroy(false);
 }
-

@@ -17,7 +17,9 @@ GameObject* PoolRoot() {
 }
 }  // namespace
 
-void PooledEffect::OnEnable() { StartCoroutine(Expire()); }
+void PooledEffect::OnEnable() {
+    StartCoroutine(Expire());
+}
 
 void PooledEffect::OnDisable() {}
 

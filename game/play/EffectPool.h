@@ -22,6 +22,7 @@ private:
 
 struct EffectPool {
     // Shows the effect of `templatePath` at the world position for `lifetime` seconds.
-    static engine::GameObject* Place(const std::string& templatePath, engine::Vector3 position, float lifetime = 1.f);
+    static engine::GameObject* Place(const std::string& templatePath, engine::Vector3 position,
+                                     float lifetime = 1.f);
     static size_t PooledCount();  // instances made so far (tests, stats)
 };

@@ -78,8 +78,9 @@ void Board::GenerateNewItems(bool IsDrop, Vector3 pos) {
             if (r == 0) {
                 collectibles = CheckGenerateCollectible();
                 const auto& markers = level->collectibleGenerateMarkers;
-                collectibleAllowed = !collectibles.empty() &&
-                                     (markers.empty() || std::find(markers.begin(), markers.end(), j) != markers.end());
+                collectibleAllowed =
+                    !collectibles.empty() &&
+                    (markers.empty() || std::find(markers.begin(), markers.end(), j) != markers.end());
             }
             bool marshmallowAllowed = CheckGenerateMarshmallow();
 
@@ -115,7 +116,8 @@ std::vector<ITEM_TYPE> Board::CheckGenerateCollectible() const {
     const TARGET_TYPE types[4] = {l->target1Type, l->target2Type, l->target3Type, l->target4Type};
     const int colors[4] = {l->target1Color, l->target2Color, l->target3Color, l->target4Color};
     const int left[4] = {target1Left, target2Left, target3Left, target4Left};
-    if (std::none_of(types, types + 4, [](TARGET_TYPE t) { return t == TARGET_TYPE::COLLECTIBLE; })) return {};
+    if (std::none_of(types, types + 4, [](TARGET_TYPE t) { return t == TARGET_TYPE::COLLECTIBLE; }))
+        return {};
     if (CollectibleOnBoard(0) >= l->collectibleMaxOnBoard) return {};
     std::vector<ITEM_TYPE> list;
     for (int t = 0; t < 4; ++t) {
@@ -148,7 +150,9 @@ int Board::CollectibleOnBoard(int color) const {
     return count;
 }
 
-ITEM_TYPE Board::ColorToCollectible(int color) { return ItemKind::Collectible(color); }
+ITEM_TYPE Board::ColorToCollectible(int color) {
+    return ItemKind::Collectible(color);
+}
 
 int Board::MarshmallowOnBoard() const {
     int count = 0;

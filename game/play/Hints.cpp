@@ -8,6 +8,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
@@ -17,8 +19,6 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -144,7 +144,8 @@ Routine Board::CheckNoMatch() {
 
 void Board::OnClick_ShowHint() {
     if (auto* audio = AudioManager::instance) audio->PlaySingleSound(audio->buttonClick);
-    if (LevelName == 6 && engine::Tutorial::Current().Step() == 1) engine::Tutorial::Current().SelfDisactive();
+    if (LevelName == 6 && engine::Tutorial::Current().Step() == 1)
+        engine::Tutorial::Current().SelfDisactive();
     StartCoroutine(IEShowHintPress());
 }
 

@@ -80,6 +80,8 @@ constexpr std::array<std::string_view, 74> kNames{
 };
 }  // namespace
 
-std::string_view Name(ITEM_TYPE t) { return kNames[size_t(Value(t))]; }
+std::string_view Name(ITEM_TYPE t) {
+    return kNames[size_t(Value(t))];
+}
 
 }  // namespace ItemKind

@@ -84,47 +84,117 @@ enum class ITEM_TYPE : int32_t {
 };
 
 // Colour numbers of the six piece colours, in the order the level data and templates use.
-enum COOKIE_COLOR : int32_t { COLOR_NONE = 0, COLOR_BLUE = 1, COLOR_GREEN = 2, COLOR_ORANGE = 3, COLOR_PURPLE = 4, COLOR_RED = 5, COLOR_YELLOW = 6 };
-inline constexpr std::array<std::string_view, 6> kColorNames{"blue", "green", "orange", "purple", "red", "yellow"};
+enum COOKIE_COLOR : int32_t {
+    COLOR_NONE = 0,
+    COLOR_BLUE = 1,
+    COLOR_GREEN = 2,
+    COLOR_ORANGE = 3,
+    COLOR_PURPLE = 4,
+    COLOR_RED = 5,
+    COLOR_YELLOW = 6
+};
+inline constexpr std::array<std::string_view, 6> kColorNames{"blue",   "green", "orange",
+                                                             "purple", "red",   "yellow"};
 
 enum class TILE_TYPE : int32_t { NONE = 0, PASS_THROUGH = 1, LIGHT_TILE = 2, DARD_TILE = 3 };
 enum class WAFFLE_TYPE : int32_t { NONE = 0, WAFFLE_1 = 1, WAFFLE_2 = 2, WAFFLE_3 = 3 };
 enum class CAGE_TYPE : int32_t { NONE = 0, CAGE_1 = 1 };
 enum class BREAKER_EFFECT : int32_t {
-    NORMAL = 0, BIG_ROW_BREAKER = 1, BIG_COLUMN_BREAKER = 2, CROSS = 3, CROSS_X_BREAKER = 4, BOMB_X_BREAKER = 5, NONE = 6
+    NORMAL = 0,
+    BIG_ROW_BREAKER = 1,
+    BIG_COLUMN_BREAKER = 2,
+    CROSS = 3,
+    CROSS_X_BREAKER = 4,
+    BOMB_X_BREAKER = 5,
+    NONE = 6
 };
 enum class FIND_DIRECTION : int32_t { NONE = 0, ROW = 1, COLUMN = 2 };
 enum class SWAP_DIRECTION : int32_t { NONE = 0, TOP = 1, RIGHT = 2, BOTTOM = 3, LEFT = 4 };
 
 namespace ItemKind {
 
-inline constexpr int32_t Value(ITEM_TYPE t) { return static_cast<int32_t>(t); }
-inline constexpr ITEM_TYPE FromValue(int32_t v) { return v >= 0 && v <= 73 ? static_cast<ITEM_TYPE>(v) : ITEM_TYPE::NONE; }
+inline constexpr int32_t Value(ITEM_TYPE t) {
+    return static_cast<int32_t>(t);
+}
+inline constexpr ITEM_TYPE FromValue(int32_t v) {
+    return v >= 0 && v <= 73 ? static_cast<ITEM_TYPE>(v) : ITEM_TYPE::NONE;
+}
 std::string_view Name(ITEM_TYPE t);
 
 // Kinds by colour n (1..6); NONE outside 1..6.
-inline constexpr ITEM_TYPE Cookie(int n) { return n >= 1 && n <= 6 ? FromValue(3 + 4 * (n - 1)) : ITEM_TYPE::NONE; }
-inline constexpr ITEM_TYPE ColumnBreaker(int n) { return n >= 1 && n <= 6 ? FromValue(4 + 4 * (n - 1)) : ITEM_TYPE::NONE; }
-inline constexpr ITEM_TYPE RowBreaker(int n) { return n >= 1 && n <= 6 ? FromValue(5 + 4 * (n - 1)) : ITEM_TYPE::NONE; }
-inline constexpr ITEM_TYPE BombBreaker(int n) { return n >= 1 && n <= 6 ? FromValue(6 + 4 * (n - 1)) : ITEM_TYPE::NONE; }
-inline constexpr ITEM_TYPE XBreaker(int n) { return n >= 1 && n <= 6 ? FromValue(47 + n) : ITEM_TYPE::NONE; }
-inline constexpr ITEM_TYPE Gingerbread(int n) { return n >= 1 && n <= 6 ? FromValue(28 + n) : ITEM_TYPE::NONE; }
-inline constexpr ITEM_TYPE RockCandy(int n) { return n >= 1 && n <= 6 ? FromValue(41 + n) : ITEM_TYPE::NONE; }
-inline constexpr ITEM_TYPE Chocolate(int layers) { return layers >= 1 && layers <= 6 ? FromValue(34 + layers) : ITEM_TYPE::NONE; }
-inline constexpr ITEM_TYPE Collectible(int k) { return k >= 1 && k <= 20 ? FromValue(53 + k) : ITEM_TYPE::NONE; }
+inline constexpr ITEM_TYPE Cookie(int n) {
+    return n >= 1 && n <= 6 ? FromValue(3 + 4 * (n - 1)) : ITEM_TYPE::NONE;
+}
+inline constexpr ITEM_TYPE ColumnBreaker(int n) {
+    return n >= 1 && n <= 6 ? FromValue(4 + 4 * (n - 1)) : ITEM_TYPE::NONE;
+}
+inline constexpr ITEM_TYPE RowBreaker(int n) {
+    return n >= 1 && n <= 6 ? FromValue(5 + 4 * (n - 1)) : ITEM_TYPE::NONE;
+}
+inline constexpr ITEM_TYPE BombBreaker(int n) {
+    return n >= 1 && n <= 6 ? FromValue(6 + 4 * (n - 1)) : ITEM_TYPE::NONE;
+}
+inline constexpr ITEM_TYPE XBreaker(int n) {
+    return n >= 1 && n <= 6 ? FromValue(47 + n) : ITEM_TYPE::NONE;
+}
+inline constexpr ITEM_TYPE Gingerbread(int n) {
+    return n >= 1 && n <= 6 ? FromValue(28 + n) : ITEM_TYPE::NONE;
+}
+inline constexpr ITEM_TYPE RockCandy(int n) {
+    return n >= 1 && n <= 6 ? FromValue(41 + n) : ITEM_TYPE::NONE;
+}
+inline constexpr ITEM_TYPE Chocolate(int layers) {
+    return layers >= 1 && layers <= 6 ? FromValue(34 + layers) : ITEM_TYPE::NONE;
+}
+inline constexpr ITEM_TYPE Collectible(int k) {
+    return k >= 1 && k <= 20 ? FromValue(53 + k) : ITEM_TYPE::NONE;
+}
 
-inline constexpr bool IsCookie(ITEM_TYPE t) { int v = Value(t); return v >= 3 && v <= 26 && (v - 3) % 4 == 0; }
-inline constexpr bool IsColumnBreaker(ITEM_TYPE t) { int v = Value(t); return v >= 4 && v <= 26 && (v - 4) % 4 == 0; }
-inline constexpr bool IsRowBreaker(ITEM_TYPE t) { int v = Value(t); return v >= 5 && v <= 26 && (v - 5) % 4 == 0; }
-inline constexpr bool IsBombBreaker(ITEM_TYPE t) { int v = Value(t); return v >= 6 && v <= 26 && (v - 6) % 4 == 0; }
-inline constexpr bool IsXBreaker(ITEM_TYPE t) { int v = Value(t); return v >= 48 && v <= 53; }
-inline constexpr bool IsBreaker(ITEM_TYPE t) { return IsColumnBreaker(t) || IsRowBreaker(t) || IsBombBreaker(t) || IsXBreaker(t); }
-inline constexpr bool IsMarshmallow(ITEM_TYPE t) { return t == ITEM_TYPE::MARSHMALLOW; }
-inline constexpr bool IsGingerbread(ITEM_TYPE t) { int v = Value(t); return v >= 29 && v <= 34; }
-inline constexpr bool IsChocolate(ITEM_TYPE t) { int v = Value(t); return v >= 35 && v <= 40; }
-inline constexpr bool IsRockCandy(ITEM_TYPE t) { int v = Value(t); return v >= 42 && v <= 47; }
-inline constexpr bool IsCollectible(ITEM_TYPE t) { int v = Value(t); return v >= 54 && v <= 73; }
-inline constexpr bool IsRainbow(ITEM_TYPE t) { return t == ITEM_TYPE::COOKIE_RAINBOW; }
+inline constexpr bool IsCookie(ITEM_TYPE t) {
+    int v = Value(t);
+    return v >= 3 && v <= 26 && (v - 3) % 4 == 0;
+}
+inline constexpr bool IsColumnBreaker(ITEM_TYPE t) {
+    int v = Value(t);
+    return v >= 4 && v <= 26 && (v - 4) % 4 == 0;
+}
+inline constexpr bool IsRowBreaker(ITEM_TYPE t) {
+    int v = Value(t);
+    return v >= 5 && v <= 26 && (v - 5) % 4 == 0;
+}
+inline constexpr bool IsBombBreaker(ITEM_TYPE t) {
+    int v = Value(t);
+    return v >= 6 && v <= 26 && (v - 6) % 4 == 0;
+}
+inline constexpr bool IsXBreaker(ITEM_TYPE t) {
+    int v = Value(t);
+    return v >= 48 && v <= 53;
+}
+inline constexpr bool IsBreaker(ITEM_TYPE t) {
+    return IsColumnBreaker(t) || IsRowBreaker(t) || IsBombBreaker(t) || IsXBreaker(t);
+}
+inline constexpr bool IsMarshmallow(ITEM_TYPE t) {
+    return t == ITEM_TYPE::MARSHMALLOW;
+}
+inline constexpr bool IsGingerbread(ITEM_TYPE t) {
+    int v = Value(t);
+    return v >= 29 && v <= 34;
+}
+inline constexpr bool IsChocolate(ITEM_TYPE t) {
+    int v = Value(t);
+    return v >= 35 && v <= 40;
+}
+inline constexpr bool IsRockCandy(ITEM_TYPE t) {
+    int v = Value(t);
+    return v >= 42 && v <= 47;
+}
+inline constexpr bool IsCollectible(ITEM_TYPE t) {
+    int v = Value(t);
+    return v >= 54 && v <= 73;
+}
+inline constexpr bool IsRainbow(ITEM_TYPE t) {
+    return t == ITEM_TYPE::COOKIE_RAINBOW;
+}
 
 // The colour of a cookie of colour n or one of its breakers (1..6), else 0.
 inline constexpr int CookieColor(ITEM_TYPE t) {
@@ -142,19 +212,35 @@ inline constexpr int ColorOf(ITEM_TYPE t) {
     return 0;
 }
 // Layers left on a chocolate (1..6), else 0.
-inline constexpr int ChocolateLayers(ITEM_TYPE t) { return IsChocolate(t) ? Value(t) - 34 : 0; }
+inline constexpr int ChocolateLayers(ITEM_TYPE t) {
+    return IsChocolate(t) ? Value(t) - 34 : 0;
+}
 
 inline constexpr bool Matchable(ITEM_TYPE t) {
     return !(IsRainbow(t) || IsMarshmallow(t) || IsChocolate(t) || IsRockCandy(t) || IsCollectible(t));
 }
 // Immovable by kind; a cage makes any item immovable too (Item::Movable checks the cell).
-inline constexpr bool MovableKind(ITEM_TYPE t) { return !(IsChocolate(t) || IsRockCandy(t)); }
-inline constexpr bool Destroyable(ITEM_TYPE t) { return !IsCollectible(t); }
+inline constexpr bool MovableKind(ITEM_TYPE t) {
+    return !(IsChocolate(t) || IsRockCandy(t));
+}
+inline constexpr bool Destroyable(ITEM_TYPE t) {
+    return !IsCollectible(t);
+}
 
-inline constexpr ITEM_TYPE GetColumnBreaker(ITEM_TYPE t) { return ColumnBreaker(CookieColor(t)); }
-inline constexpr ITEM_TYPE GetRowBreaker(ITEM_TYPE t) { return RowBreaker(CookieColor(t)); }
-inline constexpr ITEM_TYPE GetBombBreaker(ITEM_TYPE t) { return BombBreaker(CookieColor(t)); }
-inline constexpr ITEM_TYPE GetXBreaker(ITEM_TYPE t) { return XBreaker(CookieColor(t)); }
-inline constexpr ITEM_TYPE GetCookie(ITEM_TYPE t) { return Cookie(CookieColor(t)); }
+inline constexpr ITEM_TYPE GetColumnBreaker(ITEM_TYPE t) {
+    return ColumnBreaker(CookieColor(t));
+}
+inline constexpr ITEM_TYPE GetRowBreaker(ITEM_TYPE t) {
+    return RowBreaker(CookieColor(t));
+}
+inline constexpr ITEM_TYPE GetBombBreaker(ITEM_TYPE t) {
+    return BombBreaker(CookieColor(t));
+}
+inline constexpr ITEM_TYPE GetXBreaker(ITEM_TYPE t) {
+    return XBreaker(CookieColor(t));
+}
+inline constexpr ITEM_TYPE GetCookie(ITEM_TYPE t) {
+    return Cookie(CookieColor(t));
+}
 
 }  // namespace ItemKind

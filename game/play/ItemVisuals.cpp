@@ -39,5 +39,6 @@ void Item::SetSortingOrder(int order) {
 
 void Item::SetMaskInteraction(bool obeyMasks) {
     if (auto* sr = gameObject()->GetComponent<SpriteRenderer>())
-        sr->maskInteraction = obeyMasks ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::None;
+        sr->maskInteraction =
+            obeyMasks ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::None;
 }

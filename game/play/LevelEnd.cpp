@@ -10,6 +10,8 @@
 #include "engine/core/Templates.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Adverts.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/AudioManager.h"
@@ -20,13 +22,13 @@
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 
 using namespace engine;
 
 namespace {
-AudioManager* Audio() { return AudioManager::instance; }
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
 
 constexpr const char* kCompletedPopupName = "CompletedPopup(Clone)";
 constexpr const char* kLosePopupName = "LosePopup(Clone)";
@@ -137,7 +139,8 @@ Routine Board::PreWinAutoPlay() {
             co_return;
         }
         Item* pick = specials[size_t(Random::Range(0, int(specials.size())))];
-        if (pick->type == ITEM_TYPE::COOKIE_RAINBOW) pick->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
+        if (pick->type == ITEM_TYPE::COOKIE_RAINBOW)
+            pick->DestroyItemsSameColor(LevelLoader::instance->RandomColor());
         pick->Destroy(false);
         co_await WaitForZero(&destroyingItems);
         Drop();
@@ -190,8 +193,8 @@ std::vector<Item*> Board::GetAllSpecialItems() const {
     for (Node* n : nodes) {
         Item* it = n->item;
         if (!it) continue;
-        if (it->type == ITEM_TYPE::COOKIE_RAINBOW || Item::IsColumnBreaker(it->type) || Item::IsRowBreaker(it->type) ||
-            Item::IsBombBreaker(it->type) || Item::IsXBreaker(it->type))
+        if (it->type == ITEM_TYPE::COOKIE_RAINBOW || Item::IsColumnBreaker(it->type) ||
+            Item::IsRowBreaker(it->type) || Item::IsBombBreaker(it->type) || Item::IsXBreaker(it->type))
             out.push_back(it);
     }
     return out;
@@ -225,7 +228,10 @@ Routine Board::CreatSpecialJewelAtBonusTime(Handle<Item> item) {
 void Board::SaveLevelInfo(bool bIsLose) {
     LevelLoader* level = LevelLoader::instance;
     if (level) {
-        star = score < level->score1Star ? 0 : score < level->score2Star ? 1 : score < level->score3Star ? 2 : 3;
+        star = score < level->score1Star   ? 0
+               : score < level->score2Star ? 1
+               : score < level->score3Star ? 2
+                                           : 3;
     }
     GameData* data = GameData::instance;
     if (!data) {
@@ -268,7 +274,9 @@ Routine Board::ShowWinPopup(float delay) {
     engine::Popups::Current().Open(winPopup);
 }
 
-void Board::OpenLosePopup() { engine::Popups::Current().Open(losePopup); }
+void Board::OpenLosePopup() {
+    engine::Popups::Current().Open(losePopup);
+}
 
 void Board::ContinueAfterLose() {
     moveLeft = Configure::instance ? Configure::instance->plusMoves : 5;  // set, not added
@@ -285,8 +293,8 @@ void Board::ShowInspiringPopup() {
     int r = Random::Range(0, 5);
     if (PlayView* v = view.get()) v->ShowCombo(kTypes[r]);
     if (AudioManager* audio = Audio()) {
-        const AudioClip* clips[5] = {&audio->combo_cool, &audio->combo_good, &audio->combo_great, &audio->combo_exellent,
-                                     &audio->combo_perfect};
+        const AudioClip* clips[5] = {&audio->combo_cool, &audio->combo_good, &audio->combo_great,
+                                     &audio->combo_exellent, &audio->combo_perfect};
         audio->PlaySingleSound(*clips[r]);
     }
 }
@@ -328,7 +336,8 @@ Routine Board::FlyPlus5moveToTopBar(Handle<GameObject> objTransOfTopMove) {
         label = plus.get();
         if (!label) co_return;
         if (PlayView* now = view.get())
-            label->transform()->SetPosition(now->WorldToUi({Curve(from.x, midX, to.x, t), Curve(from.y, midY, to.y, t), 0}));
+            label->transform()->SetPosition(
+                now->WorldToUi({Curve(from.x, midX, to.x, t), Curve(from.y, midY, to.y, t), 0}));
         if (t >= 1) break;
         co_await WaitForFixedUpdate();
     }
@@ -344,7 +353,9 @@ std::string Board::GetString_TargetLeft() const {
            std::to_string(target3Left) + "_" + std::to_string(target4Left);
 }
 
-bool Board::IsShowRateAtLevel() const { return LevelName > 30 && LevelName % 50 == 0; }
+bool Board::IsShowRateAtLevel() const {
+    return LevelName > 30 && LevelName % 50 == 0;
+}
 
 void Board::ShowMenuRate() {
     if (StoreKeys::RATE_COUNT.Get() < Configure::instance->iMax_RateCount) StartCoroutine(IEShowMenuRate());

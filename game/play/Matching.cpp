@@ -92,7 +92,8 @@ MatchList Board::GetMatches(FIND_DIRECTION direction, int matches) const {
     for (int r = 0; r < m_row; ++r) {
         for (int c = 0; c < m_column; ++c) {
             Node* n = GetNode(r, c);
-            if (!n || n->FindMatchesInto(direction, matches, run) < size_t(matches) || run.size() == 0) continue;
+            if (!n || n->FindMatchesInto(direction, matches, run) < size_t(matches) || run.size() == 0)
+                continue;
             auto& list = result.emplace_back();
             list.reserve(run.size());
             for (auto& e : run.entries) list.push_back(e.item);
@@ -101,4 +102,6 @@ MatchList Board::GetMatches(FIND_DIRECTION direction, int matches) const {
     return result;
 }
 
-bool Board::HasMatches() const { return AnyRun(FIND_DIRECTION::NONE, 3); }
+bool Board::HasMatches() const {
+    return AnyRun(FIND_DIRECTION::NONE, 3);
+}

@@ -25,8 +25,9 @@ using namespace engine;
 namespace {
 
 // Drawing layers of the play scene, back to front.
-const std::vector<std::string> kLayers{"Default", "Background", "Tile", "Border", "Waffle", "Item",
-                                       "Cage", "Effect", "ItemsFlyTarget", "ItemsFlyTargetI", "UI"};
+const std::vector<std::string> kLayers{"Default", "Background", "Tile",   "Border",         "Waffle",
+                                       "Item",    "Cage",       "Effect", "ItemsFlyTarget", "ItemsFlyTargetI",
+                                       "UI"};
 
 std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -55,7 +56,8 @@ void RegisterItem(const std::string& path) {
     });
 }
 
-// --- effects of the hints, boosters and the bonus phase ---------------------------------------------------------------------------
+// --- effects of the hints, boosters and the bonus phase
+// ---------------------------------------------------------------------------
 
 // Breathes in scale for as long as it lives: highlights that stay until they are removed.
 class Pulse : public Behaviour {
@@ -129,7 +131,6 @@ void RegisterWorldSprite(const std::string& path, const std::string& layer, floa
         return go;
     });
 }
-
 
 // --- Art: picture sizes and the look of the effects (tools/art/make_art.py draws them) -----
 
@@ -214,7 +215,8 @@ protected:
             for (SpriteMask* m : SpriteMask::All()) masked = masked || (m->isActiveAndEnabled());
             for (auto& r : m_renderers)
                 if (SpriteRenderer* sr = r.get())
-                    sr->maskInteraction = masked ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::None;
+                    sr->maskInteraction =
+                        masked ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::None;
         }
         Pose(0);
         Handle<EffectMotion> self(this);
@@ -444,7 +446,8 @@ void Register() {
     });
     auto tile = [](const std::string& path, bool drawn) {
         Templates::Register(path, [path, drawn](Transform* parent) {
-            GameObject* go = drawn ? MakeSprite(parent, path, "Tile") : GameObject::Create(BaseName(path), parent);
+            GameObject* go =
+                drawn ? MakeSprite(parent, path, "Tile") : GameObject::Create(BaseName(path), parent);
             go->AddComponent<Tile>();
             return go;
         });
@@ -459,10 +462,22 @@ void Register() {
         std::vector<std::string> second, third;
     };
     const Side sides[4] = {
-        {Configure::TileBorderTop(), "top_", {"left_bevel_", "top_", "left_corner_"}, {"right_bevel", "top", "right_corner"}},
-        {Configure::TileBorderBottom(), "bottom_", {"left_bevel_", "bottom_", "left_corner_"}, {"right_bevel", "bottom", "right_corner"}},
-        {Configure::TileBorderLeft(), "left_", {"top_bevel_", "left_", "top_corner_"}, {"bottom_bevel", "left", "bottom_corner"}},
-        {Configure::TileBorderRight(), "right_", {"top_bevel_", "right_", "top_corner_"}, {"bottom_bevel", "right", "bottom_corner"}},
+        {Configure::TileBorderTop(),
+         "top_",
+         {"left_bevel_", "top_", "left_corner_"},
+         {"right_bevel", "top", "right_corner"}},
+        {Configure::TileBorderBottom(),
+         "bottom_",
+         {"left_bevel_", "bottom_", "left_corner_"},
+         {"right_bevel", "bottom", "right_corner"}},
+        {Configure::TileBorderLeft(),
+         "left_",
+         {"top_bevel_", "left_", "top_corner_"},
+         {"bottom_bevel", "left", "bottom_corner"}},
+        {Configure::TileBorderRight(),
+         "right_",
+         {"top_bevel_", "right_", "top_corner_"},
+         {"bottom_bevel", "right", "bottom_corner"}},
     };
     for (const Side& s : sides)
         for (const auto& a : s.second)
@@ -487,8 +502,9 @@ void Register() {
     RegisterItem(Configure::CookieRainbow());
     RegisterItem(Configure::Marshmallow());
     for (int k = 1; k <= 20; ++k) RegisterItem(Configure::ItemsPrefab("collectible", k));
-    for (const auto& p : {Configure::GingerbreadGeneric(), Configure::RockCandyGeneric(), Configure::ColumnRowBreaker(),
-                          Configure::GenericBombBreaker(), Configure::GenericXBreaker()})
+    for (const auto& p :
+         {Configure::GingerbreadGeneric(), Configure::RockCandyGeneric(), Configure::ColumnRowBreaker(),
+          Configure::GenericBombBreaker(), Configure::GenericXBreaker()})
         RegisterSprite(p, "Item");
     RegisterCollectibleBox();  // art
 
@@ -516,10 +532,12 @@ void Register() {
         RegisterBeam(Configure::StripeAnim("StripeAnim", c), std::string("head_") + kColourNames[c - 1]);
         RegisterBeam(Configure::StripeAnim("BigStripeAnim", c), std::string("head_") + kColourNames[c - 1]);
     }
-    for (const auto& p : {Configure::RingExplosion(), Configure::MarshmallowExplosion(), Configure::ChocolateExplosion(),
-                          Configure::RainbowExplosion(), Configure::StarExplode(), Configure::CoinExplode()})
+    for (const auto& p :
+         {Configure::RingExplosion(), Configure::MarshmallowExplosion(), Configure::ChocolateExplosion(),
+          Configure::RainbowExplosion(), Configure::StarExplode(), Configure::CoinExplode()})
         RegisterEffect(p);
-    for (const auto& p : {Configure::XBreakerAnimation1(), Configure::XBreakerAnimation2(), Configure::RowBreakerAnimation()})
+    for (const auto& p :
+         {Configure::XBreakerAnimation1(), Configure::XBreakerAnimation2(), Configure::RowBreakerAnimation()})
         RegisterBeam(p, "head_white");  // art
 
     // The hint highlight, the oven's cell highlight and the booster animations.

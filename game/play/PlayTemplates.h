@@ -17,6 +17,8 @@ std::string ItemTemplatePath(ITEM_TYPE kind);
 
 // The picture of a template path (the art that the template uses).
 engine::SpriteRef SpriteFor(const std::string& templatePath);
-inline engine::SpriteRef ItemSprite(ITEM_TYPE kind) { return SpriteFor(ItemTemplatePath(kind)); }
+inline engine::SpriteRef ItemSprite(ITEM_TYPE kind) {
+    return SpriteFor(ItemTemplatePath(kind));
+}
 
 }  // namespace PlayTemplates

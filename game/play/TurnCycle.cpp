@@ -7,6 +7,8 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Input.h"
 #include "engine/core/Physics2D.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/AudioManager.h"
@@ -16,8 +18,6 @@
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
-#include "engine/services/Analytics.h"
-#include "engine/services/Services.h"
 
 using namespace engine;
 
@@ -76,7 +76,9 @@ bool Board::IsStable() const {
            matching == 0;
 }
 
-bool Board::AcceptsInput() const { return state == GAME_STATE::WAITING_USER_SWAP && moveLeft > 0 && IsStable(); }
+bool Board::AcceptsInput() const {
+    return state == GAME_STATE::WAITING_USER_SWAP && moveLeft > 0 && IsStable();
+}
 
 // --- input ---------------------------------------------------------------------------------
 
@@ -119,7 +121,8 @@ void Board::PointerCheck() {
     } else if (Input::GetMouseButtonUp(0)) {
         Item* it = ItemUnderPointer();
         // A click: released over the piece it was pressed on, which has not begun a swap.
-        const bool click = it && it == m_pressedItem.get() && it->drag && it->swapDirection == Vector3::zero();
+        const bool click =
+            it && it == m_pressedItem.get() && it->drag && it->swapDirection == Vector3::zero();
         m_pressedItem.reset();
         if (it) {
             it->drag = false;
@@ -157,10 +160,14 @@ void Item::SwapDirection(Vector3 delta) {
     deltaPosition = delta;
     if (delta.Magnitude() <= 0.1f) return;  // still inside the dead zone: the drag goes on
     float dx = delta.x, dy = delta.y;
-    if (std::fabs(dy) < std::fabs(dx) && dx > 0) swapDirection = {1, 0, 0};
-    else if (std::fabs(dy) < std::fabs(dx) && dx < 0) swapDirection = {-1, 0, 0};
-    else if (dy > 0 && std::fabs(dx) < std::fabs(dy)) swapDirection = {0, 1, 0};
-    else if (dy < 0 && std::fabs(dx) < std::fabs(dy)) swapDirection = {0, -1, 0};
+    if (std::fabs(dy) < std::fabs(dx) && dx > 0)
+        swapDirection = {1, 0, 0};
+    else if (std::fabs(dy) < std::fabs(dx) && dx < 0)
+        swapDirection = {-1, 0, 0};
+    else if (dy > 0 && std::fabs(dx) < std::fabs(dy))
+        swapDirection = {0, 1, 0};
+    else if (dy < 0 && std::fabs(dx) < std::fabs(dy))
+        swapDirection = {0, -1, 0};
 
     // The finger moves opposite to delta.
     SWAP_DIRECTION direction = SWAP_DIRECTION::NONE;
@@ -202,10 +209,11 @@ bool Item::CheckHelpSwapable(SWAP_DIRECTION direction) const {
     };
     using D = SWAP_DIRECTION;
     static const Rule kRules[] = {
-        {1, 2, D::BOTTOM, 5, D::TOP, 14},   {2, 1, D::BOTTOM, 22, D::TOP, 31}, {2, 2, D::BOTTOM, 33, D::TOP, 42},
-        {3, 1, D::BOTTOM, 14, D::TOP, 22},  {3, 2, D::BOTTOM, 38, D::TOP, 46}, {3, 3, D::BOTTOM, 18, D::TOP, 26},
-        {3, 4, D::BOTTOM, 26, D::TOP, 34},  {4, 1, D::RIGHT, 36, D::LEFT, 37}, {4, 2, D::RIGHT, 52, D::LEFT, 53},
-        {5, 1, D::RIGHT, 42, D::LEFT, 43},
+        {1, 2, D::BOTTOM, 5, D::TOP, 14},  {2, 1, D::BOTTOM, 22, D::TOP, 31},
+        {2, 2, D::BOTTOM, 33, D::TOP, 42}, {3, 1, D::BOTTOM, 14, D::TOP, 22},
+        {3, 2, D::BOTTOM, 38, D::TOP, 46}, {3, 3, D::BOTTOM, 18, D::TOP, 26},
+        {3, 4, D::BOTTOM, 26, D::TOP, 34}, {4, 1, D::RIGHT, 36, D::LEFT, 37},
+        {4, 2, D::RIGHT, 52, D::LEFT, 53}, {5, 1, D::RIGHT, 42, D::LEFT, 43},
     };
     int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
     int step = engine::Tutorial::Current().Step();
@@ -251,8 +259,8 @@ void Item::OnCompleteSwap(bool forced) {
     size_t a = node->FindMatches(FIND_DIRECTION::NONE, 3, &found).size();
     size_t b = other->node->FindMatches(FIND_DIRECTION::NONE, 3, &found).size();
 
-    bool special = (type == ITEM_TYPE::COOKIE_RAINBOW &&
-                    (other->IsCookie() || IsBreaker(other->type) || other->type == ITEM_TYPE::COOKIE_RAINBOW)) ||
+    bool special = (type == ITEM_TYPE::COOKIE_RAINBOW && (other->IsCookie() || IsBreaker(other->type) ||
+                                                          other->type == ITEM_TYPE::COOKIE_RAINBOW)) ||
                    (other->type == ITEM_TYPE::COOKIE_RAINBOW && (IsCookie() || IsBreaker(type))) ||
                    (IsBreaker(type) && IsBreaker(other->type));
 
@@ -349,10 +357,14 @@ void Item::Reset() {
 
 // --- the resolution loop ------------------------------------------------------------------
 
-void Board::FindMatches() { StartCoroutine(DestroyMatches()); }
+void Board::FindMatches() {
+    StartCoroutine(DestroyMatches());
+}
 
 namespace {
-AudioManager* Audio() { return AudioManager::instance; }
+AudioManager* Audio() {
+    return AudioManager::instance;
+}
 }  // namespace
 
 Routine Board::WaitForZero(const int* counter) {
@@ -369,7 +381,8 @@ Routine Board::DestroyMatches() {
         for (auto& c : lists) {
             if ((c.size() == 3 || c.size() == 4) && (m == 5 || m == 6)) {
                 SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
-            } else if (c.size() == 3 && m >= 4 && m_iMark1PosColRowBreak == -1 && m_iMark2PosColRowBreak == -1) {
+            } else if (c.size() == 3 && m >= 4 && m_iMark1PosColRowBreak == -1 &&
+                       m_iMark2PosColRowBreak == -1) {
                 SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
             } else if (c.size() == 4) {
                 SetColRowBreakerCombine(c);
@@ -431,8 +444,10 @@ Routine Board::EndOfTurn() {
             StartCoroutine(CheckNoMatch());
         }
         if (auto* video = objBtnVideo5Move.get()) {
-            if (moveLeft > 5) video->SetActive(false);
-            else if (moveLeft == 5) video->SetActive(m_iTimeCountVideo5Move <= 2);
+            if (moveLeft > 5)
+                video->SetActive(false);
+            else if (moveLeft == 5)
+                video->SetActive(m_iTimeCountVideo5Move <= 2);
         }
     } else if (moveLeft == 0) {
         if (auto* video = objBtnVideo5Move.get()) video->SetActive(false);

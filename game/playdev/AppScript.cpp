@@ -23,9 +23,9 @@
 #include "game/app/Transition.h"
 #include "game/audio/SoundSettings.h"
 #include "game/data/GameData.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
-#include "game/hud/PlayScene.h"
 #include "game/playdev/HeadlessRun.h"
 #include "game/playdev/PlayDriver.h"
 
@@ -114,10 +114,10 @@ public:
 private:
     std::optional<std::string> Key(const std::string& name) {
         static const std::pair<const char*, KeyCode> kKeys[] = {
-            {"Left", KeyCode::Left},     {"Right", KeyCode::Right},   {"Up", KeyCode::Up},
-            {"Down", KeyCode::Down},     {"Space", KeyCode::Space},   {"Return", KeyCode::Return},
-            {"H", KeyCode::H},           {"1", KeyCode::Alpha1},      {"2", KeyCode::Alpha2},
-            {"3", KeyCode::Alpha3},      {"4", KeyCode::Alpha4},      {"5", KeyCode::Alpha5},
+            {"Left", KeyCode::Left},    {"Right", KeyCode::Right}, {"Up", KeyCode::Up},
+            {"Down", KeyCode::Down},    {"Space", KeyCode::Space}, {"Return", KeyCode::Return},
+            {"H", KeyCode::H},          {"1", KeyCode::Alpha1},    {"2", KeyCode::Alpha2},
+            {"3", KeyCode::Alpha3},     {"4", KeyCode::Alpha4},    {"5", KeyCode::Alpha5},
             {"Escape", KeyCode::Escape}};
         for (const auto& [n, k] : kKeys)
             if (name == n) {

@@ -6,7 +6,9 @@
 
 using namespace engine;
 
-void AutoPlayer::Start() { StartCoroutine(Play()); }
+void AutoPlayer::Start() {
+    StartCoroutine(Play());
+}
 
 void AutoPlayer::Pointer(int type, int r, int c, Vector3 offset) {
     Board* b = Board::Instance;
@@ -30,10 +32,10 @@ Routine AutoPlayer::Play() {
             co_await WaitForSeconds(0.5f);  // a dead board: its reshuffle comes by itself
             continue;
         }
-        Vector3 toward = move->dir == SWAP_DIRECTION::RIGHT    ? Vector3{0.5f, 0, 0}
-                         : move->dir == SWAP_DIRECTION::LEFT   ? Vector3{-0.5f, 0, 0}
-                         : move->dir == SWAP_DIRECTION::TOP    ? Vector3{0, 0.5f, 0}
-                                                               : Vector3{0, -0.5f, 0};
+        Vector3 toward = move->dir == SWAP_DIRECTION::RIGHT  ? Vector3{0.5f, 0, 0}
+                         : move->dir == SWAP_DIRECTION::LEFT ? Vector3{-0.5f, 0, 0}
+                         : move->dir == SWAP_DIRECTION::TOP  ? Vector3{0, 0.5f, 0}
+                                                             : Vector3{0, -0.5f, 0};
         Pointer(int(PointerEvent::Type::Press), move->r, move->c, {});
         co_await NextFrame();
         Pointer(int(PointerEvent::Type::Move), move->r, move->c, toward);

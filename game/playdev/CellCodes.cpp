@@ -42,22 +42,37 @@ std::optional<CellCode> Parse(std::string_view text) {
     size_t colour = kLetters.find(text[0]);
     if (colour != std::string_view::npos && text.size() <= 2) {
         int c = int(colour) + 1;
-        if (text.size() == 1) code.item = ItemKind::Cookie(c);
-        else if (text[1] == 'c') code.item = ItemKind::ColumnBreaker(c);
-        else if (text[1] == 'r') code.item = ItemKind::RowBreaker(c);
-        else if (text[1] == 'b') code.item = ItemKind::BombBreaker(c);
-        else if (text[1] == 'x') code.item = ItemKind::XBreaker(c);
-        else return std::nullopt;
+        if (text.size() == 1)
+            code.item = ItemKind::Cookie(c);
+        else if (text[1] == 'c')
+            code.item = ItemKind::ColumnBreaker(c);
+        else if (text[1] == 'r')
+            code.item = ItemKind::RowBreaker(c);
+        else if (text[1] == 'b')
+            code.item = ItemKind::BombBreaker(c);
+        else if (text[1] == 'x')
+            code.item = ItemKind::XBreaker(c);
+        else
+            return std::nullopt;
         return code;
     }
     int n = 0;
     if (text.size() >= 2 && ParseNumber(text.substr(1), n)) {
         switch (text[0]) {
-            case 'g': code.item = ItemKind::Gingerbread(n); break;
-            case 'C': code.item = ItemKind::Chocolate(n); break;
-            case 'K': code.item = ItemKind::RockCandy(n); break;
-            case 'L': code.item = ItemKind::Collectible(n); break;
-            default: return std::nullopt;
+            case 'g':
+                code.item = ItemKind::Gingerbread(n);
+                break;
+            case 'C':
+                code.item = ItemKind::Chocolate(n);
+                break;
+            case 'K':
+                code.item = ItemKind::RockCandy(n);
+                break;
+            case 'L':
+                code.item = ItemKind::Collectible(n);
+                break;
+            default:
+                return std::nullopt;
         }
         if (code.item == ITEM_TYPE::NONE) return std::nullopt;
         return code;
@@ -73,10 +88,14 @@ std::string ItemCode(ITEM_TYPE t) {
     if (t == ITEM_TYPE::MARSHMALLOW) return "M";
     if (int c = CookieColor(t)) {
         std::string s(1, kLetters[size_t(c - 1)]);
-        if (IsColumnBreaker(t)) s += 'c';
-        else if (IsRowBreaker(t)) s += 'r';
-        else if (IsBombBreaker(t)) s += 'b';
-        else if (IsXBreaker(t)) s += 'x';
+        if (IsColumnBreaker(t))
+            s += 'c';
+        else if (IsRowBreaker(t))
+            s += 'r';
+        else if (IsBombBreaker(t))
+            s += 'b';
+        else if (IsXBreaker(t))
+            s += 'x';
         return s;
     }
     if (IsGingerbread(t)) return "g" + std::to_string(ColorOf(t));

@@ -17,17 +17,17 @@
 #include "engine/core/Templates.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
-#include "game/play/Board.h"
 #include "game/hud/BoosterBar.h"
-#include "game/playdev/CellCodes.h"
+#include "game/hud/PlayScene.h"
+#include "game/play/Board.h"
 #include "game/play/Configure.h"
-#include "game/playdev/HeadlessRun.h"
 #include "game/play/Item.h"
 #include "game/play/Layers.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
+#include "game/playdev/CellCodes.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/playdev/PlayDriver.h"
-#include "game/hud/PlayScene.h"
 
 using namespace engine;
 

@@ -42,7 +42,8 @@ std::string Write(const LevelDraft& d, std::string* error) {
     for (size_t r = 0; r < d.rows.size(); ++r) {
         auto cells = SplitBlanks(d.rows[r]);
         if (r == 0) width = cells.size();
-        if (cells.size() != width || width == 0) return fail("row " + std::to_string(r) + " has a different length");
+        if (cells.size() != width || width == 0)
+            return fail("row " + std::to_string(r) + " has a different length");
         for (size_t c = 0; c < cells.size(); ++c) {
             std::string cell = cells[c];
             if (cell == "x" || cell == "p") {
@@ -66,17 +67,23 @@ std::string Write(const LevelDraft& d, std::string* error) {
         }
     }
     using nlohmann::json;
-    json tileset = {{"firstgid", 1},   {"name", "sweetfall"}, {"tilewidth", 96},
-                    {"tileheight", 96}, {"tilecount", names.size()}, {"columns", 0},
-                    {"margin", 0},      {"spacing", 0}};
+    json tileset = {{"firstgid", 1},
+                    {"name", "sweetfall"},
+                    {"tilewidth", 96},
+                    {"tileheight", 96},
+                    {"tilecount", names.size()},
+                    {"columns", 0},
+                    {"margin", 0},
+                    {"spacing", 0}};
     json tileList = json::object();
     for (size_t k = 0; k < names.size(); ++k)
-        tileList[std::to_string(k)] = {{"image", d.imageFolder + names[k] + ".png"}, {"imagewidth", 96}, {"imageheight", 96}};
+        tileList[std::to_string(k)] = {
+            {"image", d.imageFolder + names[k] + ".png"}, {"imagewidth", 96}, {"imageheight", 96}};
     tileset["tiles"] = tileList;
     auto layer = [&](int id, const char* name, const std::vector<int>& data) {
-        return json{{"id", id},         {"name", name},     {"type", "tilelayer"}, {"width", width},
-                    {"height", d.rows.size()}, {"x", 0}, {"y", 0}, {"opacity", 1},
-                    {"visible", true},  {"data", data}};
+        return json{
+            {"id", id}, {"name", name}, {"type", "tilelayer"}, {"width", width},  {"height", d.rows.size()},
+            {"x", 0},   {"y", 0},       {"opacity", 1},        {"visible", true}, {"data", data}};
     };
     json props = {{"moves", std::to_string(d.moves)},
                   {"cookies", d.cookies},

@@ -18,7 +18,7 @@ struct LevelDraft {
     int score1 = 1000, score2 = 2000, score3 = 3000;
     std::string targetText = "Reach the score";
     std::map<std::string, std::string> extra;  // optional properties, as written
-    std::string imageFolder = "../Tilesets/";   // relative to the map
+    std::string imageFolder = "../Tilesets/";  // relative to the map
 };
 
 namespace TiledWriter {

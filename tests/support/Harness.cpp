@@ -1,9 +1,9 @@
 #include "tests/support/Harness.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 #include "engine/core/Camera.h"
 #include "engine/prefs/DataDir.h"
@@ -17,7 +17,8 @@ Harness::Harness() : Harness(Options{}) {}
 
 Harness::Harness(Options o) {
     Debug::SetStderr(!o.quietLog);
-    m_listener = Debug::AddListener([this](Debug::Level, std::string_view line) { m_log.emplace_back(line); });
+    m_listener =
+        Debug::AddListener([this](Debug::Level, std::string_view line) { m_log.emplace_back(line); });
     // A data directory of the test's own, so no test reads or writes the player's real one.
     static int counter = 0;
     m_dataDir = std::filesystem::temp_directory_path() /
@@ -42,7 +43,8 @@ void Harness::StepFrames(int frames, float dt) {
 
 void Harness::StepSeconds(double seconds, float dt) {
     double end = Time::timeAsDouble + seconds - 1e-9;
-    while (Time::timeAsDouble < end) m_engine->Tick(float(std::min<double>(dt, end + 1e-9 - Time::timeAsDouble)));
+    while (Time::timeAsDouble < end)
+        m_engine->Tick(float(std::min<double>(dt, end + 1e-9 - Time::timeAsDouble)));
 }
 
 bool Harness::FastForwardUntil(const std::function<bool()>& done, double limitSeconds, float frameDt) {
@@ -55,9 +57,15 @@ void Harness::FastForward(double seconds, float frameDt) {
     FastForwardUntil([&] { return Time::timeAsDouble >= end - 1e-9; }, seconds, frameDt);
 }
 
-void Harness::PressScreen(Vector2 s) { m_engine->input().QueuePointer({PointerEvent::Type::Press, s}); }
-void Harness::MoveScreen(Vector2 s) { m_engine->input().QueuePointer({PointerEvent::Type::Move, s}); }
-void Harness::ReleaseScreen(Vector2 s) { m_engine->input().QueuePointer({PointerEvent::Type::Release, s}); }
+void Harness::PressScreen(Vector2 s) {
+    m_engine->input().QueuePointer({PointerEvent::Type::Press, s});
+}
+void Harness::MoveScreen(Vector2 s) {
+    m_engine->input().QueuePointer({PointerEvent::Type::Move, s});
+}
+void Harness::ReleaseScreen(Vector2 s) {
+    m_engine->input().QueuePointer({PointerEvent::Type::Release, s});
+}
 
 Vector2 Harness::WorldToScreen(Vector3 world) const {
     Camera* cam = Camera::main();
@@ -65,14 +73,23 @@ Vector2 Harness::WorldToScreen(Vector3 world) const {
     return cam->WorldToScreenPoint(world).xy();
 }
 
-void Harness::PressWorld(Vector3 w) { PressScreen(WorldToScreen(w)); }
-void Harness::MoveWorld(Vector3 w) { MoveScreen(WorldToScreen(w)); }
-void Harness::ReleaseWorld(Vector3 w) { ReleaseScreen(WorldToScreen(w)); }
+void Harness::PressWorld(Vector3 w) {
+    PressScreen(WorldToScreen(w));
+}
+void Harness::MoveWorld(Vector3 w) {
+    MoveScreen(WorldToScreen(w));
+}
+void Harness::ReleaseWorld(Vector3 w) {
+    ReleaseScreen(WorldToScreen(w));
+}
 
 bool Harness::LogContains(const std::string& fragment) const {
-    return std::any_of(m_log.begin(), m_log.end(), [&](auto& l) { return l.find(fragment) != std::string::npos; });
+    return std::any_of(m_log.begin(), m_log.end(),
+                       [&](auto& l) { return l.find(fragment) != std::string::npos; });
 }
 
 }  // namespace testing_support
 
-void testing_support::Harness::PressKey(engine::KeyCode key) { m_engine->input().QueueKey(key); }
+void testing_support::Harness::PressKey(engine::KeyCode key) {
+    m_engine->input().QueueKey(key);
+}

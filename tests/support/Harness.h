@@ -38,7 +38,8 @@ public:
     // Jumps from event to event (a timer firing, a tween ending), frame by frame while a
     // routine polls every frame, until `done` holds or `limitSeconds` of simulated time pass.
     // Returns whether `done` held.
-    bool FastForwardUntil(const std::function<bool()>& done, double limitSeconds = 60, float frameDt = 1.f / 60.f);
+    bool FastForwardUntil(const std::function<bool()>& done, double limitSeconds = 60,
+                          float frameDt = 1.f / 60.f);
     // Fast-forward for a span of simulated time.
     void FastForward(double seconds, float frameDt = 1.f / 60.f);
 

@@ -40,12 +40,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Screenshot.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/playdev/PlayDriver.h"
-#include "game/hud/PlayScene.h"
 #include "game/play/PlayTemplates.h"
+#include "game/playdev/PlayDriver.h"
 #include "game/playdev/TiledWriter.h"
 
 namespace fs = std::filesystem;

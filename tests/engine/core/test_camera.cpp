@@ -29,10 +29,10 @@ TEST(CameraView, CutRectangleMapsPointsThroughItsOwnPixels) {
         Vector3 world;
         Vector2 screen;
     } cases[] = {
-        {{1, 2}, {360, 594}},                                // centre of the rectangle
-        {{1, 2 + 8}, {360, 1188}},                           // top edge of the view
-        {{1, 2 - 8}, {360, 0}},                              // bottom edge
-        {{1 - 8 * 720.f / 1188.f, 2}, {0, 594}},             // left edge
+        {{1, 2}, {360, 594}},                     // centre of the rectangle
+        {{1, 2 + 8}, {360, 1188}},                // top edge of the view
+        {{1, 2 - 8}, {360, 0}},                   // bottom edge
+        {{1 - 8 * 720.f / 1188.f, 2}, {0, 594}},  // left edge
     };
     for (const auto& c : cases) {
         Vector3 s = cam->WorldToScreenPoint(c.world);

@@ -35,7 +35,8 @@ TEST_F(Fixture, LifeCycleRunsInOrderAndStartWaitsForTheFirstFrame) {
     go->AddComponent<Recorder>("a");
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     h.StepFrames(2);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
     g_calls.clear();
     go->SetActive(false);
     h.StepFrames(1);
@@ -102,7 +103,8 @@ TEST_F(Fixture, FindByNameAndPath) {
     EXPECT_EQ(GameObject::Find("CanvasUITop/Nope"), nullptr);
     booster->SetActive(false);
     EXPECT_EQ(GameObject::Find("Single Booster"), nullptr) << "a bare name finds active objects only";
-    EXPECT_EQ(GameObject::Find("CanvasUITop/Booster/Single Booster"), single) << "a path finds inactive ones too";
+    EXPECT_EQ(GameObject::Find("CanvasUITop/Booster/Single Booster"), single)
+        << "a path finds inactive ones too";
 }
 
 TEST_F(Fixture, InstantiateNamesTheCopyAndCopiesTheTree) {

@@ -54,7 +54,7 @@ TEST(FrameOrder, OneTickRunsEveryPhaseInItsPlace) {
     Tween::MoveTo(host, {1, 0, 0}, 0.01f, Ease::Linear).OnComplete([] { g_order.push_back("Tween"); });
 
     h.StepFrames(1, 0.02f);
-    const std::vector<std::string> expected{"Update",       "FrameRoutine",      "Tween", "FixedUpdate",
+    const std::vector<std::string> expected{"Update",       "FrameRoutine",      "Tween",  "FixedUpdate",
                                             "FixedRoutine", "EndOfFrameRoutine", "Destroy"};
     EXPECT_EQ(g_order, expected);
 }

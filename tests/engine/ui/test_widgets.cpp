@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/ui/Animator.h"
-#include "engine/ui/UiDrawList.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 using namespace ui_test;

@@ -21,9 +21,9 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/Transition.h"
 #include "game/data/GameData.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
-#include "game/hud/PlayScene.h"
 #include "tests/support/Harness.h"
 
 class AppFlow : public ::testing::Test {

@@ -15,12 +15,12 @@ TEST(CameraResolution, LookupTakesEntriesInterpolatesAndClamps) {
     struct Case {
         float aspect, expected;
     } cases[] = {
-        {0.40f, 9.58f},                                                   // below the table
-        {0.80f, 5.84f},                                                   // above it
-        {0.5625f, 7.87f},                                                 // an entry
-        {0.5629f, 7.87f},                                                 // within 0.001 of one
+        {0.40f, 9.58f},    // below the table
+        {0.80f, 5.84f},    // above it
+        {0.5625f, 7.87f},  // an entry
+        {0.5629f, 7.87f},  // within 0.001 of one
         {0.5f, 9.13f + (0.5f - 0.4864f) * (7.96f - 9.13f) / (0.5555f - 0.4864f)},
-        {0.72f, 5.84f},                                                   // past the second-last: the last
+        {0.72f, 5.84f},  // past the second-last: the last
     };
     for (auto& c : cases) EXPECT_NEAR(CameraResolution::aiken(c.aspect, map), c.expected, 1e-4) << c.aspect;
     EXPECT_FLOAT_EQ(CameraResolution::aiken(0.6f, CameraResolution::PlaySizes()), 7.71f);

@@ -11,10 +11,10 @@
 #include "game/app/LevelPopup.h"
 #include "game/app/SettingsPopups.h"
 #include "game/audio/SoundSettings.h"
-#include "game/play/Board.h"
 #include "game/hud/BoosterBar.h"
 #include "game/hud/UIBoosterPopup.h"
 #include "game/hud/UIKit.h"
+#include "game/play/Board.h"
 
 using namespace engine;
 
@@ -160,9 +160,11 @@ TEST_F(LevelPopupTest, PlayFadesIntoTheLevelAndALevelNotYetMadeCannotStart) {
     fs::remove_all(content);
     fs::create_directories(content / "Levels");
     for (auto& e : fs::directory_iterator(shipped))
-        if (e.path().filename() != "Levels") fs::create_directory_symlink(e.path(), content / e.path().filename());
+        if (e.path().filename() != "Levels")
+            fs::create_directory_symlink(e.path(), content / e.path().filename());
     for (auto& e : fs::directory_iterator(shipped / "Levels"))
-        if (e.path().filename() != "2999.json") fs::create_symlink(e.path(), content / "Levels" / e.path().filename());
+        if (e.path().filename() != "2999.json")
+            fs::create_symlink(e.path(), content / "Levels" / e.path().filename());
     engine::Resources::SetContentRoot(content);
     struct Restore {
         fs::path shipped, content;

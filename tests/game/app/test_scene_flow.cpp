@@ -213,8 +213,8 @@ TEST_F(AppFlow, ThePlaySceneKeepsTheBoardClearOfThePauseButtonAtEveryShape) {
     Run(3);
     auto* layout = Find("CanvasUITop")->GetComponent<PlayLayout>();
     ASSERT_TRUE(layout);
-    for (auto [w, hgt] : {std::pair{720, 1280}, std::pair{576, 1024}, std::pair{900, 1200}, std::pair{1280, 720},
-                          std::pair{2560, 1080}, std::pair{1024, 768}}) {
+    for (auto [w, hgt] : {std::pair{720, 1280}, std::pair{576, 1024}, std::pair{900, 1200},
+                          std::pair{1280, 720}, std::pair{2560, 1080}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
         Screen::width = w;
         Screen::height = hgt;

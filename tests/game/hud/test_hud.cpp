@@ -247,8 +247,9 @@ TEST_F(HudTest, EveryButtonOfTheLosePopupIsThereWithItsText) {
     h.StepFrames(2);
     const std::string popup = "CanvasUIPopup/LosePopup(Clone)/";
     const std::pair<const char*, const char*> texts[] = {
-        {"Title", "Out of moves!"},       {"LevelName", "1"},       {"BtnKeep/Text", "+5 Moves"},
-        {"objBtnVideoReward/Text", "Watch a video"}, {"BtnSkip/Text", "Skip level"}, {"btnReplayPos1/Text", "Replay"},
+        {"Title", "Out of moves!"},       {"LevelName", "1"},
+        {"BtnKeep/Text", "+5 Moves"},     {"objBtnVideoReward/Text", "Watch a video"},
+        {"BtnSkip/Text", "Skip level"},   {"btnReplayPos1/Text", "Replay"},
         {"btnReplayPos2/Text", "Replay"}, {"BtnExit/Text", "Exit"}};
     for (auto& [path, text] : texts) EXPECT_EQ(TextAt(popup + path), text) << path;
 }
@@ -288,7 +289,8 @@ TEST_F(HudTest, ALongCascadeEncouragesWithOneOfFiveCheers) {
     ASSERT_NE(combo, nullptr);
     auto* skeleton = combo->gameObject()->GetComponent<SkeletonAnimation>();
     const std::vector<std::string> cheers{"cool", "good", "great", "excellent", "perfect"};
-    const std::vector<std::string> clips{"combo_cool", "combo_good", "combo_great", "combo_exellent", "combo_perfect"};
+    const std::vector<std::string> clips{"combo_cool", "combo_good", "combo_great", "combo_exellent",
+                                         "combo_perfect"};
     for (int k = 0; k < 10; ++k) {
         engine::Audio::Reset();
         b->ShowInspiringPopup();

@@ -11,13 +11,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Templates.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/Item.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
 #include "game/playdev/PlayDriver.h"
-#include "game/hud/PlayScene.h"
 #include "game/playdev/TiledWriter.h"
 #include "tests/support/Harness.h"
 
@@ -28,7 +28,8 @@ inline Grid PatternGrid(int rows, int cols) {
     const std::string letters = "BGOPR";
     Grid g(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
     for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) g[size_t(i)][size_t(j)] = std::string(1, letters[size_t((2 * i + j) % 5)]);
+        for (int j = 0; j < cols; ++j)
+            g[size_t(i)][size_t(j)] = std::string(1, letters[size_t((2 * i + j) % 5)]);
     return g;
 }
 

@@ -4,10 +4,10 @@
 
 #include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/Services.h"
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
 #include "game/hud/PlayHud.h"
-#include "engine/services/Services.h"
 #include "game/hud/UILosePopup.h"
 #include "game/hud/UIWinPopup.h"
 #include "tests/game/play/BoardFixture.h"
@@ -81,7 +81,8 @@ protected:
         while (driver.AcceptsSwap() && !board()->IsLevelCompleted()) {
             auto move = bot.ChooseMove(*board());
             if (!move || !driver.Swap(move->r, move->c, move->dir)) return false;
-            if (!h.FastForwardUntil([&] { return driver.Settled() || board()->IsLevelCompleted(); }, 60)) return false;
+            if (!h.FastForwardUntil([&] { return driver.Settled() || board()->IsLevelCompleted(); }, 60))
+                return false;
         }
         return board()->IsLevelCompleted();
     }

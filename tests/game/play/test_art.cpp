@@ -14,10 +14,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
+#include "game/hud/PlayScene.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/EffectPool.h"
-#include "game/hud/PlayScene.h"
 #include "game/play/PlayTemplates.h"
 #include "tests/support/Harness.h"
 
@@ -302,9 +302,10 @@ TEST_F(Art, BeamsSweepOutAndFadeWithinASecond) {
 }  // namespace
 
 TEST_F(Art, BeamsAndBlastsKeepToTheBoardsCellsWhileTheirMasksAreOn) {
-    const std::vector<std::string> clipped{Configure::StripeAnim("StripeAnim", 1), Configure::StripeAnim("BigStripeAnim", 2),
-                                           Configure::XBreakerAnimation1(), Configure::EffectByColor("Explosion", 3),
-                                           Configure::RainbowExplosion()};
+    const std::vector<std::string> clipped{
+        Configure::StripeAnim("StripeAnim", 1), Configure::StripeAnim("BigStripeAnim", 2),
+        Configure::XBreakerAnimation1(), Configure::EffectByColor("Explosion", 3),
+        Configure::RainbowExplosion()};
     GameObject* cell = Templates::Instantiate(Configure::Mask());
     ASSERT_NE(cell, nullptr);
     for (bool masksOn : {true, false}) {

@@ -28,13 +28,16 @@ TEST(ItemKinds, ConversionsKeepTheColourOrGiveNone) {
     } cases[] = {
         {ITEM_TYPE::COOKIE_4_X_BREAKER, ITEM_TYPE::COOKIE_4, ITEM_TYPE::COOKIE_4_COLUMN_BREAKER,
          ITEM_TYPE::COOKIE_4_ROW_BREAKER, ITEM_TYPE::COOKIE_4_BOMB_BREAKER, ITEM_TYPE::COOKIE_4_X_BREAKER},
-        {ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_1_COLUMN_BREAKER, ITEM_TYPE::COOKIE_1_ROW_BREAKER,
-         ITEM_TYPE::COOKIE_1_BOMB_BREAKER, ITEM_TYPE::COOKIE_1_X_BREAKER},
+        {ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_1, ITEM_TYPE::COOKIE_1_COLUMN_BREAKER,
+         ITEM_TYPE::COOKIE_1_ROW_BREAKER, ITEM_TYPE::COOKIE_1_BOMB_BREAKER, ITEM_TYPE::COOKIE_1_X_BREAKER},
         {ITEM_TYPE::COOKIE_6_ROW_BREAKER, ITEM_TYPE::COOKIE_6, ITEM_TYPE::COOKIE_6_COLUMN_BREAKER,
          ITEM_TYPE::COOKIE_6_ROW_BREAKER, ITEM_TYPE::COOKIE_6_BOMB_BREAKER, ITEM_TYPE::COOKIE_6_X_BREAKER},
-        {ITEM_TYPE::MARSHMALLOW, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE},
-        {ITEM_TYPE::GINGERBREAD_2, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE},
-        {ITEM_TYPE::COOKIE_RAINBOW, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE},
+        {ITEM_TYPE::MARSHMALLOW, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE,
+         ITEM_TYPE::NONE},
+        {ITEM_TYPE::GINGERBREAD_2, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE,
+         ITEM_TYPE::NONE},
+        {ITEM_TYPE::COOKIE_RAINBOW, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE, ITEM_TYPE::NONE,
+         ITEM_TYPE::NONE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(Name(c.from)));
@@ -45,7 +48,8 @@ TEST(ItemKinds, ConversionsKeepTheColourOrGiveNone) {
         EXPECT_EQ(GetXBreaker(c.from), c.x);
     }
     // A tie between the axes gives the column breaker.
-    EXPECT_EQ(Item::GetColRowBreaker(ITEM_TYPE::COOKIE_2, {0.5f, -0.5f, 0}), ITEM_TYPE::COOKIE_2_COLUMN_BREAKER);
+    EXPECT_EQ(Item::GetColRowBreaker(ITEM_TYPE::COOKIE_2, {0.5f, -0.5f, 0}),
+              ITEM_TYPE::COOKIE_2_COLUMN_BREAKER);
     EXPECT_EQ(Item::GetColRowBreaker(ITEM_TYPE::COOKIE_2, {0.6f, -0.5f, 0}), ITEM_TYPE::COOKIE_2_ROW_BREAKER);
 }
 
@@ -73,12 +77,14 @@ TEST(ItemKinds, PredicatesOverEveryKind) {
 }
 
 TEST_F(BoardTest, OneCellBoardSitsAtTheCentreRaisedBy0_21) {
-    Board* b = Play([] {
-        LevelDraft d;
-        d.rows = {"B"};
-        d.targets[0] = "1,100";
-        return d;
-    }(), 1, false);
+    Board* b = Play(
+        [] {
+            LevelDraft d;
+            d.rows = {"B"};
+            d.targets[0] = "1,100";
+            return d;
+        }(),
+        1, false);
     h.StepFrames(1);  // the board builds itself before its first frame
     engine::Vector3 p = b->NodeLocalPosition(0, 0);
     EXPECT_FLOAT_EQ(p.x, 0);
@@ -112,12 +118,14 @@ TEST_F(BoardTest, NineByNineGeometryAndNeighboursThatDoNotWrap) {
 }
 
 TEST_F(BoardTest, CagesMakeAPieceImmovableAndObstaclesAreImmovableByKind) {
-    Board* b = Play([] {
-        LevelDraft d;
-        d.rows = {"B# G C2", "K1 O B"};
-        d.targets[0] = "1,100";
-        return d;
-    }(), 1, false);
+    Board* b = Play(
+        [] {
+            LevelDraft d;
+            d.rows = {"B# G C2", "K1 O B"};
+            d.targets[0] = "1,100";
+            return d;
+        }(),
+        1, false);
     h.StepFrames(1);  // the board builds itself before its first frame
     EXPECT_FALSE(ItemAt(0, 0)->Movable());
     EXPECT_TRUE(ItemAt(0, 1)->Movable());
@@ -128,12 +136,14 @@ TEST_F(BoardTest, CagesMakeAPieceImmovableAndObstaclesAreImmovableByKind) {
 }
 
 TEST_F(BoardTest, TilesDecideWhatACellHoldsAndLetsThrough) {
-    Board* b = Play([] {
-        LevelDraft d;
-        d.rows = {"x p B", "G O P"};
-        d.targets[0] = "1,100";
-        return d;
-    }(), 1, false);
+    Board* b = Play(
+        [] {
+            LevelDraft d;
+            d.rows = {"x p B", "G O P"};
+            d.targets[0] = "1,100";
+            return d;
+        }(),
+        1, false);
     h.StepFrames(1);  // the board builds itself before its first frame
     Node* none = b->GetNode(0, 0);
     Node* pass = b->GetNode(0, 1);
@@ -151,20 +161,23 @@ TEST_F(BoardTest, TilesDecideWhatACellHoldsAndLetsThrough) {
 
 TEST_F(BoardTest, BordersAreNamedByTheirCorners) {
     // A lone tile, and two tiles side by side.
-    Board* b = Play([] {
-        LevelDraft d;
-        d.rows = {"B x G O", "x x x x"};
-        d.targets[0] = "1,100";
-        return d;
-    }(), 1, false);
+    Board* b = Play(
+        [] {
+            LevelDraft d;
+            d.rows = {"B x G O", "x x x x"};
+            d.targets[0] = "1,100";
+            return d;
+        }(),
+        1, false);
     h.StepFrames(1);  // the board builds itself before its first frame
     auto borders = [&](int r, int c) {
         std::set<std::string> names;
         for (auto* t : b->GetNode(r, c)->tile->transform()->children()) names.insert(t->gameObject()->name);
         return names;
     };
-    EXPECT_EQ(borders(0, 0), (std::set<std::string>{"top_left_corner_right_corner", "bottom_left_corner_right_corner",
-                                                    "left_top_corner_bottom_corner", "right_top_corner_bottom_corner"}));
+    EXPECT_EQ(borders(0, 0),
+              (std::set<std::string>{"top_left_corner_right_corner", "bottom_left_corner_right_corner",
+                                     "left_top_corner_bottom_corner", "right_top_corner_bottom_corner"}));
     auto left = borders(0, 2), right = borders(0, 3);
     EXPECT_TRUE(left.count("top_left_corner_top"));
     EXPECT_FALSE(left.count("right_top_corner_bottom_corner")) << "no border between two tiles";

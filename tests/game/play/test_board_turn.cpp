@@ -122,7 +122,9 @@ struct ReportCase {
     size_t entries;
     std::vector<size_t> sizes;  // per entry, in report order
 };
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MatchReport : public BoardTest, public ::testing::WithParamInterface<ReportCase> {};
 
@@ -137,14 +139,13 @@ TEST_P(MatchReport, EntriesAndSizes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, MatchReport,
-    ::testing::Values(
-        ReportCase{"line3", {"B B B O", "G O P G", "O P G O"}, 3, {3, 3, 3}},
-        ReportCase{"line4", {"B B B B", "G O P G", "O P G O"}, 4, {4, 4, 4, 4}},
-        ReportCase{"line5", {"B B B B B", "G O P G O", "O P G O P"}, 5, {5, 5, 5, 5, 5}},
-        ReportCase{"L", {"B B B O", "B O P G", "B P G O"}, 5, {3, 3, 3, 3, 3}},
-        ReportCase{"T", {"B B B O", "G B P G", "O B G O"}, 5, {3, 3, 3, 3, 3}},
-        ReportCase{"fourAndThree", {"B B B B", "B O P G", "B P G O"}, 6, {4, 4, 4, 4, 3, 3}},
-        ReportCase{"twoLines", {"B B B O", "G O P G", "P P P O"}, 6, {3, 3, 3, 3, 3, 3}}),
+    ::testing::Values(ReportCase{"line3", {"B B B O", "G O P G", "O P G O"}, 3, {3, 3, 3}},
+                      ReportCase{"line4", {"B B B B", "G O P G", "O P G O"}, 4, {4, 4, 4, 4}},
+                      ReportCase{"line5", {"B B B B B", "G O P G O", "O P G O P"}, 5, {5, 5, 5, 5, 5}},
+                      ReportCase{"L", {"B B B O", "B O P G", "B P G O"}, 5, {3, 3, 3, 3, 3}},
+                      ReportCase{"T", {"B B B O", "G B P G", "O B G O"}, 5, {3, 3, 3, 3, 3}},
+                      ReportCase{"fourAndThree", {"B B B B", "B O P G", "B P G O"}, 6, {4, 4, 4, 4, 3, 3}},
+                      ReportCase{"twoLines", {"B B B O", "G O P G", "P P P O"}, 6, {3, 3, 3, 3, 3, 3}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BoardTest, RunsStartAtTheirCellAndGoOutwardLeftThenRight) {
@@ -247,7 +248,8 @@ TEST_F(TurnTest, FiveMadeBySwapPutsTheRainbowOnTheMovedPiece) {
 TEST_F(TurnTest, FiveInARowMadeByAFallPutsTheRainbowInTheMiddle) {
     // The swap clears column 2 from row 2 to 4; the blue above falls into the gap between
     // two blues on either side.
-    Board* b = Play(Draft({"K6 K6 K6 K6 K6", "O P B R O", "P R G O P", "R O G P R", "B B O B B", "O P G R O"}));
+    Board* b =
+        Play(Draft({"K6 K6 K6 K6 K6", "O P B R O", "P R G O P", "R O G P R", "B B O B B", "O P G R O"}));
     ASSERT_TRUE(driver.Swap(5, 2, SWAP_DIRECTION::TOP));
     ASSERT_TRUE(RunUntilDestroyed());
     ASSERT_TRUE(RunUntilDestroyed());
@@ -320,7 +322,9 @@ struct ComboCase {
     const char* other;
     std::function<bool(int, int)> destroyed;  // the cells the first wave empties
 };
-void PrintTo(const ComboCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ComboCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Combination : public TurnTest, public ::testing::WithParamInterface<ComboCase> {};
 
@@ -340,8 +344,12 @@ TEST_P(Combination, FirstWaveEmptiesExactlyItsArea) {
 }
 
 namespace {
-bool Diag(int r, int c, int r0, int c0) { return r - r0 == c - c0 || r - r0 == c0 - c; }
-bool Block(int r, int c, int r0, int c0) { return std::abs(r - r0) <= 1 && std::abs(c - c0) <= 1; }
+bool Diag(int r, int c, int r0, int c0) {
+    return r - r0 == c - c0 || r - r0 == c0 - c;
+}
+bool Block(int r, int c, int r0, int c0) {
+    return std::abs(r - r0) <= 1 && std::abs(c - c0) <= 1;
+}
 }  // namespace
 
 // After the swap the moved piece stands at (3, 4) and the other at (3, 3).
@@ -349,7 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
     Pairs, Combination,
     ::testing::Values(
         ComboCase{"lineLine", "Br", "Gc", [](int r, int c) { return r == 3 || c == 4; }},
-        ComboCase{"bombBomb", "Bb", "Gb", [](int r, int c) { return Block(r, c, 3, 4) || Block(r, c, 3, 3); }},
+        ComboCase{"bombBomb", "Bb", "Gb",
+                  [](int r, int c) { return Block(r, c, 3, 4) || Block(r, c, 3, 3); }},
         ComboCase{"xX", "Bx", "Gx", [](int r, int c) { return Diag(r, c, 3, 4) || Diag(r, c, 3, 3); }},
         ComboCase{"rowBomb", "Br", "Gb", [](int r, int) { return r >= 2 && r <= 4; }},
         ComboCase{"bombRow", "Gb", "Br", [](int r, int) { return r >= 2 && r <= 4; }},
@@ -539,7 +548,7 @@ TEST_F(BoardTest, RecordedSwapsOnASeededBoardReplayExactly) {
     d.targets[0] = "1,100000";
     Board* b = Play(d);
     const AutoPlay::Move swaps[] = {
-        {0, 3, SWAP_DIRECTION::LEFT},   {4, 7, SWAP_DIRECTION::LEFT},  {3, 3, SWAP_DIRECTION::TOP},
+        {0, 3, SWAP_DIRECTION::LEFT},   {4, 7, SWAP_DIRECTION::LEFT},   {3, 3, SWAP_DIRECTION::TOP},
         {3, 1, SWAP_DIRECTION::TOP},    {0, 0, SWAP_DIRECTION::BOTTOM}, {4, 0, SWAP_DIRECTION::RIGHT},
         {0, 2, SWAP_DIRECTION::BOTTOM}, {5, 2, SWAP_DIRECTION::TOP},
     };

@@ -5,20 +5,22 @@
 #include <sstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "engine/services/Analytics.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
 #include "game/hud/BoosterBar.h"
-#include "engine/services/Analytics.h"
-#include "tests/support/Services.h"
 #include "game/hud/UIBoosterPopup.h"
-#include "engine/core/Random.h"
 #include "tests/game/play/BoardFixture.h"
+#include "tests/support/Services.h"
 
 namespace {
 
-Grid Pattern(int rows, int cols) { return PatternGrid(rows, cols); }
+Grid Pattern(int rows, int cols) {
+    return PatternGrid(rows, cols);
+}
 
 // The pattern under a row of yellow rock candy that keeps refills out.
 Grid Sealed(int rows, int cols) {
@@ -38,7 +40,6 @@ LevelDraft Draft(const Grid& g, const std::string& target = "1,100000") {
     d.targets[0] = target;
     return d;
 }
-
 
 }  // namespace
 

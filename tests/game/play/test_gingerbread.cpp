@@ -5,7 +5,9 @@
 
 namespace {
 
-Grid Pattern(int rows, int cols) { return PatternGrid(rows, cols); }
+Grid Pattern(int rows, int cols) {
+    return PatternGrid(rows, cols);
+}
 
 LevelDraft Draft(const Grid& g, int maxOnBoard, const std::string& markers,
                  const std::string& target = "11,5") {

@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "engine/core/Templates.h"
+#include "engine/services/Adverts.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/play/HintSearch.h"
 #include "game/hud/RequestHintController.h"
-#include "engine/services/Adverts.h"
+#include "game/play/HintSearch.h"
 #include "tests/game/play/BoardFixture.h"
 #include "tests/support/Services.h"
 
@@ -27,7 +27,9 @@ Grid Pattern(int rows, int cols, const std::string& letters) {
     return g;
 }
 
-LevelDraft Draft(const Grid& g, int moves = 20) { return GridDraft(g, moves); }
+LevelDraft Draft(const Grid& g, int moves = 20) {
+    return GridDraft(g, moves);
+}
 
 using Cell = std::pair<int, int>;
 
@@ -47,7 +49,6 @@ std::vector<Cell> HintCells(const Board* b) {
         if (Item* it = h.get()) out.push_back(CellOf(it));
     return out;
 }
-
 
 }  // namespace
 

@@ -7,9 +7,9 @@
 
 #include "engine/time/Time.h"
 #include "engine/ui/Selectable.h"
-#include "game/playdev/HeadlessRun.h"
 #include "game/hud/PlayHud.h"
 #include "game/hud/UIAnimControllers.h"
+#include "game/playdev/HeadlessRun.h"
 #include "tests/game/play/LevelEndFixture.h"
 #include "tests/support/Services.h"
 
@@ -145,7 +145,8 @@ TEST_F(LevelEndTest, TheRecordRoundTripsTheResultExactly) {
 }
 
 TEST_F(LevelEndTest, ACorruptRecordIsKeptAsideAndTheLevelStillEndsAndRecords) {
-    const std::string corrupt = "{\"player_coin\":77,\"opened_level\":1,\"level_statistics\":[{\"level_number\":";
+    const std::string corrupt =
+        "{\"player_coin\":77,\"opened_level\":1,\"level_statistics\":[{\"level_number\":";
     engine::PlayerPrefs::SetString("GAME_DATA_SAVE", corrupt);
     engine::PlayerPrefs::Save();
     Board* b = Play(OneSwapWin(1));
@@ -319,8 +320,9 @@ TEST_F(LevelEndTest, VideoContinuesCountOverEveryPlayAndTheFourthCallsTheLevelDi
     EXPECT_TRUE(h.LogContains("HandleRewardBasedVideoRewarded ---------- PlayScene"));
     EXPECT_EQ(b->moveLeft, 5);
     EXPECT_EQ(K::REVIVE_LEVEL_.Get(1), 5);
-    EXPECT_EQ(analytics->DesignEvents(), (std::vector<std::string>{"REVIVE_BYWATCHVIDEO:Level_1:CurCoin_0:CountTime_4",
-                                                                   "LEVEL_DIFFICULT:CountTime_5:Level_1"}));
+    EXPECT_EQ(analytics->DesignEvents(),
+              (std::vector<std::string>{"REVIVE_BYWATCHVIDEO:Level_1:CurCoin_0:CountTime_4",
+                                        "LEVEL_DIFFICULT:CountTime_5:Level_1"}));
     EXPECT_EQ(adverts->requests, (std::vector<std::string>{"rewarded admob", "rewarded admob"}));
 }
 
@@ -352,7 +354,8 @@ TEST_F(LevelEndTest, LosingReportsTheTargetsLeftAndCountsTheRunOnce) {
     EXPECT_EQ(K::OPEN_GAME_COUNT.Get(), 1);
     EXPECT_EQ(config().m_iNumLevelPlayed, 1);
     ASSERT_FALSE(analytics->lines().empty());
-    EXPECT_NE(analytics->lines().back().find("\"progression\":[\"LOSE_LEVEL_1\",\"TargetLeft_27_0_0_0\",\"OPEN_GAME_COUNT_1\"]"),
+    EXPECT_NE(analytics->lines().back().find(
+                  "\"progression\":[\"LOSE_LEVEL_1\",\"TargetLeft_27_0_0_0\",\"OPEN_GAME_COUNT_1\"]"),
               std::string::npos)
         << analytics->lines().back();
 
@@ -401,13 +404,16 @@ TEST_P(AutoPopupTest, TheMapOpensTheNextLevelUnlessItStartsAWorld) {
     EXPECT_EQ(K::LAST_CLICK_LEVEL.Has() ? K::LAST_CLICK_LEVEL.Get() : -1, c.lastClickLevel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LevelEnd, AutoPopupTest,
-    ::testing::Values(AutoPopupCase{"WinOf499", 499, false, 500, -1}, AutoPopupCase{"WinOf500", 500, false, 0, -1},
-                      AutoPopupCase{"WinOf501", 501, false, 502, -1}, AutoPopupCase{"SkipOf500", 500, true, 0, -1},
-                      AutoPopupCase{"SkipOf501", 501, true, 502, 502},
-                      AutoPopupCase{"SkipOf3000", 3000, true, 0, -1}),
-    [](const ::testing::TestParamInfo<AutoPopupCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(LevelEnd, AutoPopupTest,
+                         ::testing::Values(AutoPopupCase{"WinOf499", 499, false, 500, -1},
+                                           AutoPopupCase{"WinOf500", 500, false, 0, -1},
+                                           AutoPopupCase{"WinOf501", 501, false, 502, -1},
+                                           AutoPopupCase{"SkipOf500", 500, true, 0, -1},
+                                           AutoPopupCase{"SkipOf501", 501, true, 502, 502},
+                                           AutoPopupCase{"SkipOf3000", 3000, true, 0, -1}),
+                         [](const ::testing::TestParamInfo<AutoPopupCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // --- the headless run ------------------------------------------------------------------------
 

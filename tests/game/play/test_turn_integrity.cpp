@@ -12,8 +12,9 @@
 
 namespace {
 
-void Put(Grid& g, int r, int c, const std::string& code) { g[size_t(r)][size_t(c)] = code; }
-
+void Put(Grid& g, int r, int c, const std::string& code) {
+    g[size_t(r)][size_t(c)] = code;
+}
 
 int SwapSounds() {
     auto clips = engine::Audio::PlayedClips();
@@ -25,7 +26,8 @@ std::string CellsAgree(const Board& b) {
     std::vector<const Item*> seen;
     for (Node* n : b.nodes) {
         if (!n->item) continue;
-        if (n->item->node != n) return "cell " + std::to_string(n->OrderOnBoard()) + " holds a piece of another cell";
+        if (n->item->node != n)
+            return "cell " + std::to_string(n->OrderOnBoard()) + " holds a piece of another cell";
         if (std::find(seen.begin(), seen.end(), n->item) != seen.end())
             return "a piece stands in two cells, one of them " + std::to_string(n->OrderOnBoard());
         seen.push_back(n->item);
@@ -40,7 +42,9 @@ struct MidTurnCase {
     SWAP_DIRECTION dir;
     std::function<void(LevelDraft&)> level = nullptr;
 };
-void PrintTo(const MidTurnCase& k, std::ostream* out) { *out << k.name; }
+void PrintTo(const MidTurnCase& k, std::ostream* out) {
+    *out << k.name;
+}
 
 }  // namespace
 
@@ -143,7 +147,8 @@ namespace {
 // The hand-made levels and, once there are thousands, a fixed spread of the rest.
 std::vector<int> ShippedLevels() {
     std::vector<int> all;
-    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(SWEETFALL_CONTENT_DIR) / "Levels")) {
+    for (auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(SWEETFALL_CONTENT_DIR) / "Levels")) {
         if (e.path().extension() != ".json") continue;
         try {
             int n = std::stoi(e.path().stem().string());

@@ -138,7 +138,8 @@ TEST(AppScript, KeysAndTapsPlayTheBoard) {
                           "wait 8\n"
                           "tap 40 1\n");
     EXPECT_EQ(o.status, 2);
-    EXPECT_NE(o.err.find("script:8: tap takes a row and a column of the board, not '40 1'"), std::string::npos)
+    EXPECT_NE(o.err.find("script:8: tap takes a row and a column of the board, not '40 1'"),
+              std::string::npos)
         << o.err;
     o = RunScript(kToMap +
                   "press CanvasMap/Scroll View/Content/Levels/Level1/Button\n"
