@@ -9,23 +9,23 @@ namespace engine {
 
 namespace {
 
-const char* StatusName(Analytics::Progression s) {
-    switch (s) {
-        case Analytics::Progression::Start:
-            return "start";
-        case Analytics::Progression::Complete:
-            return "complete";
-        case Analytics::Progression::Fail:
-            return "fail";
-    }
-    return "start";
-}
-
 // Event texts come from game code and may hold anything; a line must stay one valid line.
 std::string Dump(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 }  // namespace
+
+const char* Analytics::ProgressionName(Progression s) {
+    switch (s) {
+        case Progression::Start:
+            return "start";
+        case Progression::Complete:
+            return "complete";
+        case Progression::Fail:
+            return "fail";
+    }
+    return "start";
+}
 
 Analytics& Analytics::Current() {
     return ServiceSlot<Analytics, NullAnalytics>::Current();
@@ -76,7 +76,7 @@ void RecordingAnalytics::ProgressionEvent(Progression status, std::string_view p
                                           std::optional<int> score) {
     nlohmann::ordered_json j;
     j["type"] = "progression";
-    j["status"] = StatusName(status);
+    j["status"] = ProgressionName(status);
     nlohmann::ordered_json parts = nlohmann::ordered_json::array();
     parts.push_back(std::string(progression1));
     if (!progression2.empty()) parts.push_back(std::string(progression2));

@@ -38,6 +38,9 @@ public:
         LogEvent("user_property", {{std::string(name), std::string(value)}});
     }
 
+    // "start", "complete" or "fail", as the event lines write it.
+    static const char* ProgressionName(Progression status);
+
     // The installed service; a null one when none was installed.
     static Analytics& Current();
     // Installs `service` (none: back to the null one) and answers the one it replaced.

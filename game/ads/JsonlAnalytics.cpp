@@ -18,18 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 JsonlAnalytics* s_active = nullptr;
 
-const char* StatusName(Analytics::Progression s) {
-    switch (s) {
-        case Analytics::Progression::Start:
-            return "start";
-        case Analytics::Progression::Complete:
-            return "complete";
-        case Analytics::Progression::Fail:
-            return "fail";
-    }
-    return "start";
-}
-
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -141,7 +129,7 @@ void JsonlAnalytics::ProgressionEvent(Progression status, std::string_view progr
                                       std::optional<int> score) {
     nlohmann::ordered_json j;
     j["type"] = "progression";
-    j["status"] = StatusName(status);
+    j["status"] = Analytics::ProgressionName(status);
     nlohmann::ordered_json parts = nlohmann::ordered_json::array();
     parts.push_back(std::string(progression1));
     if (!progression2.empty()) parts.push_back(std::string(progression2));
