@@ -20,6 +20,7 @@
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayTemplates.h"
+#include "game/tutorial/TutorialModule.h"
 
 using namespace engine;
 using AppUI::kMid;
@@ -134,6 +135,11 @@ void UILevelPopup::Start() {
     if (GameObject* gift = objIconGift.get())
         AppUI::SetAvailable(gift->GetComponent<ui::AnimatedButton>(),
                             video || (config && config->beginGiftVideo != 0));
+    // The start-booster lesson of its levels, once the popup has opened.
+    StartCoroutine([](Handle<GameObject> popup, int forLevel) -> Routine {
+        co_await WaitForSeconds(0.5f);
+        if (GameObject* p = popup.get()) TutorialModule::AttachLevelPopupStep(p, forLevel);
+    }(gameObject(), level));
 }
 
 void UILevelPopup::ShowGift(int gift) {
