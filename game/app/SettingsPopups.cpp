@@ -13,6 +13,7 @@
 #include "game/app/Transition.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/SoundButtons.h"
+#include "game/feedback/TheButtonManager.h"
 #include "game/hud/BoosterBar.h"
 #include "game/hud/UIKit.h"
 #include "game/hud/UITimeLine.h"
@@ -142,24 +143,27 @@ GameObject* MakePause(Transform* parent) {
                 if (auto* p = h.get()) p->OnClickClose();
             });
         }
-    AddSwitches(t, 150);
+    AddSwitches(t, 230);
     AppUI::TextButton(
-        t, "BtnReplay", "Replay", kMid, {340, 100}, {0, -70}, UIKit::kButtonBlue,
+        t, "BtnReplay", "Replay", kMid, {340, 100}, {0, 30}, UIKit::kButtonBlue,
         [h] {
             if (auto* p = h.get()) p->OnClickReplay();
         },
         false);
     AppUI::TextButton(
-        t, "BtnToMap", "To map", kMid, {340, 100}, {0, -190}, UIKit::kButton,
+        t, "BtnToMap", "To map", kMid, {340, 100}, {0, -85}, UIKit::kButton,
         [h] {
             if (auto* p = h.get()) p->OnClickToMap();
         },
         false);
+    // The store page opens directly; the rating prompt is for the map and the win.
+    AppUI::TextButton(t, "BtnRate", "Rate us", kMid, {340, 100}, {0, -200}, UIKit::kButtonGreen,
+                      [] { TheButtonManager::OnClickBtn_Rate_MenuPause(); });
     AppUI::FitLabel(t, "Keys",
                     "Drag a piece onto a neighbour, or click it and then the neighbour. Arrow keys move the "
                     "cursor; Space or Enter picks up the piece, an arrow then swaps it. H: hint. 1-5: "
                     "boosters. Esc: back.",
-                    22, kMid, {500, 150}, {0, -330}, UIKit::kGrey);
+                    22, kMid, {500, 130}, {0, -330}, UIKit::kGrey);
     return root->gameObject();
 }
 
