@@ -20,14 +20,14 @@ namespace {
 
 enum class Action { Next, Skip, Done };  // Done: the last word of a lesson, which ends it
 
-struct PanelSpec {
+struct PanelContent {
     const char* text;
     Action action;
     const char* picture;  // art under content/, or ""
 };
 
-const std::map<std::string, PanelSpec>& Specs() {
-    static const std::map<std::string, PanelSpec> specs = {
+const std::map<std::string, PanelContent>& Contents() {
+    static const std::map<std::string, PanelContent> contents = {
         {"Level1Step1",
          {"Welcome to Sweetfall! Line up three sweets of one colour and they pop.", Action::Next,
           "Art/Cookies/red.svg"}},
@@ -101,7 +101,7 @@ const std::map<std::string, PanelSpec>& Specs() {
          {"Gingerbread men climb up every turn. Match them before they escape!", Action::Done,
           "Art/Items/gingerbread_1.svg"}},
     };
-    return specs;
+    return contents;
 }
 
 SpriteRef Art(const std::string& path, Vector2 size) {
@@ -119,7 +119,7 @@ HelpButton* PressArea(GameObject* go, std::function<void()> down, std::function<
 }
 
 GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
-    const PanelSpec& spec = Specs().at(stepName);
+    const PanelContent& panel = Contents().at(stepName);
     GameObject* root = GameObject::Create(stepName, parent);
     ui::RectTransform::Of(root)->Stretch();
     auto* popup = root->AddComponent<HelpPopup>();
@@ -139,26 +139,26 @@ GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
     Transform* c = card->transform();
 
     float textX = 0, textW = 600;
-    if (*spec.picture) {
+    if (*panel.picture) {
         GameObject* pic = GameObject::Create("Picture", c);
         ui::RectTransform::Of(pic)->Place({0.f, 0.5f}, {0.5f, 0.5f}, {100, 100}, {70, 0});
         auto* img = pic->AddComponent<ui::Image>();
-        img->sprite = Art(spec.picture, {0.96f, 0.96f});
+        img->sprite = Art(panel.picture, {0.96f, 0.96f});
         img->preserveAspect = true;
         img->raycastTarget = false;
         textX = 60;
         textW = 480;
     }
     ui::Text* text =
-        UIKit::Label(c, "Text", spec.text, 30, {0.5f, 0.5f}, {textW, 96}, {textX, 22}, UIKit::kText);
+        UIKit::Label(c, "Text", panel.text, 30, {0.5f, 0.5f}, {textW, 96}, {textX, 22}, UIKit::kText);
     text->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
     text->resizeTextForBestFit = true;
     text->raycastTarget = false;
 
-    const bool next = spec.action == Action::Next;
-    const char* label = next ? "Next" : spec.action == Action::Skip ? "Skip" : "Got it";
+    const bool next = panel.action == Action::Next;
+    const char* label = next ? "Next" : panel.action == Action::Skip ? "Skip" : "Got it";
     ui::Image* btn = UIKit::Panel(c, next ? "BtnNext" : "BtnSkip", {0.5f, 0.f}, {180, 52}, {225, 34},
-                                  next || spec.action == Action::Done ? UIKit::kButtonGreen : UIKit::kGrey);
+                                  next || panel.action == Action::Done ? UIKit::kButtonGreen : UIKit::kGrey);
     btn->raycastTarget = true;
     UIKit::Slice(btn, "Art/PlayScene/UI/Button.svg", 0.3f, 20);
     UIKit::Label(btn->transform(), "Text", label, 28, {0.5f, 0.5f}, {200, 66}, {0, 0})->raycastTarget = false;
@@ -222,9 +222,8 @@ namespace HelpPanels {
 
 void Register() {
     if (Templates::Has(Configure::Level1Step1())) return;
-    for (const auto& [name, spec] : Specs()) {
-        (void)spec;
-        const std::string stepName = name;
+    for (const auto& entry : Contents()) {
+        const std::string stepName = entry.first;
         Templates::Register(Configure::HelpPrefab(stepName),
                             [stepName](Transform* parent) { return BuildPanel(parent, stepName); });
     }
@@ -255,13 +254,13 @@ void PointArrowDown(GameObject* panel, float screenX) {
 }
 
 bool EndsLesson(const std::string& stepName) {
-    auto it = Specs().find(stepName);
-    return it != Specs().end() && it->second.action == Action::Done;
+    auto it = Contents().find(stepName);
+    return it != Contents().end() && it->second.action == Action::Done;
 }
 
 std::string TextOf(const std::string& stepName) {
-    auto it = Specs().find(stepName);
-    return it == Specs().end() ? std::string() : it->second.text;
+    auto it = Contents().find(stepName);
+    return it == Contents().end() ? std::string() : it->second.text;
 }
 
 void PlaceCard(GameObject* panel, Where where, float boardTop, float boardBottom) {
