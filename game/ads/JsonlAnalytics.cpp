@@ -10,6 +10,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/services/AnalyticsLines.h"
 #include "game/data/Clock.h"
 
 using namespace engine;
@@ -108,46 +109,22 @@ void JsonlAnalytics::StoreSent() {
 }
 
 void JsonlAnalytics::LogEvent(std::string_view name, const Parameters& parameters) {
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters) params[key] = value;
-    nlohmann::ordered_json j;
-    j["type"] = "event";
-    j["name"] = std::string(name);
-    j["parameters"] = params;
-    Append(std::move(j));
+    Append(AnalyticsLines::Event(name, parameters));
 }
 
 void JsonlAnalytics::DesignEvent(std::string_view eventId) {
-    nlohmann::ordered_json j;
-    j["type"] = "design";
-    j["event"] = std::string(eventId);
-    Append(std::move(j));
+    Append(AnalyticsLines::Design(eventId));
 }
 
 void JsonlAnalytics::ProgressionEvent(Progression status, std::string_view progression1,
                                       std::string_view progression2, std::string_view progression3,
                                       std::optional<int> score) {
-    nlohmann::ordered_json j;
-    j["type"] = "progression";
-    j["status"] = Analytics::ProgressionName(status);
-    nlohmann::ordered_json parts = nlohmann::ordered_json::array();
-    parts.push_back(std::string(progression1));
-    if (!progression2.empty()) parts.push_back(std::string(progression2));
-    if (!progression3.empty()) parts.push_back(std::string(progression3));
-    j["progression"] = parts;
-    if (score) j["score"] = *score;
-    Append(std::move(j));
+    Append(AnalyticsLines::Progression(status, progression1, progression2, progression3, score));
 }
 
 void JsonlAnalytics::AdEvent(std::string_view action, std::string_view type, std::string_view placement,
                              std::string_view text) {
-    nlohmann::ordered_json j;
-    j["type"] = "ad";
-    j["action"] = std::string(action);
-    j["ad_type"] = std::string(type);
-    j["placement"] = std::string(placement);
-    j["text"] = std::string(text);
-    Append(std::move(j));
+    Append(AnalyticsLines::Ad(action, type, placement, text));
 }
 
 void JsonlAnalytics::SetUserProperty(std::string_view name, std::string_view value) {

@@ -137,6 +137,21 @@ uint64_t PlayDriver::BoardHash() const {
     return h;
 }
 
+std::pair<int, int> PlayDriver::Step(SWAP_DIRECTION dir) {
+    switch (dir) {
+        case SWAP_DIRECTION::TOP:
+            return {-1, 0};
+        case SWAP_DIRECTION::BOTTOM:
+            return {1, 0};
+        case SWAP_DIRECTION::LEFT:
+            return {0, -1};
+        case SWAP_DIRECTION::RIGHT:
+            return {0, 1};
+        default:
+            return {0, 0};
+    }
+}
+
 std::optional<SWAP_DIRECTION> PlayDriver::ParseDirection(const std::string& w) {
     if (w == "up") return SWAP_DIRECTION::TOP;
     if (w == "down") return SWAP_DIRECTION::BOTTOM;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "game/play/ItemType.h"
@@ -37,6 +38,8 @@ public:
     uint64_t BoardHash() const;
 
     static std::optional<SWAP_DIRECTION> ParseDirection(const std::string& word);
+    // The row and column step of a direction: TOP is (-1, 0).
+    static std::pair<int, int> Step(SWAP_DIRECTION dir);
 
 private:
     void PointerAtCell(int r, int c, int type, engine::Vector3 offset = {});

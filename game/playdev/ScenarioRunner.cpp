@@ -131,21 +131,6 @@ std::optional<BOOSTER_TYPE> ParseBooster(std::string_view w) {
     return std::nullopt;
 }
 
-std::pair<int, int> Step(SWAP_DIRECTION dir) {
-    switch (dir) {
-        case SWAP_DIRECTION::TOP:
-            return {-1, 0};
-        case SWAP_DIRECTION::BOTTOM:
-            return {1, 0};
-        case SWAP_DIRECTION::LEFT:
-            return {0, -1};
-        case SWAP_DIRECTION::RIGHT:
-            return {0, 1};
-        default:
-            return {0, 0};
-    }
-}
-
 GameObject* BoosterButton(const Booster& bar, BOOSTER_TYPE kind) {
     switch (kind) {
         case BOOSTER_TYPE::SINGLE_BREAKER:
@@ -212,7 +197,7 @@ private:
             if (auto e = Cell(w[1], w[2], cmd)) return e;
             auto dir = PlayDriver::ParseDirection(std::string(w[3]));
             if (!dir) return Quote(w[3]) + " is not a direction (up, down, left, right)";
-            auto [dr, dc] = Step(*dir);
+            auto [dr, dc] = PlayDriver::Step(*dir);
             if (!m_shape.Inside(cmd.r + dr, cmd.c + dc))
                 return "swap " + CellName(cmd.r, cmd.c) + " " + std::string(w[3]) + " leaves the board";
             cmd.op = Op::Swap;
@@ -436,7 +421,7 @@ private:
         if (b.booster != BOOSTER_TYPE::NONE)
             return what + ": a booster is armed; tap a cell to use it or press the booster again";
         if (!m_driver.AcceptsSwap()) return what + ": the board cannot accept a swap now (" + Status(b) + ")";
-        auto [dr, dc] = Step(cmd.dir);
+        auto [dr, dc] = PlayDriver::Step(cmd.dir);
         auto movable = [&](int r, int c) {
             Node* n = b.GetNode(r, c);
             return n && n->item && n->item->Movable();

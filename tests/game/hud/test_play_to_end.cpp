@@ -14,21 +14,6 @@
 
 namespace {
 
-std::pair<int, int> Step(SWAP_DIRECTION d) {
-    switch (d) {
-        case SWAP_DIRECTION::TOP:
-            return {-1, 0};
-        case SWAP_DIRECTION::BOTTOM:
-            return {1, 0};
-        case SWAP_DIRECTION::LEFT:
-            return {0, -1};
-        case SWAP_DIRECTION::RIGHT:
-            return {0, 1};
-        default:
-            return {0, 0};
-    }
-}
-
 engine::KeyCode Arrow(int dr, int dc) {
     if (dr < 0) return engine::KeyCode::Up;
     if (dr > 0) return engine::KeyCode::Down;
@@ -75,7 +60,7 @@ TEST_P(PlayToTheEnd, ALevelIsPlayedToItsEndWithoutADrag) {
         if (HeadlessRun::LevelEnd() != "none") break;
         std::optional<AutoPlay::Move> move = bot.ChooseMove(*b);
         ASSERT_TRUE(move.has_value());
-        const auto [dr, dc] = Step(move->dir);
+        const auto [dr, dc] = PlayDriver::Step(move->dir);
         const int moves = b->moveLeft;
         if (GetParam() == Hands::Clicks) {
             driver.Tap(move->r, move->c);
