@@ -72,8 +72,8 @@ void Board::EndTurnWork() {
 }
 
 bool Board::IsStable() const {
-    return !lockSwap && turnWork == 0 && destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 &&
-           matching == 0;
+    // lockSwap is held exactly while any turn work runs (BeginTurnWork / EndTurnWork).
+    return !lockSwap && destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && matching == 0;
 }
 
 bool Board::AcceptsInput() const {
