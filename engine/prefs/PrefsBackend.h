@@ -30,17 +30,24 @@ public:
     virtual bool Commit(bool clearAll, const std::vector<PrefChange>& changes) = 0;
     // For log lines: "memory" or the file's path.
     virtual std::string Describe() const = 0;
+    // Stored rows Load could not give as a value, by key, as raw text.
+    virtual std::map<std::string, std::string, std::less<>> Unreadable() const { return {}; }
 };
 
 // Keeps saved entries for the life of the object only: tests and headless runs.
 class MemoryPrefsBackend final : public PrefsBackend {
 public:
+    MemoryPrefsBackend() = default;
+    // Starts with these entries, as if saved (a store read but not writable).
+    explicit MemoryPrefsBackend(PrefMap saved, std::string describe = "memory")
+        : m_saved(std::move(saved)), m_describe(std::move(describe)) {}
     PrefMap Load() override { return m_saved; }
     bool Commit(bool clearAll, const std::vector<PrefChange>& changes) override;
-    std::string Describe() const override { return "memory"; }
+    std::string Describe() const override { return m_describe; }
 
 private:
     PrefMap m_saved;
+    std::string m_describe = "memory";
 };
 
 }  // namespace engine

@@ -28,11 +28,28 @@ void GameData::OnDestroy() {
 
 std::optional<std::string> GameData::LoadGameData() {
     std::string text = StoreKeys::GAME_DATA_SAVE.Get();
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) {
+        // A row the store could not read as text (a NULL, another type) is a damaged record,
+        // not a new player: it is kept aside like any other before a new record replaces it.
+        const auto odd = PlayerPrefs::UnreadableEntry(StoreKeys::GAME_DATA_SAVE.name);
+        if (!odd) return std::nullopt;
+        RecordReading reading;
+        reading.problems.push_back("the stored value is not text");
+        reading.problemCount = 1;
+        PlayerPrefs::Batch batch;
+        KeepUnreadableRecord(*odd, reading);
+        SaveGameData(PrepareGameData());
+        return *odd;
+    }
     const RecordReading reading = ReadProgressRecord(text, *this);
+    const std::string clamped = ClampAbsurdValues(*this, kMaxLevel);
+    if (!clamped.empty()) Debug::LogWarning("GameData: stored values out of range held: " + clamped);
     if (!reading.complete()) {
+        PlayerPrefs::Batch batch;
         KeepUnreadableRecord(text, reading);
         // The store now holds a record the game can read; the old text is in the backup.
+        SaveGameData(PrepareGameData());
+    } else if (!clamped.empty()) {
         SaveGameData(PrepareGameData());
     }
     return text;

@@ -380,6 +380,26 @@ std::string WriteProgressRecord(const ProgressRecord& record) {
     return out;
 }
 
+std::string ClampAbsurdValues(ProgressRecord& record, int32_t maxLevel) {
+    std::string changed;
+    const auto hold = [&](std::string_view name, int32_t& value, int32_t low, int32_t high) {
+        const int32_t held = value < low ? low : value > high ? high : value;
+        if (held == value) return;
+        if (!changed.empty()) changed += ", ";
+        changed += std::string(name) + " " + std::to_string(value) + " -> " + std::to_string(held);
+        value = held;
+    };
+    for (const auto& member : kIntMembers) {
+        if (member.name == M::opened_level)
+            hold(member.name, record.*member.field, 1, maxLevel);
+        else
+            hold(member.name, record.*member.field, 0, INT32_MAX);
+    }
+    for (auto& level : record.levelStatistics)
+        hold("score of level " + std::to_string(level.level_number), level.level_score, 0, INT32_MAX);
+    return changed;
+}
+
 std::string RecordReading::Summary() const {
     std::string out;
     for (const auto& p : problems) {

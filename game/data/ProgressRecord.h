@@ -36,6 +36,17 @@ struct ProgressRecord {
     bool operator==(const ProgressRecord&) const = default;
 };
 
+// a + b held to the 32-bit range: a balance near the top takes a bonus without wrapping negative.
+constexpr int32_t SaturatingAdd(int32_t a, int64_t b) {
+    const int64_t sum = int64_t(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
+}
+
+// Holds values no game could have reached (a negative balance or stock, an opened level past
+// the last one, a negative score) to the nearest sensible one. Answers one line naming what
+// was changed, or "" when nothing was.
+std::string ClampAbsurdValues(ProgressRecord& record, int32_t maxLevel);
+
 // The record's text, members in record order.
 std::string WriteProgressRecord(const ProgressRecord& record);
 

@@ -239,6 +239,9 @@ void Board::SaveLevelInfo(bool bIsLose) {
                           " points, but there is no progress store to keep it in");
         return;
     }
+    // The result, the opened level, the bonus and its key reach the store together or not at
+    // all: a kill between them would pay the bonus again on the replay.
+    PlayerPrefs::Batch batch;
     if (data->GetLevelScore(LevelName) < score) {
         data->SaveLevelStatistics(LevelName, score, star);
         engine::GameServer::Current().SaveLevelMeStatic(LevelName, score);
@@ -254,7 +257,7 @@ void Board::SaveLevelInfo(bool bIsLose) {
     if (star >= 1 && star <= 3) {
         Configure* config = Configure::instance;
         int bonus = star == 1 ? config->bonus1Star : star == 2 ? config->bonus2Star : config->bonus3Star;
-        data->SavePlayerCoin(data->GetPlayerCoin() + bonus);
+        data->SavePlayerCoin(SaturatingAdd(data->GetPlayerCoin(), bonus));
         m_iBonusStatus = 0;
     }
     StoreKeys::BONUS_LEVEL_.Set(LevelName, 1);

@@ -497,6 +497,18 @@ std::optional<std::string> ReadAll(std::istream& in, size_t limit) {
     return text;
 }
 
+// The reason the loader logged, without its own prefix.
+std::string Reason(const std::string& logged) {
+    if (logged.empty()) return "refused";
+    const std::string prefix = "Can not load level data";
+    size_t colon = logged.find("): ");
+    if (logged.compare(0, prefix.size(), prefix) == 0 && colon != std::string::npos)
+        return logged.substr(colon + 3);
+    return logged;
+}
+
+}  // namespace
+
 std::optional<std::string> ReadLevelFile(const std::string& path, std::string& error) {
     std::error_code ec;
     if (path.empty()) {
@@ -523,18 +535,6 @@ std::optional<std::string> ReadLevelFile(const std::string& path, std::string& e
     }
     return text;
 }
-
-// The reason the loader logged, without its own prefix.
-std::string Reason(const std::string& logged) {
-    if (logged.empty()) return "refused";
-    const std::string prefix = "Can not load level data";
-    size_t colon = logged.find("): ");
-    if (logged.compare(0, prefix.size(), prefix) == 0 && colon != std::string::npos)
-        return logged.substr(colon + 3);
-    return logged;
-}
-
-}  // namespace
 
 int LevelNumberFor(const std::string& levelFile) {
     std::string stem = std::filesystem::path(levelFile).stem().string();
