@@ -83,6 +83,7 @@ void Install(std::unique_ptr<PrefsBackend> backend) {
     s.backend = std::move(backend);
     s.view = s.backend->Load();
     s.unreadable = s.backend->Unreadable();
+    s.saveFailureTold = false;  // each store tells its own first failure
     s.dirty.clear();
     s.clearAll = false;
 }
@@ -278,9 +279,15 @@ bool PlayerPrefs::OpenRecovering(const std::string& path) {
     std::vector<PrefChange> changes;
     changes.reserve(kept.size());
     for (const auto& [key, value] : kept) changes.push_back({key, &value});
-    if (!fresh->Commit(false, changes))
-        Debug::LogError("PlayerPrefs: the entries read back could not be stored");
+    const bool stored = fresh->Commit(false, changes);
     Install(std::move(fresh));
+    // The fresh store loaded before the entries went in; the view takes them as saved, or as
+    // pending changes for the next Save when they could not be stored.
+    for (auto& [key, value] : kept) {
+        if (!stored) MarkDirty(key);
+        State().view.insert_or_assign(key, std::move(value));
+    }
+    if (!stored) Debug::LogError("PlayerPrefs: the entries read back could not be stored yet");
     Debug::LogError("PlayerPrefs: " + path + " was damaged; moved to " + aside.string() + ", " +
                     std::to_string(kept.size()) + " entries read back into a new store");
     State().notice =
