@@ -60,7 +60,8 @@ TEST(PlayerPrefsRecovery, DamagedStoresAreMovedAsideAndWhatCanBeReadComesBack) {
         bool keepsRecord;  // the record's row is still readable
     };
     const Case cases[] = {
-        {"random bytes", [](const std::string& p) { prefs_test::WriteFile(p, std::string(9000, '\x5a')); }, false},
+        {"random bytes", [](const std::string& p) { prefs_test::WriteFile(p, std::string(9000, '\x5a')); },
+         false},
         {"a bad header",
          [](const std::string& p) {
              std::string bytes = prefs_test::ReadFile(p);
@@ -93,7 +94,8 @@ TEST(PlayerPrefsRecovery, DamagedStoresAreMovedAsideAndWhatCanBeReadComesBack) {
              sqlite3_open(p.c_str(), &db);
              sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
              sqlite3_stmt* st = nullptr;
-             sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type='index'", -1, &st, nullptr);
+             sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE type='index'", -1, &st,
+                                nullptr);
              const int page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
              sqlite3_finalize(st);
              sqlite3_close(db);
@@ -140,7 +142,8 @@ TEST(PlayerPrefsRecovery, DamagedStoresAreMovedAsideAndWhatCanBeReadComesBack) {
 std::string ReadOnlyStoreFault(const std::string& path) {
     if (PlayerPrefs::OpenRecovering(path)) return "a read-only store was opened for writing";
     if (PlayerPrefs::GetString("GAME_DATA_SAVE") != "{\"player_coin\":120}") return "progress does not show";
-    if (PlayerPrefs::TakeNotice().find("cannot be saved") == std::string::npos) return "the player is not told";
+    if (PlayerPrefs::TakeNotice().find("cannot be saved") == std::string::npos)
+        return "the player is not told";
     PlayerPrefs::SetInt("music_on", 0);
     PlayerPrefs::Save();
     PlayerPrefs::Close();
@@ -164,7 +167,8 @@ TEST(PlayerPrefsRecovery, AStoreThatCannotBeWrittenIsReadAndThePlayerIsTold) {
         const pid_t child = fork();
         if (child == 0) {
             close(fds[0]);
-            std::string fault = setgid(65534) == 0 && setuid(65534) == 0 ? ReadOnlyStoreFault(path) : "cannot run as nobody";
+            std::string fault =
+                setgid(65534) == 0 && setuid(65534) == 0 ? ReadOnlyStoreFault(path) : "cannot run as nobody";
             if (write(fds[1], fault.data(), fault.size()) < 0) _exit(2);
             _exit(0);
         }
