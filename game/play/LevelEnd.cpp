@@ -63,7 +63,7 @@ Routine Board::PreWinAutoPlay() {
     co_await WaitForSeconds(2.5f);
 
     if (GameObject::Find(kCompletedPopupName)) engine::Popups::Current().Close(kCompletedPopupName);
-    m_iLevelScoreIfSkip = score + moveLeft * kSkipScorePerMove;
+    m_iLevelScoreIfSkip = SaturatingAdd(score, int64_t(moveLeft) * kSkipScorePerMove);
     if (GameObject* skip = objTapToSkip.get()) {
         skip->transform()->localScale = Vector3::one();
         skip->SetActive(true);

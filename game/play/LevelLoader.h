@@ -90,6 +90,11 @@ struct LevelDefinition {
     static std::optional<LevelDefinition> Parse(std::string_view text, const LevelDefinition& previous,
                                                 std::string* error, std::string_view folder = kLevelFolder);
 
+    // Why no one could play the level, or none: it needs at least three colours with a positive
+    // weight, at least one move and at least one cell that holds pieces. Parse refuses such
+    // documents with this reason.
+    std::optional<std::string> Unplayable() const;
+
     // The weighted draws; NONE (colour 0) when no colour has a positive weight.
     ITEM_TYPE RandomCookie() const;
     int32_t RandomColor() const;

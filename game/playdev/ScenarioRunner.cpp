@@ -1,5 +1,6 @@
 #include "game/playdev/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -508,6 +509,19 @@ std::string Reason(const std::string& logged) {
 }
 
 }  // namespace
+
+std::optional<std::string> CheckScript(std::string_view text, int rows, int columns,
+                                       const std::vector<bool>& stores) {
+    Shape shape;
+    shape.rows = rows;
+    shape.columns = columns;
+    shape.stores = stores;
+    shape.stores.resize(size_t(std::max(0, rows)) * size_t(std::max(0, columns)));
+    std::vector<Command> commands;
+    auto fault = Parser(shape).Parse(text, commands);
+    if (!fault) return std::nullopt;
+    return std::to_string(fault->line) + ": " + fault->message;
+}
 
 std::optional<std::string> ReadLevelFile(const std::string& path, std::string& error) {
     std::error_code ec;

@@ -49,9 +49,13 @@ inline int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int
         return Real(s)->pMethods->xRead(Real(s), d, n, o);
     };
     g_methods.xWrite = Write;
-    g_methods.xTruncate = [](sqlite3_file* s, sqlite3_int64 n) { return Real(s)->pMethods->xTruncate(Real(s), n); };
+    g_methods.xTruncate = [](sqlite3_file* s, sqlite3_int64 n) {
+        return Real(s)->pMethods->xTruncate(Real(s), n);
+    };
     g_methods.xSync = [](sqlite3_file* s, int fl) { return Real(s)->pMethods->xSync(Real(s), fl); };
-    g_methods.xFileSize = [](sqlite3_file* s, sqlite3_int64* n) { return Real(s)->pMethods->xFileSize(Real(s), n); };
+    g_methods.xFileSize = [](sqlite3_file* s, sqlite3_int64* n) {
+        return Real(s)->pMethods->xFileSize(Real(s), n);
+    };
     g_methods.xLock = [](sqlite3_file* s, int l) { return Real(s)->pMethods->xLock(Real(s), l); };
     g_methods.xUnlock = [](sqlite3_file* s, int l) { return Real(s)->pMethods->xUnlock(Real(s), l); };
     g_methods.xCheckReservedLock = [](sqlite3_file* s, int* o) {
@@ -72,7 +76,9 @@ inline int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int
             return Real(s)->pMethods->xShmLock(Real(s), off, n, fl);
         };
         g_methods.xShmBarrier = [](sqlite3_file* s) { Real(s)->pMethods->xShmBarrier(Real(s)); };
-        g_methods.xShmUnmap = [](sqlite3_file* s, int del) { return Real(s)->pMethods->xShmUnmap(Real(s), del); };
+        g_methods.xShmUnmap = [](sqlite3_file* s, int del) {
+            return Real(s)->pMethods->xShmUnmap(Real(s), del);
+        };
     }
     if (r->iVersion >= 3) {
         g_methods.xFetch = [](sqlite3_file* s, sqlite3_int64 o, int n, void** p) {
