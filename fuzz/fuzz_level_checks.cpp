@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (d.moves < 1) __builtin_trap();
     bool cell = false;
-    for (TILE_TYPE t : d.tileLayerData) cell = cell || t == TILE_TYPE::LIGHT_TILE || t == TILE_TYPE::DARD_TILE;
+    for (TILE_TYPE t : d.tileLayerData)
+        cell = cell || t == TILE_TYPE::LIGHT_TILE || t == TILE_TYPE::DARD_TILE;
     if (!cell) __builtin_trap();
     for (int draw = 0; draw < 16; ++draw) {
         const ITEM_TYPE piece = d.RandomCookie();

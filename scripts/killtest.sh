@@ -88,23 +88,32 @@ for f in faults:
 PY
 }
 
-# How long a whole game takes here, so kills fall before, during and after its end.
-start=$(date +%s%N)
-"$program" --headless --autoplay --data-dir "$data/probe" --level 1 --seed 1 >/dev/null 2>&1 || true
-game_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-[ "$game_ms" -ge 20 ] || game_ms=20
-rm -rf "$data/probe"
-echo "killtest: $runs games with $program on $data (a game takes about ${game_ms} ms)"
+# How long a whole game of each level takes here, so kills fall before, during and after the
+# level's end (most of them near it, where the result is written).
+declare -a game_ms
+for ((l = 1; l <= levels; l++)); do
+  start=$(date +%s%N)
+  "$program" --headless --autoplay --data-dir "$data/probe" --level "$l" --seed 1 >/dev/null 2>&1 || true
+  game_ms[$l]=$(( ($(date +%s%N) - start) / 1000000 ))
+  [ "${game_ms[$l]}" -ge 20 ] || game_ms[$l]=20
+  rm -rf "$data/probe"
+done
+echo "killtest: $runs games with $program on $data (levels 1-$levels take ${game_ms[*]} ms)"
 
 killed=0 finished=0 failed=0 wins_paid=0
 for ((i = 1; i <= runs; i++)); do
   level=$(( RANDOM % levels + 1 ))
   seed=$(( RANDOM * 32768 + RANDOM ))
   before="$(snapshot)"
-  delay_ms=$(( RANDOM % (game_ms * 12 / 10 + 1) ))
+  ms=${game_ms[$level]}
+  if (( RANDOM % 4 == 0 )); then
+    delay_ms=$(( RANDOM % (ms + 1) ))                # anywhere in the game
+  else
+    delay_ms=$(( ms / 3 + RANDOM % (ms * 2 / 3 + 1) ))  # towards its end, where it saves
+  fi
   "$program" --headless --autoplay --data-dir "$data" --level "$level" --seed "$seed" >/dev/null 2>&1 &
   pid=$!
-  sleep "$(printf '0.%03d' "$delay_ms")" 2>/dev/null || sleep "$(( delay_ms / 1000 ))"
+  sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
   if kill -KILL "$pid" 2>/dev/null; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
   wait "$pid" 2>/dev/null || true
   after="$(snapshot)"

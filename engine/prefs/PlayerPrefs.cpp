@@ -21,6 +21,10 @@ struct PrefsState {
     std::set<std::string, std::less<>> dirty;
     bool clearAll = false;
     std::map<std::string, std::string, std::less<>> unreadable;
+    // What the backend holds as far as this process knows (loaded, then committed): the base
+    // of a merge.
+    PrefMap saved;
+    std::map<std::string, PrefsMerger*, std::less<>> mergers;
     int batchDepth = 0;
     bool saveHeld = false;  // a Save was asked for inside the open batch
     std::string notice;     // for the player, until taken
@@ -82,6 +86,7 @@ void Install(std::unique_ptr<PrefsBackend> backend) {
     auto& s = State();
     s.backend = std::move(backend);
     s.view = s.backend->Load();
+    s.saved = s.view;
     s.unreadable = s.backend->Unreadable();
     s.saveFailureTold = false;  // each store tells its own first failure
     s.dirty.clear();
@@ -146,7 +151,15 @@ bool PlayerPrefs::Save() {
     changes.reserve(s.dirty.size());
     for (const auto& key : s.dirty) {
         auto it = s.view.find(key);
-        changes.push_back({key, it == s.view.end() ? nullptr : &it->second});
+        PrefChange change;
+        change.key = key;
+        change.value = it == s.view.end() ? nullptr : &it->second;
+        if (auto m = s.mergers.find(key); m != s.mergers.end()) {
+            auto base = s.saved.find(key);
+            change.base = base == s.saved.end() ? nullptr : &base->second;
+            change.merger = m->second;
+        }
+        changes.push_back(std::move(change));
     }
     if (!s.backend->Commit(s.clearAll, changes)) {
         if (!s.saveFailureTold) {
@@ -157,9 +170,32 @@ bool PlayerPrefs::Save() {
         }
         return false;
     }
+    if (s.clearAll) s.saved.clear();
+    for (const auto& change : changes) {
+        const PrefValue* written = change.merged ? &*change.merged : change.value;
+        if (written)
+            s.saved.insert_or_assign(change.key, *written);
+        else
+            s.saved.erase(change.key);
+    }
     s.dirty.clear();
     s.clearAll = false;
+    // Owners take over what another writer's changes made of theirs.
+    for (const auto& change : changes) {
+        if (!change.merged) continue;
+        s.view.insert_or_assign(change.key, *change.merged);
+        if (auto m = s.mergers.find(change.key); m != s.mergers.end())
+            m->second->Adopt(change.key, *change.merged);
+    }
     return true;
+}
+
+void PlayerPrefs::SetMerger(std::string_view key, PrefsMerger* merger) {
+    auto& mergers = State().mergers;
+    if (merger)
+        mergers.insert_or_assign(std::string(key), merger);
+    else if (auto it = mergers.find(key); it != mergers.end())
+        mergers.erase(it);
 }
 
 void PlayerPrefs::UseMemory() {
@@ -278,13 +314,20 @@ bool PlayerPrefs::OpenRecovering(const std::string& path) {
     }
     std::vector<PrefChange> changes;
     changes.reserve(kept.size());
-    for (const auto& [key, value] : kept) changes.push_back({key, &value});
+    for (const auto& [key, value] : kept) {
+        changes.emplace_back();
+        changes.back().key = key;
+        changes.back().value = &value;
+    }
     const bool stored = fresh->Commit(false, changes);
     Install(std::move(fresh));
     // The fresh store loaded before the entries went in; the view takes them as saved, or as
     // pending changes for the next Save when they could not be stored.
     for (auto& [key, value] : kept) {
-        if (!stored) MarkDirty(key);
+        if (stored)
+            State().saved.insert_or_assign(key, value);
+        else
+            MarkDirty(key);
         State().view.insert_or_assign(key, std::move(value));
     }
     if (!stored) Debug::LogError("PlayerPrefs: the entries read back could not be stored yet");

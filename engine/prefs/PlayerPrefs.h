@@ -47,6 +47,12 @@ public:
         Batch& operator=(const Batch&) = delete;
     };
 
+    // Writes of `key` become read-modify-writes: when another writer changed the stored value
+    // since this process read or wrote it, Save asks `merger` what to write, inside the write
+    // transaction, and hands it the result once stored. None removes the merger; the merger
+    // must outlive its registration.
+    static void SetMerger(std::string_view key, PrefsMerger* merger);
+
     // Backend choice. Each drops unsaved changes of the backend in use (with a warning) and
     // loads the new backend's entries into the view.
     static void UseMemory();

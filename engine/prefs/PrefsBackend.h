@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -13,10 +15,30 @@ namespace engine {
 using PrefValue = std::variant<int32_t, float, std::string>;
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 
-// One change of a batch: a value to store under `key`, or none to remove the key.
+// Decides what to write for a key that another writer (a tool sharing the folder) changed
+// since this process last read or wrote it. Called inside the write transaction, so nothing
+// can change the stored value between the read and the write.
+class PrefsMerger {
+public:
+    virtual ~PrefsMerger() = default;
+    // `base`: the value this process last read or wrote (none: absent); `stored`: what the
+    // store holds now (none: absent); `mine`: what this process is writing. Answers the value
+    // to write instead of `mine`.
+    virtual PrefValue Merge(std::string_view key, const PrefValue* base, const PrefValue* stored,
+                            const PrefValue& mine) const = 0;
+    // The merged value reached the store: the owner takes it over.
+    virtual void Adopt(std::string_view key, const PrefValue& merged) = 0;
+};
+
+// One change of a batch: a value to store under `key`, or none to remove the key. With a
+// merger, a backend shared with other writers reads the key inside the transaction and writes
+// the merged value when the stored one is no longer `base`, leaving that value in `merged`.
 struct PrefChange {
     std::string key;
     const PrefValue* value = nullptr;
+    const PrefValue* base = nullptr;
+    const PrefsMerger* merger = nullptr;
+    mutable std::optional<PrefValue> merged;
 };
 
 class PrefsBackend {

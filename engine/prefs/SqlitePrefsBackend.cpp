@@ -199,6 +199,7 @@ SqlitePrefsBackend::~SqlitePrefsBackend() {
     sqlite3_finalize(m_upsert);
     sqlite3_finalize(m_delete);
     sqlite3_finalize(m_deleteAll);
+    sqlite3_finalize(m_select);
     sqlite3_close_v2(m_db);
 }
 
@@ -207,7 +208,9 @@ bool SqlitePrefsBackend::Prepare() {
                               &m_upsert, nullptr) == SQLITE_OK &&
            sqlite3_prepare_v2(m_db, "DELETE FROM prefs WHERE key = ?1", -1, &m_delete, nullptr) ==
                SQLITE_OK &&
-           sqlite3_prepare_v2(m_db, "DELETE FROM prefs", -1, &m_deleteAll, nullptr) == SQLITE_OK;
+           sqlite3_prepare_v2(m_db, "DELETE FROM prefs", -1, &m_deleteAll, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(m_db, "SELECT key, type, value FROM prefs WHERE key = ?1", -1, &m_select,
+                              nullptr) == SQLITE_OK;
 }
 
 bool SqlitePrefsBackend::Exec(const char* sql) {
@@ -234,10 +237,32 @@ bool SqlitePrefsBackend::Commit(bool clearAll, const std::vector<PrefChange>& ch
         sqlite3_clear_bindings(stmt);
         return rc == SQLITE_DONE;
     };
+    // Read-modify-write of merged keys, inside the transaction that holds the write lock.
+    const auto storedNow = [&](const std::string& key, bool& readable) -> std::optional<PrefValue> {
+        sqlite3_bind_text64(m_select, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        std::optional<PrefValue> found;
+        const int rc = sqlite3_step(m_select);
+        readable = rc == SQLITE_ROW || rc == SQLITE_DONE;
+        if (rc == SQLITE_ROW) found = RowValue(m_select);
+        sqlite3_reset(m_select);
+        sqlite3_clear_bindings(m_select);
+        return found;
+    };
     bool ok = !clearAll || step(m_deleteAll);
     for (size_t i = 0; ok && i < changes.size(); ++i) {
         const auto& key = changes[i].key;
         const PrefValue* value = changes[i].value;
+        changes[i].merged.reset();
+        if (value && changes[i].merger && !clearAll) {
+            const auto stored = storedNow(key, ok);
+            const PrefValue* base = changes[i].base;
+            const bool unchanged = stored ? (base && *base == *stored) : !base;
+            if (ok && !unchanged) {
+                changes[i].merged = changes[i].merger->Merge(key, base, stored ? &*stored : nullptr, *value);
+                value = &*changes[i].merged;
+            }
+            if (!ok) break;
+        }
         sqlite3_stmt* stmt = value ? m_upsert : m_delete;
         sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         if (const auto* v = value ? std::get_if<int32_t>(value) : nullptr) {

@@ -53,6 +53,7 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
+    sqlite3_stmt* m_select = nullptr;
 };
 
 }  // namespace engine

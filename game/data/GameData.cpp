@@ -18,12 +18,41 @@ void GameData::Awake() {
     }
     instance = this;
     engine::DontDestroyOnLoad(gameObject());
+    PlayerPrefs::SetMerger(StoreKeys::GAME_DATA_SAVE.name, &m_merger);
     // A first start stores the new player's record at once.
     if (!LoadGameData()) SaveGameData(PrepareGameData());
 }
 
 void GameData::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    PlayerPrefs::SetMerger(StoreKeys::GAME_DATA_SAVE.name, nullptr);
+    instance = nullptr;
+}
+
+engine::PrefValue GameData::RecordMerger::Merge(std::string_view, const engine::PrefValue* base,
+                                                const engine::PrefValue* stored,
+                                                const engine::PrefValue& mine) const {
+    const auto* mineText = std::get_if<std::string>(&mine);
+    const auto* storedText = stored ? std::get_if<std::string>(stored) : nullptr;
+    ProgressRecord storedRecord, mineRecord, baseRecord;
+    // Nothing readable to merge with: ours is the only record there is.
+    if (!mineText || !storedText || !ReadProgressRecord(*storedText, storedRecord).complete() ||
+        !ReadProgressRecord(*mineText, mineRecord).complete())
+        return mine;
+    if (const auto* baseText = base ? std::get_if<std::string>(base) : nullptr)
+        ReadProgressRecord(*baseText, baseRecord);
+    else
+        baseRecord = ProgressRecord{};  // no record before: everything of ours is a change
+    Debug::Log("GameData: the saved progress was changed by another writer; merging");
+    return WriteProgressRecord(MergeProgressRecords(baseRecord, storedRecord, mineRecord));
+}
+
+void GameData::RecordMerger::Adopt(std::string_view, const engine::PrefValue& merged) {
+    const auto* text = std::get_if<std::string>(&merged);
+    if (!text) return;
+    ProgressRecord record;
+    if (!ReadProgressRecord(*text, record).complete()) return;
+    static_cast<ProgressRecord&>(m_owner) = record;
 }
 
 std::optional<std::string> GameData::LoadGameData() {

@@ -47,6 +47,13 @@ constexpr int32_t SaturatingAdd(int32_t a, int64_t b) {
 // was changed, or "" when nothing was.
 std::string ClampAbsurdValues(ProgressRecord& record, int32_t maxLevel);
 
+// Three-way merge of records written by two writers from a common `base`: the balance and
+// each booster stock take both writers' changes (stored + mine - base, saturating, never
+// below 0), the opened level the higher one, and every level the better score and the more
+// stars of either, levels new to either kept (stored order first).
+ProgressRecord MergeProgressRecords(const ProgressRecord& base, const ProgressRecord& stored,
+                                    const ProgressRecord& mine);
+
 // The record's text, members in record order.
 std::string WriteProgressRecord(const ProgressRecord& record);
 

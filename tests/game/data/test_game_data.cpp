@@ -334,6 +334,49 @@ TEST_F(GameDataFile, AbsurdStoredValuesAreHeldOnReadWithOneLogLine) {
     EXPECT_EQ(Stored().openedLevel, kMaxLevel);
 }
 
+// Another writer on the same folder (a tool; a second game is kept out by the folder lock)
+// changes the record between two saves of the game: neither side's changes are lost.
+TEST_F(GameDataFile, ARecordChangedByAnotherWriterIsMergedNotOverwritten) {
+    GameData* data = Make();
+    data->SavePlayerCoin(100);
+    data->SaveSingleBreaker(3);
+    data->SaveLevelStatistics(1, 500, 1);
+
+    // The other writer: wins level 7 for 40 coins, uses a single breaker, betters level 1.
+    ProgressRecord theirs = Stored();
+    theirs.playerCoin += 40;
+    theirs.singleBreaker -= 1;
+    theirs.openedLevel = 8;
+    theirs.levelStatistics = {{1, 900, 1}, {7, 300, 2}};
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "UPDATE prefs SET value = ?1 WHERE key = 'GAME_DATA_SAVE'", -1, &st, nullptr),
+        SQLITE_OK);
+    const std::string text = WriteProgressRecord(theirs);
+    sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    // The game, unaware: buys five single breakers for 60 coins and gets 3 stars on level 1.
+    {
+        PlayerPrefs::Batch purchase;
+        data->SavePlayerCoin(data->GetPlayerCoin() - 60);
+        data->SaveSingleBreaker(data->GetSingleBreaker() + 5);
+        data->SaveLevelStatistics(1, 400, 3);
+    }
+    ProgressRecord expected = theirs;
+    expected.playerCoin = 100 + 40 - 60;
+    expected.singleBreaker = 3 - 1 + 5;
+    expected.levelStatistics = {{1, 900, 3}, {7, 300, 2}};
+    EXPECT_EQ(data->GetPlayerCoin(), expected.playerCoin) << "the game shows the merged record";
+    EXPECT_EQ(data->GetOpendedLevel(), 8);
+    Reopen();
+    EXPECT_EQ(Stored(), expected);
+}
+
 // A record row the store cannot read as text is damaged, not absent: it is kept aside before
 // a new player's record takes its place.
 TEST_F(GameDataFile, ARecordRowOfAnotherTypeIsKeptAsideBeforeANewRecordReplacesIt) {
