@@ -213,10 +213,14 @@ int main(int argc, char** argv) {
     } else {
         // Two copies on one store would each write back their own progress over the other's.
         if (LockDataDirectory(DataDirectory()) == DataDirLock::HeldByAnother) {
-            std::fprintf(stderr,
-                         "sweetfall: another copy of the game is already using %s; close it first (or give "
-                         "this one its own --data-dir)\n",
-                         DataDirectory().string().c_str());
+            const std::string text = "Another copy of Sweetfall is already running on " +
+                                     DataDirectory().string() +
+                                     ". Close it first (or give this one its own --data-dir).";
+            std::fprintf(stderr, "sweetfall: %s\n", text.c_str());
+#ifdef SWEETFALL_HAS_DESKTOP
+            // Started from a menu, the player sees no terminal.
+            if (!options->headless && options->screenshot.empty()) SdlPlatform::ShowAlert("Sweetfall", text);
+#endif
             return 1;
         }
         PlayerPrefs::OpenDefault();
