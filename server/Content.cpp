@@ -36,20 +36,22 @@ json DefaultApps(const std::string& packageId) {
 }
 
 json DefaultRemoteConfig() {
-    return json{{"mapscene_show_menurate", true},
-                {"mapscene_show_model", 1},
-                {"mapscene_showrate_timenumber", 9},
-                {"min_level_show_rate", 15},
-                {"min_level_show_adsfull", 5},
-                {"max_rate_count", 5},
-                {"text_des_rating",
-                 "I am a programmer working very hard to give you the best free application. Your 5-star review is "
-                 "worth more than all money. Please write a nice review in Google Play to encourage me to improve the "
-                 "app in next version.Thank you very much for your support !!!"},
-                {"MaxCountMenuHome", 999},
-                {"MaxCountMenuWin", 1},
-                {"MaxCountMenuLose", 1},
-                {"MaxCountPause", 999}};
+    return json{
+        {"mapscene_show_menurate", true},
+        {"mapscene_show_model", 1},
+        {"mapscene_showrate_timenumber", 9},
+        {"min_level_show_rate", 15},
+        {"min_level_show_adsfull", 5},
+        {"max_rate_count", 5},
+        {"text_des_rating",
+         "I am a programmer working very hard to give you the best free application. Your 5-star review is "
+         "worth more than all money. Please write a nice review in Google Play to encourage me to improve "
+         "the "
+         "app in next version.Thank you very much for your support !!!"},
+        {"MaxCountMenuHome", 999},
+        {"MaxCountMenuWin", 1},
+        {"MaxCountMenuLose", 1},
+        {"MaxCountPause", 999}};
 }
 
 }  // namespace
@@ -73,7 +75,8 @@ Content Content::Load(const std::filesystem::path& dataDir, const std::string& p
         c.listVersion = doc["ver"].get<double>();
         c.appList = json{{"data", doc["data"]}};
     }
-    if (const auto file = dataDir / "remote-config.json"; std::filesystem::exists(file)) c.remoteConfig = ReadFile(file);
+    if (const auto file = dataDir / "remote-config.json"; std::filesystem::exists(file))
+        c.remoteConfig = ReadFile(file);
     return c;
 }
 

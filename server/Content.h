@@ -11,8 +11,8 @@
 namespace server {
 
 struct Content {
-    double listVersion = 0;    // "ver" of /GetVersion.php
-    nlohmann::json appList;    // {"data": [...]} of /GetListApp.php
+    double listVersion = 0;  // "ver" of /GetVersion.php
+    nlohmann::json appList;  // {"data": [...]} of /GetListApp.php
     nlohmann::json remoteConfig;
 
     // Throws std::runtime_error naming the file when one is present but not usable: a typo in

@@ -49,7 +49,8 @@ std::string Base64NoPadding(std::string_view text) {
     std::string out;
     size_t i = 0;
     for (; i + 2 < text.size(); i += 3) {
-        const unsigned v = (unsigned char)text[i] << 16 | (unsigned char)text[i + 1] << 8 | (unsigned char)text[i + 2];
+        const unsigned v =
+            (unsigned char)text[i] << 16 | (unsigned char)text[i + 1] << 8 | (unsigned char)text[i + 2];
         out += kAlphabet[v >> 18 & 63];
         out += kAlphabet[v >> 12 & 63];
         out += kAlphabet[v >> 6 & 63];

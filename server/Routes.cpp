@@ -17,8 +17,8 @@ constexpr int32_t kMaxLevel = 3000;
 constexpr int32_t kMaxInt = 2147483647;
 constexpr int kMaxNameCodePoints = 32;
 constexpr int kMaxFbIdLength = 64;
-constexpr size_t kMaxListIds = 50;       // friend requests sent at once
-constexpr size_t kMaxScoreIds = 100;     // users read at once from the score server
+constexpr size_t kMaxListIds = 50;    // friend requests sent at once
+constexpr size_t kMaxScoreIds = 100;  // users read at once from the score server
 constexpr int kMaxPageSize = 50;
 constexpr int kMaxPage = 999;
 constexpr size_t kMaxAnalyticsLines = 1000;
@@ -113,7 +113,8 @@ std::string CountryCode(std::string text) {
 bool ValidFbId(std::string_view s) {
     if (s.empty() || s.size() > kMaxFbIdLength) return false;
     for (char c : s)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-'))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+              c == '-'))
             return false;
     return true;
 }
@@ -132,9 +133,9 @@ std::string Lower(std::string s) {
 }
 
 ordered_json PlayerJson(const Player& p) {
-    return ordered_json{{"index_id", p.id},  {"id_fb", p.idFb}, {"country_code", p.countryCode},
-                        {"name", p.name},    {"level", p.level}, {"star", p.star},
-                        {"coin", p.coin},    {"index_icon", p.indexIcon}};
+    return ordered_json{{"index_id", p.id}, {"id_fb", p.idFb},          {"country_code", p.countryCode},
+                        {"name", p.name},   {"level", p.level},         {"star", p.star},
+                        {"coin", p.coin},   {"index_icon", p.indexIcon}};
 }
 ordered_json PlayersJson(const std::vector<Player>& players) {
     ordered_json out = ordered_json::array();
@@ -164,14 +165,17 @@ ordered_json OwnRecordJson(const Player& p, const std::string& secret) {
     return out;
 }
 
-void AddRankings(ordered_json& out, Store& store, Span span, int32_t id, const Form& form, const std::string& suffix) {
+void AddRankings(ordered_json& out, Store& store, Span span, int32_t id, const Form& form,
+                 const std::string& suffix) {
     const int pageSize = form.Int("page_size", 1, kMaxPageSize, 10);
     const int offset = form.Int("page", 0, kMaxPage, 0) * pageSize;
     static constexpr std::pair<Metric, const char*> kMetrics[] = {
         {Metric::Level, "Level"}, {Metric::Star, "Star"}, {Metric::Coin, "Coin"}};
     for (auto [metric, name] : kMetrics)
-        out[std::string("ListUserTop") + name + suffix] = PlayersJson(store.Top(span, metric, offset, pageSize));
-    for (auto [metric, name] : kMetrics) out[std::string("User") + name + "Rank" + suffix] = store.Rank(span, metric, id);
+        out[std::string("ListUserTop") + name + suffix] =
+            PlayersJson(store.Top(span, metric, offset, pageSize));
+    for (auto [metric, name] : kMetrics)
+        out[std::string("User") + name + "Rank" + suffix] = store.Rank(span, metric, id);
 }
 
 std::vector<int32_t> IdList(const std::string& text) {
@@ -213,17 +217,21 @@ public:
     void Install(httplib::Server& http) {
         auto self = shared_from_this();  // the handlers keep the routes alive
         const std::string game = "/TumbleTileQuest/";
-        http.Post(game + "CreateUser.php", Guard("404", [self](auto& req, auto& res) { self->CreateUser(req, res); }));
+        http.Post(game + "CreateUser.php",
+                  Guard("404", [self](auto& req, auto& res) { self->CreateUser(req, res); }));
         http.Post(game + "GetUserInforFromServer.php",
                   Guard("ERROR", [self](auto& req, auto& res) { self->GetUserInfor(req, res); }));
-        http.Post(game + "GetTop10Week.php",
-                  Guard("ERROR", [self](auto& req, auto& res) { self->GetTop(req, res, Span::Week, "_Week"); }));
-        http.Post(game + "GetTop10AllTime.php",
-                  Guard("ERROR", [self](auto& req, auto& res) { self->GetTop(req, res, Span::AllTime, "_AllTime"); }));
+        http.Post(game + "GetTop10Week.php", Guard("ERROR", [self](auto& req, auto& res) {
+                      self->GetTop(req, res, Span::Week, "_Week");
+                  }));
+        http.Post(game + "GetTop10AllTime.php", Guard("ERROR", [self](auto& req, auto& res) {
+                      self->GetTop(req, res, Span::AllTime, "_AllTime");
+                  }));
         http.Post(game + "SendRequestFriendFromListIDAndReload.php",
                   Guard("ERROR", [self](auto& req, auto& res) { self->SendRequestsAndReload(req, res); }));
         http.Post(game + "SendRequestFriendByID.php",
-                  Guard(R"({"result":"ERROR"})", [self](auto& req, auto& res) { self->SendRequestById(req, res); }));
+                  Guard(R"({"result":"ERROR"})",
+                        [self](auto& req, auto& res) { self->SendRequestById(req, res); }));
         http.Post(game + "SendAcceptFriendFromID.php",
                   Guard("ERROR", [self](auto& req, auto& res) { self->Accept(req, res); }));
         http.Post(game + "PushLevelComplete.php",
@@ -232,8 +240,10 @@ public:
                   Guard("ERROR", [self](auto& req, auto& res) { self->UpdateUserInfor(req, res); }));
 
         const std::string score = "/orchard_pop_trail/score/";
-        http.Get(score + "addscore.php", Guard("ERROR", [self](auto& req, auto& res) { self->AddScore(req, res); }));
-        http.Get(score + "getscore.php", Guard("ERROR", [self](auto& req, auto& res) { self->GetScore(req, res); }));
+        http.Get(score + "addscore.php",
+                 Guard("ERROR", [self](auto& req, auto& res) { self->AddScore(req, res); }));
+        http.Get(score + "getscore.php",
+                 Guard("ERROR", [self](auto& req, auto& res) { self->GetScore(req, res); }));
 
         const Handler version = [self](auto&, auto& res) {
             ReplyJson(res, ordered_json{{"version", {{"ver", self->m_settings.content.listVersion}}}});
@@ -244,8 +254,9 @@ public:
         const Handler remote = [self](auto&, auto& res) {
             Reply(res, 200, self->m_settings.content.remoteConfig.dump(), "application/json");
         };
-        for (const auto& [path, handler] : {std::pair{"/GetVersion.php", version}, std::pair{"/GetListApp.php", apps},
-                                            std::pair{"/remote-config.json", remote}}) {
+        for (const auto& [path, handler] :
+             {std::pair{"/GetVersion.php", version}, std::pair{"/GetListApp.php", apps},
+              std::pair{"/remote-config.json", remote}}) {
             http.Get(path, handler);
             http.Post(path, handler);
         }
@@ -291,8 +302,8 @@ private:
         const auto friends = m_store.Friends(id);
         out["ListUserFriends"] = FriendsJson(friends);
         // Someone to look at while the player has no friends yet.
-        out["ListUserFriends_5RandomActive"] =
-            FriendsJson(friends.empty() ? m_store.RecentlyActive(id, kRandomActive) : std::vector<FriendEntry>{});
+        out["ListUserFriends_5RandomActive"] = FriendsJson(
+            friends.empty() ? m_store.RecentlyActive(id, kRandomActive) : std::vector<FriendEntry>{});
         out["ListUserWaitForAcceptFriends"] = PlayersJson(m_store.WaitingRequests(id));
         AddRankings(out, m_store, Span::Day, id, form, "");
         ReplyJson(res, out);
@@ -314,7 +325,8 @@ private:
         const int32_t id = form.Int("index_id", 1, kMaxInt);
         const auto ids = IdList(form.Text("list_friend_index_id"));
         if (!Authorised(form, id, res)) return;
-        for (int32_t to : ids) m_store.SendRequest(id, to);  // ones that exist already or no one holds are skipped
+        for (int32_t to : ids)
+            m_store.SendRequest(id, to);  // ones that exist already or no one holds are skipped
         ordered_json out;
         out["ListUserRecommend"] = PlayersJson(m_store.Recommend(id, kRecommended));
         out["ListUserWaitForAcceptFriends"] = PlayersJson(m_store.WaitingRequests(id));
@@ -329,10 +341,18 @@ private:
         if (!Authorised(form, id, res)) return;
         std::string name;
         switch (to == 0 ? RequestResult::NoExist : m_store.SendRequest(id, to, &name)) {
-            case RequestResult::Ok: ReplyJson(res, ordered_json{{"result", "OK"}, {"name", name}}); return;
-            case RequestResult::Exist: ReplyJson(res, ordered_json{{"result", "EXIST"}}); return;
-            case RequestResult::NoExist: ReplyJson(res, ordered_json{{"result", "NO_EXIST"}}); return;
-            case RequestResult::Error: ReplyJson(res, ordered_json{{"result", "ERROR"}}); return;
+            case RequestResult::Ok:
+                ReplyJson(res, ordered_json{{"result", "OK"}, {"name", name}});
+                return;
+            case RequestResult::Exist:
+                ReplyJson(res, ordered_json{{"result", "EXIST"}});
+                return;
+            case RequestResult::NoExist:
+                ReplyJson(res, ordered_json{{"result", "NO_EXIST"}});
+                return;
+            case RequestResult::Error:
+                ReplyJson(res, ordered_json{{"result", "ERROR"}});
+                return;
         }
     }
 
@@ -345,7 +365,8 @@ private:
         // Only the new friend: the game appends this list to the one it holds.
         const auto added = m_store.Accept(id, from);
         ordered_json out;
-        out["ListUserFriends"] = FriendsJson(added ? std::vector<FriendEntry>{*added} : std::vector<FriendEntry>{});
+        out["ListUserFriends"] =
+            FriendsJson(added ? std::vector<FriendEntry>{*added} : std::vector<FriendEntry>{});
         ReplyJson(res, out);
     }
 
@@ -416,7 +437,8 @@ private:
         std::string out;
         if (fbIds.size() == 1) {  // the player's own: "<id>_<score>_<stars>", or nothing
             if (!scores.empty())
-                out = scores[0].fbId + "_" + std::to_string(scores[0].score) + "_" + std::to_string(scores[0].star);
+                out = scores[0].fbId + "_" + std::to_string(scores[0].score) + "_" +
+                      std::to_string(scores[0].star);
         } else {  // friends: "<id>_<score>" entries separated by blanks
             for (const auto& s : scores) {
                 if (!out.empty()) out += ' ';

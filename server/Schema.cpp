@@ -105,13 +105,18 @@ int Migrate(Database& db) {
     int version = 0;
     db.Transact(Access::Write, [&](Session& s) {
         if (db.Dialect() == "postgresql") s.Exec("SELECT pg_advisory_xact_lock(724301)");
-        s.Exec("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)");
+        s.Exec(
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT "
+            "NOT NULL)");
         const Rows rows = s.Exec("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
         version = static_cast<int>(rows.at(0).Int(0));
         const int known = static_cast<int>(std::size(kMigrations));
-        if (version > known) throw DatabaseError("the database is newer than this server (schema " + std::to_string(version) + ")");
+        if (version > known)
+            throw DatabaseError("the database is newer than this server (schema " + std::to_string(version) +
+                                ")");
         for (int v = version + 1; v <= known; ++v) {
-            for (const auto& statement : Statements(ForDialect(kMigrations[v - 1], db.Dialect()))) s.Exec(statement);
+            for (const auto& statement : Statements(ForDialect(kMigrations[v - 1], db.Dialect())))
+                s.Exec(statement);
             s.Exec("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)",
                    {int64_t{v}, static_cast<int64_t>(time(nullptr))});
         }

@@ -15,8 +15,8 @@ extern char** environ;
 namespace server {
 
 ServerProcess::ServerProcess(Options options) {
-    std::vector<std::string> args = {SWEETFALL_SERVER_BIN, "--data-dir", options.dataDir.string(), "--port", "0",
-                                     "--bind", "127.0.0.1"};
+    std::vector<std::string> args = {
+        SWEETFALL_SERVER_BIN, "--data-dir", options.dataDir.string(), "--port", "0", "--bind", "127.0.0.1"};
     if (!options.database.empty()) args.insert(args.end(), {"--database", options.database});
     if (!options.scoreSecret.empty()) args.insert(args.end(), {"--score-secret", options.scoreSecret});
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
@@ -42,9 +42,11 @@ ServerProcess::ServerProcess(Options options) {
 
     // The first line, within the time allowed.
     std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(options.startSeconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(options.startSeconds);
     while (line.find('\n') == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd p{m_out, POLLIN, 0};
         if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
         char buffer[256];

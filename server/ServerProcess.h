@@ -15,7 +15,7 @@ class ServerProcess {
 public:
     struct Options {
         std::filesystem::path dataDir;
-        std::string database;  // empty: SQLite in dataDir
+        std::string database;     // empty: SQLite in dataDir
         std::string scoreSecret;  // empty: the server's default
         std::vector<std::string> extraArgs;
         double startSeconds = 20;

@@ -8,7 +8,8 @@
 namespace server {
 namespace {
 
-constexpr const char* kPlayerColumns = "p.id, p.id_fb, p.country_code, p.name, p.level, p.star, p.coin, p.index_icon";
+constexpr const char* kPlayerColumns =
+    "p.id, p.id_fb, p.country_code, p.name, p.level, p.star, p.coin, p.index_icon";
 
 Player ReadPlayer(const Row& r, size_t at = 0) {
     Player p;
@@ -33,9 +34,12 @@ std::vector<Player> ReadPlayers(const Rows& rows) {
 // Column names come from this table only, never from a request.
 const char* Column(Metric m) {
     switch (m) {
-        case Metric::Level: return "level";
-        case Metric::Star: return "star";
-        case Metric::Coin: return "coin";
+        case Metric::Level:
+            return "level";
+        case Metric::Star:
+            return "star";
+        case Metric::Coin:
+            return "coin";
     }
     return "level";
 }
@@ -51,8 +55,8 @@ std::string Placeholders(size_t first, size_t count) {
 
 // The larger of the stored and the incoming value, spelt the same for both engines.
 std::string Keep(const char* table, const char* column) {
-    return std::string(column) + " = CASE WHEN excluded." + column + " > " + table + "." + column + " THEN excluded." +
-           column + " ELSE " + table + "." + column + " END";
+    return std::string(column) + " = CASE WHEN excluded." + column + " > " + table + "." + column +
+           " THEN excluded." + column + " ELSE " + table + "." + column + " END";
 }
 
 }  // namespace
@@ -66,9 +70,12 @@ std::string Store::PeriodKey(Span span) const {
     const int64_t t = m_now();
     const int64_t days = (t >= 0 ? t : t - 86399) / 86400;
     switch (span) {
-        case Span::Day: return "d" + std::to_string(days);
-        case Span::Week: return "w" + std::to_string(days - ((days % 7 + 7 + 3) % 7));  // 1970-01-01 was a Thursday
-        case Span::AllTime: return "all";
+        case Span::Day:
+            return "d" + std::to_string(days);
+        case Span::Week:
+            return "w" + std::to_string(days - ((days % 7 + 7 + 3) % 7));  // 1970-01-01 was a Thursday
+        case Span::AllTime:
+            return "all";
     }
     return "all";
 }
@@ -79,7 +86,8 @@ Store::Registration Store::CreatePlayer(const std::string& countryCode) {
     const int64_t now = m_now();
     m_db.Transact(Access::Write, [&](Session& s) {
         const Rows rows = s.Exec(
-            "INSERT INTO players (secret_hash, country_code, name, created_at, active_at) VALUES ($1, $2, '', $3, $3) "
+            "INSERT INTO players (secret_hash, country_code, name, created_at, active_at) VALUES ($1, $2, "
+            "'', $3, $3) "
             "RETURNING id",
             {Sha256Hex(reg.secret), countryCode, now});
         const int32_t id = static_cast<int32_t>(rows.at(0).Int(0));
@@ -96,7 +104,8 @@ Store::Registration Store::CreatePlayer(const std::string& countryCode) {
 std::optional<Player> Store::FindPlayer(int32_t id) {
     std::optional<Player> out;
     m_db.Transact(Access::Read, [&](Session& s) {
-        const Rows rows = s.Exec(std::string("SELECT ") + kPlayerColumns + " FROM players p WHERE p.id = $1", {int64_t{id}});
+        const Rows rows = s.Exec(std::string("SELECT ") + kPlayerColumns + " FROM players p WHERE p.id = $1",
+                                 {int64_t{id}});
         if (!rows.empty()) out = ReadPlayer(rows[0]);
     });
     return out;
@@ -111,12 +120,15 @@ bool Store::CheckSecret(int32_t id, const std::string& secret) {
     return !stored.empty() && ConstantTimeEquals(Sha256Hex(secret), stored);
 }
 
-bool Store::UpdateProfile(int32_t id, const std::string& name, int32_t indexIcon, const std::string& countryCode) {
+bool Store::UpdateProfile(int32_t id, const std::string& name, int32_t indexIcon,
+                          const std::string& countryCode) {
     bool found = false;
     m_db.Transact(Access::Write, [&](Session& s) {
-        found = !s.Exec("UPDATE players SET name = $1, index_icon = $2, country_code = $3, active_at = $4 WHERE id = $5 "
-                        "RETURNING id",
-                        {name, int64_t{indexIcon}, countryCode, m_now(), int64_t{id}})
+        found = !s.Exec(
+                      "UPDATE players SET name = $1, index_icon = $2, country_code = $3, active_at = $4 "
+                      "WHERE id = $5 "
+                      "RETURNING id",
+                      {name, int64_t{indexIcon}, countryCode, m_now(), int64_t{id}})
                      .empty();
     });
     return found;
@@ -132,28 +144,35 @@ bool Store::UpdateSocial(int32_t id, const std::string& idFb, const std::string&
     return found;
 }
 
-void Store::PushResult(int32_t id, int32_t level, int32_t score, int32_t star, int32_t coin, int32_t highestLevel) {
+void Store::PushResult(int32_t id, int32_t level, int32_t score, int32_t star, int32_t coin,
+                       int32_t highestLevel) {
     const int64_t now = m_now();
-    const std::string day = PeriodKey(Span::Day), week = PeriodKey(Span::Week), all = PeriodKey(Span::AllTime);
+    const std::string day = PeriodKey(Span::Day), week = PeriodKey(Span::Week),
+                      all = PeriodKey(Span::AllTime);
     static const std::string kPeriodUpsert =
         "INSERT INTO period_stats (period, player_id, level, star, coin) VALUES ($1, $2, $3, $4, $5) "
         "ON CONFLICT (period, player_id) DO UPDATE SET " +
-        Keep("period_stats", "level") + ", " + Keep("period_stats", "star") + ", " + Keep("period_stats", "coin");
+        Keep("period_stats", "level") + ", " + Keep("period_stats", "star") + ", " +
+        Keep("period_stats", "coin");
     static const std::string kScoreUpsert =
         "INSERT INTO level_scores (player_id, level, score) VALUES ($1, $2, $3) "
         "ON CONFLICT (player_id, level) DO UPDATE SET " +
         Keep("level_scores", "score");
     m_db.Transact(Access::Write, [&](Session& s) {
         // The opened level never goes back; stars and coins are the player's current totals.
-        s.Exec("UPDATE players SET level = CASE WHEN level > $2 THEN level ELSE $2 END, star = $3, coin = $4, "
-               "active_at = $5 WHERE id = $1",
-               {int64_t{id}, int64_t{highestLevel}, int64_t{star}, int64_t{coin}, now});
+        s.Exec(
+            "UPDATE players SET level = CASE WHEN level > $2 THEN level ELSE $2 END, star = $3, coin = $4, "
+            "active_at = $5 WHERE id = $1",
+            {int64_t{id}, int64_t{highestLevel}, int64_t{star}, int64_t{coin}, now});
         s.Exec(kScoreUpsert, {int64_t{id}, int64_t{level}, int64_t{score}});
-        s.Exec("INSERT INTO results (player_id, level, score, star, coin, highest_level, at) "
-               "VALUES ($1, $2, $3, $4, $5, $6, $7)",
-               {int64_t{id}, int64_t{level}, int64_t{score}, int64_t{star}, int64_t{coin}, int64_t{highestLevel}, now});
+        s.Exec(
+            "INSERT INTO results (player_id, level, score, star, coin, highest_level, at) "
+            "VALUES ($1, $2, $3, $4, $5, $6, $7)",
+            {int64_t{id}, int64_t{level}, int64_t{score}, int64_t{star}, int64_t{coin}, int64_t{highestLevel},
+             now});
         for (const std::string* period : {&day, &week, &all})
-            s.Exec(kPeriodUpsert, {*period, int64_t{id}, int64_t{highestLevel}, int64_t{star}, int64_t{coin}});
+            s.Exec(kPeriodUpsert,
+                   {*period, int64_t{id}, int64_t{highestLevel}, int64_t{star}, int64_t{coin}});
     });
 }
 
@@ -174,7 +193,8 @@ std::vector<FriendEntry> Store::WithScores(Session& s, std::vector<Player> playe
     for (const auto& r : rows) {
         FriendEntry& f = out[at[static_cast<int32_t>(r.Int(0))]];
         const auto level = static_cast<int32_t>(r.Int(1));
-        if (level >= 0 && level <= f.player.level) f.scores.push_back({level, static_cast<int32_t>(r.Int(2))});
+        if (level >= 0 && level <= f.player.level)
+            f.scores.push_back({level, static_cast<int32_t>(r.Int(2))});
     }
     return out;
 }
@@ -182,10 +202,11 @@ std::vector<FriendEntry> Store::WithScores(Session& s, std::vector<Player> playe
 std::vector<FriendEntry> Store::Friends(int32_t id) {
     std::vector<FriendEntry> out;
     m_db.Transact(Access::Read, [&](Session& s) {
-        const Rows rows = s.Exec(std::string("SELECT ") + kPlayerColumns +
-                                     " FROM friends f JOIN players p ON p.id = f.friend_id WHERE f.player_id = $1 "
-                                     "ORDER BY f.since, p.id LIMIT $2",
-                                 {int64_t{id}, int64_t{kMaxFriends}});
+        const Rows rows =
+            s.Exec(std::string("SELECT ") + kPlayerColumns +
+                       " FROM friends f JOIN players p ON p.id = f.friend_id WHERE f.player_id = $1 "
+                       "ORDER BY f.since, p.id LIMIT $2",
+                   {int64_t{id}, int64_t{kMaxFriends}});
         out = WithScores(s, ReadPlayers(rows));
     });
     return out;
@@ -194,9 +215,10 @@ std::vector<FriendEntry> Store::Friends(int32_t id) {
 std::vector<FriendEntry> Store::RecentlyActive(int32_t exceptId, int limit) {
     std::vector<FriendEntry> out;
     m_db.Transact(Access::Read, [&](Session& s) {
-        const Rows rows = s.Exec(std::string("SELECT ") + kPlayerColumns +
-                                     " FROM players p WHERE p.id <> $1 ORDER BY p.active_at DESC, p.id LIMIT $2",
-                                 {int64_t{exceptId}, int64_t{limit}});
+        const Rows rows =
+            s.Exec(std::string("SELECT ") + kPlayerColumns +
+                       " FROM players p WHERE p.id <> $1 ORDER BY p.active_at DESC, p.id LIMIT $2",
+                   {int64_t{exceptId}, int64_t{limit}});
         out = WithScores(s, ReadPlayers(rows));
     });
     return out;
@@ -205,10 +227,11 @@ std::vector<FriendEntry> Store::RecentlyActive(int32_t exceptId, int limit) {
 std::vector<Player> Store::WaitingRequests(int32_t id) {
     std::vector<Player> out;
     m_db.Transact(Access::Read, [&](Session& s) {
-        out = ReadPlayers(s.Exec(std::string("SELECT ") + kPlayerColumns +
-                                     " FROM friend_requests r JOIN players p ON p.id = r.from_id WHERE r.to_id = $1 "
-                                     "ORDER BY r.at, p.id LIMIT $2",
-                                 {int64_t{id}, int64_t{kMaxWaitingRequests}}));
+        out = ReadPlayers(
+            s.Exec(std::string("SELECT ") + kPlayerColumns +
+                       " FROM friend_requests r JOIN players p ON p.id = r.from_id WHERE r.to_id = $1 "
+                       "ORDER BY r.at, p.id LIMIT $2",
+                   {int64_t{id}, int64_t{kMaxWaitingRequests}}));
     });
     return out;
 }
@@ -239,7 +262,8 @@ RequestResult Store::SendRequest(int32_t from, int32_t to, std::string* toName) 
         }
         const Rows linked = s.Exec(
             "SELECT 1 FROM friends WHERE player_id = $1 AND friend_id = $2 UNION ALL "
-            "SELECT 1 FROM friend_requests WHERE (from_id = $1 AND to_id = $2) OR (from_id = $2 AND to_id = $1)",
+            "SELECT 1 FROM friend_requests WHERE (from_id = $1 AND to_id = $2) OR (from_id = $2 AND to_id = "
+            "$1)",
             {int64_t{from}, int64_t{to}});
         if (!linked.empty()) {
             result = RequestResult::Exist;
@@ -259,19 +283,23 @@ RequestResult Store::SendRequest(int32_t from, int32_t to, std::string* toName) 
 std::optional<FriendEntry> Store::Accept(int32_t me, int32_t from) {
     std::optional<FriendEntry> out;
     m_db.Transact(Access::Write, [&](Session& s) {
-        const Rows removed = s.Exec("DELETE FROM friend_requests WHERE from_id = $1 AND to_id = $2 RETURNING from_id",
-                                    {int64_t{from}, int64_t{me}});
+        const Rows removed =
+            s.Exec("DELETE FROM friend_requests WHERE from_id = $1 AND to_id = $2 RETURNING from_id",
+                   {int64_t{from}, int64_t{me}});
         if (removed.empty()) return;
         const Rows counts = s.Exec(
-            "SELECT (SELECT COUNT(*) FROM friends WHERE player_id = $1), (SELECT COUNT(*) FROM friends WHERE player_id "
+            "SELECT (SELECT COUNT(*) FROM friends WHERE player_id = $1), (SELECT COUNT(*) FROM friends WHERE "
+            "player_id "
             "= $2)",
             {int64_t{me}, int64_t{from}});
         if (counts.at(0).Int(0) >= kMaxFriends || counts.at(0).Int(1) >= kMaxFriends)
             throw DatabaseError("friend list full");  // rolls the removal back too
         const int64_t now = m_now();
         for (auto [a, b] : {std::pair{me, from}, std::pair{from, me}})
-            s.Exec("INSERT INTO friends (player_id, friend_id, since) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
-                   {int64_t{a}, int64_t{b}, now});
+            s.Exec(
+                "INSERT INTO friends (player_id, friend_id, since) VALUES ($1, $2, $3) ON CONFLICT DO "
+                "NOTHING",
+                {int64_t{a}, int64_t{b}, now});
         s.Exec("DELETE FROM friend_requests WHERE from_id = $1 AND to_id = $2", {int64_t{me}, int64_t{from}});
         auto entries = WithScores(
             s, ReadPlayers(s.Exec(std::string("SELECT ") + kPlayerColumns + " FROM players p WHERE p.id = $1",
@@ -288,7 +316,8 @@ std::vector<Player> Store::Top(Span span, Metric metric, int offset, int limit) 
         const Rows rows = s.Exec(
             "SELECT p.id, p.id_fb, p.country_code, p.name, t.level, t.star, t.coin, p.index_icon "
             "FROM period_stats t JOIN players p ON p.id = t.player_id WHERE t.period = $1 "
-            "ORDER BY t." + column + " DESC, t.player_id LIMIT $2 OFFSET $3",
+            "ORDER BY t." +
+                column + " DESC, t.player_id LIMIT $2 OFFSET $3",
             {PeriodKey(span), int64_t{limit}, int64_t{offset}});
         out = ReadPlayers(rows);
     });
@@ -301,12 +330,13 @@ int32_t Store::Rank(Span span, Metric metric, int32_t id) {
     const std::string period = PeriodKey(span);
     m_db.Transact(Access::Read, [&](Session& s) {
         const Rows mine =
-            s.Exec("SELECT " + column + " FROM period_stats WHERE period = $1 AND player_id = $2", {period, int64_t{id}});
+            s.Exec("SELECT " + column + " FROM period_stats WHERE period = $1 AND player_id = $2",
+                   {period, int64_t{id}});
         if (mine.empty()) return;
         const Value value = mine[0].Int(0);
         // Ties go to the earlier player, the same order the ranking lists use.
-        const Rows ahead = s.Exec("SELECT COUNT(*) FROM period_stats WHERE period = $1 AND (" + column + " > $2 OR (" +
-                                      column + " = $2 AND player_id < $3))",
+        const Rows ahead = s.Exec("SELECT COUNT(*) FROM period_stats WHERE period = $1 AND (" + column +
+                                      " > $2 OR (" + column + " = $2 AND player_id < $3))",
                                   {period, value, int64_t{id}});
         rank = static_cast<int32_t>(ahead.at(0).Int(0) + 1);
     });
@@ -316,11 +346,12 @@ int32_t Store::Rank(Span span, Metric metric, int32_t id) {
 void Store::PostScore(const std::string& fbId, int32_t level, int32_t score, int32_t star) {
     m_db.Transact(Access::Write, [&](Session& s) {
         // A lower score never replaces a better one; the stars travel with the score they came with.
-        s.Exec("INSERT INTO scores (fb_id, level, score, star) VALUES ($1, $2, $3, $4) "
-               "ON CONFLICT (fb_id, level) DO UPDATE SET "
-               "star = CASE WHEN excluded.score > scores.score THEN excluded.star ELSE scores.star END, " +
-                   Keep("scores", "score"),
-               {fbId, int64_t{level}, int64_t{score}, int64_t{star}});
+        s.Exec(
+            "INSERT INTO scores (fb_id, level, score, star) VALUES ($1, $2, $3, $4) "
+            "ON CONFLICT (fb_id, level) DO UPDATE SET "
+            "star = CASE WHEN excluded.score > scores.score THEN excluded.star ELSE scores.star END, " +
+                Keep("scores", "score"),
+            {fbId, int64_t{level}, int64_t{score}, int64_t{star}});
     });
 }
 
@@ -335,7 +366,8 @@ std::vector<ScoreEntry> Store::Scores(const std::vector<std::string>& fbIds, int
                                  params);
         std::map<std::string, ScoreEntry> found;
         for (const auto& r : rows)
-            found[r.Text(0)] = ScoreEntry{r.Text(0), static_cast<int32_t>(r.Int(1)), static_cast<int32_t>(r.Int(2))};
+            found[r.Text(0)] =
+                ScoreEntry{r.Text(0), static_cast<int32_t>(r.Int(1)), static_cast<int32_t>(r.Int(2))};
         for (const auto& id : fbIds)  // in the order asked
             if (auto it = found.find(id); it != found.end()) {
                 out.push_back(it->second);

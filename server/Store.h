@@ -61,9 +61,11 @@ public:
     std::optional<Player> FindPlayer(int32_t id);
     // False for a wrong secret and for a player that does not exist.
     bool CheckSecret(int32_t id, const std::string& secret);
-    bool UpdateProfile(int32_t id, const std::string& name, int32_t indexIcon, const std::string& countryCode);
+    bool UpdateProfile(int32_t id, const std::string& name, int32_t indexIcon,
+                       const std::string& countryCode);
     bool UpdateSocial(int32_t id, const std::string& idFb, const std::string& name);
-    void PushResult(int32_t id, int32_t level, int32_t score, int32_t star, int32_t coin, int32_t highestLevel);
+    void PushResult(int32_t id, int32_t level, int32_t score, int32_t star, int32_t coin,
+                    int32_t highestLevel);
 
     std::vector<FriendEntry> Friends(int32_t id);
     std::vector<FriendEntry> RecentlyActive(int32_t exceptId, int limit);

@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
-        std::fprintf(stderr, "sweetfall-server: cannot create %s: %s\n", options.dataDir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "sweetfall-server: cannot create %s: %s\n", options.dataDir.c_str(),
+                     ec.message().c_str());
         return 1;
     }
 
@@ -124,7 +125,8 @@ int main(int argc, char** argv) {
         port = -1;
     }
     if (port <= 0) {
-        std::fprintf(stderr, "sweetfall-server: cannot listen on %s:%d\n", options.bind.c_str(), options.port);
+        std::fprintf(stderr, "sweetfall-server: cannot listen on %s:%d\n", options.bind.c_str(),
+                     options.port);
         return 1;
     }
 
