@@ -10,6 +10,7 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,7 +116,14 @@ int main(int argc, char** argv) {
     httplib::Server http;
     http.new_task_queue = [] { return new httplib::ThreadPool(64); };
     http.set_keep_alive_max_count(1000);
+    http.set_tcp_nodelay(true);             // small answers leave at once instead of waiting for the next ACK
     http.set_payload_max_length(1u << 20);  // analytics batches; form posts stop at httplib's 8 KiB
+    // httplib listens with a backlog of 5; players arriving together would find the queue full.
+    int listenSocket = -1;
+    http.set_socket_options([&listenSocket](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket = sock;
+    });
     server::InstallRoutes(http, store, settings);
 
     int port = options.port;
@@ -129,6 +137,8 @@ int main(int argc, char** argv) {
                      options.port);
         return 1;
     }
+
+    if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
 
     std::thread waiter([&http, stopSignals] {
         int signal = 0;
