@@ -74,7 +74,8 @@ void Player(const server::ServerProcess& srv, const Config& cfg, Clock::time_poi
                          "application/x-www-form-urlencoded");
     if (!reg || reg->status != 200) {
         std::fprintf(stderr, "registration failed: %s\n",
-                     reg ? (std::to_string(reg->status) + " " + reg->body).c_str() : httplib::to_string(reg.error()).c_str());
+                     reg ? (std::to_string(reg->status) + " " + reg->body).c_str()
+                         : httplib::to_string(reg.error()).c_str());
         out.failed += cfg.pushes;
         return;
     }
@@ -93,7 +94,8 @@ void Player(const server::ServerProcess& srv, const Config& cfg, Clock::time_poi
                                        {"highest_level", std::to_string(std::min(level + 1, 3001))},
                                        {"player_secret", secret}});
         const auto start = Clock::now();
-        auto r = http.Post("/TumbleTileQuest/PushLevelComplete.php", body, "application/x-www-form-urlencoded");
+        auto r =
+            http.Post("/TumbleTileQuest/PushLevelComplete.php", body, "application/x-www-form-urlencoded");
         out.latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (r && r->status == 200 && r->body == "5011")
             ++out.acknowledged;
@@ -103,7 +105,8 @@ void Player(const server::ServerProcess& srv, const Config& cfg, Clock::time_poi
 }
 
 // Returns false when a stored count differs from the acknowledged one.
-bool Run(const char* name, const Config& cfg, const std::filesystem::path& dataDir, const std::string& database) {
+bool Run(const char* name, const Config& cfg, const std::filesystem::path& dataDir,
+         const std::string& database) {
     server::ServerProcess srv({dataDir, database, "", {}, 30});
     if (!cfg.serverCpus.empty()) {
         httplib::Client(srv.host(), srv.port()).Get("/health");  // the worker threads exist now
@@ -112,7 +115,8 @@ bool Run(const char* name, const Config& cfg, const std::filesystem::path& dataD
     std::vector<PlayerResult> results(cfg.players);
     std::vector<std::thread> threads;
     const auto start = Clock::now();
-    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(cfg.seconds));
+    const auto deadline =
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(cfg.seconds));
     for (int p = 0; p < cfg.players; ++p)
         threads.emplace_back([&, p] { Player(srv, cfg, deadline, p * 131, results[p]); });
     for (auto& t : threads) t.join();
@@ -126,26 +130,31 @@ bool Run(const char* name, const Config& cfg, const std::filesystem::path& dataD
         failed += r.failed;
     }
     std::sort(all.begin(), all.end());
-    auto pct = [&](double q) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(q * all.size()))]; };
+    auto pct = [&](double q) {
+        return all.empty() ? 0.0 : all[std::min(all.size() - 1, size_t(q * all.size()))];
+    };
     const int status = srv.Stop(30);
 
     int64_t stored = -1;
     try {
         auto db = server::Database::Open(database, dataDir);
-        db->Transact(server::Access::Read,
-                     [&](server::Session& s) { stored = s.Exec("SELECT COUNT(*) FROM results").at(0).Int(0); });
+        db->Transact(server::Access::Read, [&](server::Session& s) {
+            stored = s.Exec("SELECT COUNT(*) FROM results").at(0).Int(0);
+        });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: cannot count the stored results: %s\n", name, e.what());
     }
-    std::printf("%-10s %d players x %d pushes: %lld acknowledged, %lld failed in %.2f s = %.0f pushes/s; "
-                "latency p50 %.2f ms, p99 %.2f ms, max %.2f ms; stored %lld; server exit %d\n",
-                name, cfg.players, cfg.pushes, static_cast<long long>(acknowledged), static_cast<long long>(failed),
-                elapsed, acknowledged / elapsed, pct(0.50), pct(0.99), all.empty() ? 0.0 : all.back(),
-                static_cast<long long>(stored), status);
+    std::printf(
+        "%-10s %d players x %d pushes: %lld acknowledged, %lld failed in %.2f s = %.0f pushes/s; "
+        "latency p50 %.2f ms, p99 %.2f ms, max %.2f ms; stored %lld; server exit %d\n",
+        name, cfg.players, cfg.pushes, static_cast<long long>(acknowledged), static_cast<long long>(failed),
+        elapsed, acknowledged / elapsed, pct(0.50), pct(0.99), all.empty() ? 0.0 : all.back(),
+        static_cast<long long>(stored), status);
     std::fflush(stdout);
     const bool ok = stored == acknowledged && status == 0;
-    if (!ok) std::fprintf(stderr, "%s: stored results (%lld) differ from acknowledged pushes (%lld)\n", name,
-                          static_cast<long long>(stored), static_cast<long long>(acknowledged));
+    if (!ok)
+        std::fprintf(stderr, "%s: stored results (%lld) differ from acknowledged pushes (%lld)\n", name,
+                     static_cast<long long>(stored), static_cast<long long>(acknowledged));
     return ok;
 }
 
@@ -155,12 +164,17 @@ int main(int argc, char** argv) {
     Config cfg;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i], value = argv[i + 1];
-        if (arg == "--players") cfg.players = std::clamp(std::stoi(value), 1, 512);
-        else if (arg == "--pushes") cfg.pushes = std::clamp(std::stoi(value), 1, 100000);
-        else if (arg == "--seconds") cfg.seconds = std::clamp(std::stod(value), 1.0, 600.0);
-        else if (arg == "--server-cpus") cfg.serverCpus = value;
+        if (arg == "--players")
+            cfg.players = std::clamp(std::stoi(value), 1, 512);
+        else if (arg == "--pushes")
+            cfg.pushes = std::clamp(std::stoi(value), 1, 100000);
+        else if (arg == "--seconds")
+            cfg.seconds = std::clamp(std::stod(value), 1.0, 600.0);
+        else if (arg == "--server-cpus")
+            cfg.serverCpus = value;
         else {
-            std::fprintf(stderr, "usage: server_bench [--players N] [--pushes K] [--seconds S] [--server-cpus 0,1]\n");
+            std::fprintf(
+                stderr, "usage: server_bench [--players N] [--pushes K] [--seconds S] [--server-cpus 0,1]\n");
             return 2;
         }
     }

@@ -3,9 +3,11 @@
 //   sweetfall-server --data-dir DIR --port N [--bind 127.0.0.1] [--score-secret S] [--database URL]
 //
 // Port 0 picks a free port. When ready it prints one line "listening on HOST:PORT"; SIGTERM or
-// SIGINT stops it after the requests in progress are answered. The score secret and the
-// database address may also come from SWEETFALL_SCORE_SECRET and SWEETFALL_DATABASE_URL, which
-// keeps them out of the process list.
+// SIGINT stops it after the requests in progress are answered. The score secret, the database
+// address and the package id may also come from the environment, under the names the game's
+// own settings use (SWEETFALL_strScoreSecretKey, SWEETFALL_strPackageId) and
+// SWEETFALL_DATABASE_URL: that keeps secrets out of the process list and lets one environment
+// serve both.
 
 #include <httplib.h>
 #include <pthread.h>
@@ -32,6 +34,7 @@ struct Options {
     std::string bind = "127.0.0.1";
     std::string scoreSecret;
     std::string database;
+    std::string packageId;
 };
 
 [[noreturn]] void Usage(const char* why) {
@@ -45,7 +48,8 @@ struct Options {
 
 Options Parse(int argc, char** argv) {
     Options o;
-    if (const char* s = std::getenv("SWEETFALL_SCORE_SECRET")) o.scoreSecret = s;
+    if (const char* s = std::getenv("SWEETFALL_strScoreSecretKey")) o.scoreSecret = s;
+    if (const char* p = std::getenv("SWEETFALL_strPackageId")) o.packageId = p;
     if (const char* d = std::getenv("SWEETFALL_DATABASE_URL")) o.database = d;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<server::Database> db;
     server::Settings settings;
+    if (!options.packageId.empty()) settings.packageId = options.packageId;
     try {
         db = server::Database::Open(options.database, options.dataDir);
         server::Migrate(*db);
