@@ -81,7 +81,8 @@ bool ClientGameController::SetPlayerInfor_Me_FromJson(const Json* pData) {
     // A record without a secret (an older copy) keeps the one this run already knows.
     if (read->strPlayerSecret.empty()) read->strPlayerSecret = pMe->strPlayerSecret;
     *pMe = std::move(*read);
-    if (pMe->iIndex_Id == 0 && ServerGameController::Instance) ServerGameController::Instance->SVF_CreateUser();
+    if (pMe->iIndex_Id == 0 && ServerGameController::Instance)
+        ServerGameController::Instance->SVF_CreateUser();
     return true;
 }
 
@@ -91,7 +92,8 @@ bool ClientGameController::SetPlayerInfor_All_FromJson(const Json& pData) {
     Append(pList_UserRecommend, Shared(std::move(all->recommend)));
     Append(pList_UserFriends, Shared(std::move(all->friends)));
     Append(pList_UserFriends_5RandomActive, Shared(std::move(all->random5)));
-    for (const PlayerInfor& p : all->waiting) Debug::Log("==========index_id: " + std::to_string(p.iIndex_Id));
+    for (const PlayerInfor& p : all->waiting)
+        Debug::Log("==========index_id: " + std::to_string(p.iIndex_Id));
     Append(pList_UserWaitForAccept, Shared(std::move(all->waiting)));
     Append(pList_UserTop10Level_Day, Shared(std::move(all->topLevel)));
     Append(pList_UserTop10Star_Day, Shared(std::move(all->topStar)));

@@ -19,8 +19,8 @@ public:
     static inline ClientGameController* Instance = nullptr;
 
     PlayerRef pMe = std::make_shared<PlayerInfor>();
-    PlayerList pList_UserFriends, pList_UserFriends_5RandomActive, pList_UserRecommend, pList_UserWaitForAccept,
-        pList_UserAddFriends;
+    PlayerList pList_UserFriends, pList_UserFriends_5RandomActive, pList_UserRecommend,
+        pList_UserWaitForAccept, pList_UserAddFriends;
     PlayerList pList_UserTop10Level_Day, pList_UserTop10Star_Day, pList_UserTop10Coin_Day;
     PlayerList pList_UserTop10Level_Week, pList_UserTop10Star_Week, pList_UserTop10Coin_Week;
     PlayerList pList_UserTop10Level_AllTime, pList_UserTop10Star_AllTime, pList_UserTop10Coin_AllTime;

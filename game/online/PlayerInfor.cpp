@@ -131,7 +131,8 @@ std::optional<Json> ParseAnswer(std::string_view text, std::string_view what) {
         else
             return doc;
     }
-    engine::Debug::LogWarning("Online: " + std::string(what) + " answer refused (" + why + "); nothing changed");
+    engine::Debug::LogWarning("Online: " + std::string(what) + " answer refused (" + why +
+                              "); nothing changed");
     return std::nullopt;
 }
 
@@ -270,7 +271,9 @@ std::optional<int32_t> ReadInt(const Json& doc, std::string_view member) {
 }
 
 std::string OwnRecordJson(const PlayerInfor& me) {
-    auto str = [](const std::string& s) { return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace); };
+    auto str = [](const std::string& s) {
+        return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+    };
     auto num = [&](int32_t v) { return str(std::to_string(v)); };
     std::string out = "{";
     out += "\"index_id\":" + num(me.iIndex_Id);
@@ -302,8 +305,8 @@ std::optional<std::vector<int32_t>> StringLevel2Array(std::string_view strLevel)
     size_t start = 0;
     while (true) {
         const size_t comma = strLevel.find(',', start);
-        const auto element = strLevel.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                   : comma - start);
+        const auto element =
+            strLevel.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
         auto v = ParseDecimal(element);
         if (!v) return std::nullopt;
         out.push_back(*v);
@@ -328,8 +331,9 @@ std::string IdListText(const PlayerList& players) {
 }
 
 bool IsPlayerSecret(std::string_view text) {
-    return text.size() == 32 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 }  // namespace PlayerRecords

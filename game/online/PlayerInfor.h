@@ -17,15 +17,15 @@
 #include "engine/core/Sprite.h"
 
 struct PlayerInfor {
-    int32_t iIndex_Id = 0;                   // 0: not registered
-    std::string strId_Fb;                    // social-network id; "" none
-    std::string strCountry_Code = "rd";      // "rd": no country detected
+    int32_t iIndex_Id = 0;               // 0: not registered
+    std::string strId_Fb;                // social-network id; "" none
+    std::string strCountry_Code = "rd";  // "rd": no country detected
     std::string strName = "Player_00000";
-    int32_t iLevel = 1;                      // opened level
+    int32_t iLevel = 1;  // opened level
     int32_t iStar = 0;
     int32_t iCoin = 0;
-    int32_t iIndex_Icon = 1;                 // avatar number, from 1
-    engine::SpriteRef spriteAvata;           // none: no picture
+    int32_t iIndex_Icon = 1;        // avatar number, from 1
+    engine::SpriteRef spriteAvata;  // none: no picture
     // Own record: 3001 entries, entry L the best score of level L (0 none). Friends: iLevel + 1
     // entries, -1 where the server sent no score.
     std::vector<int32_t> arrLevelScore;

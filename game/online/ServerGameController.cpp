@@ -188,7 +188,8 @@ Routine ServerGameController::IE_SVF_CreateUser() {
     StoreKeys::JSON_PLAYER_INFOR_ME.Set(text);
     StoreKeys::FIRST_TIME_OPEN_APP_GAME_SERVER.Set("not_first_time");
     PlayerPrefs::Save();
-    if (ClientGameController* client = ClientGameController::Instance) client->SetPlayerInfor_Me_FromJson(&*doc);
+    if (ClientGameController* client = ClientGameController::Instance)
+        client->SetPlayerInfor_Me_FromJson(&*doc);
     SVF_GetUserInforFromServer();
 }
 
@@ -201,7 +202,8 @@ void ServerGameController::SVF_GetUserInforFromServer() {
 
 Routine ServerGameController::IE_SVF_GetUserInforFromServer() {
     auto call = OnlineTransport::instance->PostForm(
-        strURL_GetUserInforFromServer, Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)}}, false), true);
+        strURL_GetUserInforFromServer, Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)}}, false),
+        true);
     co_await OnlineTransport::Wait(call);
     if (!Answered(*call, "friends-and-rankings")) co_return;
     bIsServerGameUserDone = true;
@@ -225,9 +227,9 @@ void ServerGameController::SVF_GetTopAllTimeFromServer(std::function<void()> act
 
 Routine ServerGameController::IE_SVF_GetTopRankings(bool week, std::function<void()> actSuccessLoad,
                                                     std::function<void()> actFaileLoad) {
-    auto call = OnlineTransport::instance->PostForm(week ? strURL_GetTop10Week : strURL_GetTop10AllTime,
-                                                    Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)}}, false),
-                                                    true);
+    auto call = OnlineTransport::instance->PostForm(
+        week ? strURL_GetTop10Week : strURL_GetTop10AllTime,
+        Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)}}, false), true);
     co_await OnlineTransport::Wait(call);
     const char* what = week ? "weekly rankings" : "all-time rankings";
     bool applied = false;
@@ -251,14 +253,16 @@ Routine ServerGameController::IE_SVF_GetTopRankings(bool week, std::function<voi
 
 void ServerGameController::SVF_SendRequestFriendFromListAndReload() {
     if (!Reachable()) return;
-    if (!ClientGameController::Instance || ClientGameController::Instance->pList_UserAddFriends.empty()) return;
+    if (!ClientGameController::Instance || ClientGameController::Instance->pList_UserAddFriends.empty())
+        return;
     StartCoroutine(IE_SVF_SendRequestFriendFromListAndReload());
 }
 
 Routine ServerGameController::IE_SVF_SendRequestFriendFromListAndReload() {
-    const std::string ids = ClientGameController::Instance
-                                ? PlayerRecords::IdListText(ClientGameController::Instance->pList_UserAddFriends)
-                                : std::string();
+    const std::string ids =
+        ClientGameController::Instance
+            ? PlayerRecords::IdListText(ClientGameController::Instance->pList_UserAddFriends)
+            : std::string();
     auto call = OnlineTransport::instance->PostForm(strURL_SendRequestFriendFromListIDAndReload,
                                                     Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)},
                                                           {Configure::strField_LIST_FRIEND_INDEX_ID, ids}},
@@ -292,7 +296,8 @@ void ServerGameController::SVF_SendRequestFriendByID(int32_t iFriend_index_id) {
     StartCoroutine(IE_SVF_SendRequestFriendByID(iFriend_index_id));
 }
 
-std::string ServerGameController::FriendRequestResultLine(const std::string& result, const std::string& name) {
+std::string ServerGameController::FriendRequestResultLine(const std::string& result,
+                                                          const std::string& name) {
     const std::string r = TrimmedText(result);
     if (r == "OK") return "A request sent to " + name;
     if (r == "EXIST") return "The user was in list Request or Friend";
@@ -303,11 +308,12 @@ std::string ServerGameController::FriendRequestResultLine(const std::string& res
 
 Routine ServerGameController::IE_SVF_SendRequestFriendByID(int32_t iFriend_index_id) {
     Debug::Log("Send form Request Friends BY ID");
-    auto call = OnlineTransport::instance->PostForm(strURL_SendRequestFriendByID,
-                                                    Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)},
-                                                          {Configure::strField_FRIEND_INDEX_ID, Dec(iFriend_index_id)}},
-                                                         true),
-                                                    true);
+    auto call = OnlineTransport::instance->PostForm(
+        strURL_SendRequestFriendByID,
+        Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)},
+              {Configure::strField_FRIEND_INDEX_ID, Dec(iFriend_index_id)}},
+             true),
+        true);
     co_await OnlineTransport::Wait(call);
     if (!Answered(*call, "friend request")) co_return;
     auto doc = PlayerRecords::ParseAnswer(call->response().body, "friend request");
@@ -327,11 +333,12 @@ Routine ServerGameController::IE_SVF_SendRequestFriendByID(int32_t iFriend_index
 }
 
 Routine ServerGameController::IE_SVF_SendAcceptFriendFromID(int32_t iFriendIndexId) {
-    auto call = OnlineTransport::instance->PostForm(strURL_SendAcceptFriendFromID,
-                                                    Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)},
-                                                          {Configure::strField_FRIEND_INDEX_ID, Dec(iFriendIndexId)}},
-                                                         true),
-                                                    true);
+    auto call =
+        OnlineTransport::instance->PostForm(strURL_SendAcceptFriendFromID,
+                                            Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)},
+                                                  {Configure::strField_FRIEND_INDEX_ID, Dec(iFriendIndexId)}},
+                                                 true),
+                                            true);
     co_await OnlineTransport::Wait(call);
     if (!Answered(*call, "accept")) co_return;
     auto doc = PlayerRecords::ParseAnswer(call->response().body, "accept");
@@ -357,15 +364,16 @@ void ServerGameController::SVF_PushLevelsComplete(int32_t ilevels, int32_t iScor
 
 Routine ServerGameController::IE_SVF_PushLevelsComplete(int32_t ilevels, int32_t iScore, int32_t iTotalStar,
                                                         int32_t iTotalCoin, int32_t iHighestLevel) {
-    auto call = OnlineTransport::instance->PostForm(strURL_PushLevelComplete,
-                                                    Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)},
-                                                          {Configure::strField_LEVEL, Dec(ilevels)},
-                                                          {Configure::strField_SCORE, Dec(iScore)},
-                                                          {Configure::strField_STAR, Dec(iTotalStar)},
-                                                          {Configure::strField_COIN, Dec(iTotalCoin)},
-                                                          {Configure::strField_HIGHEST_LEVEL, Dec(iHighestLevel)}},
-                                                         true),
-                                                    true);
+    auto call =
+        OnlineTransport::instance->PostForm(strURL_PushLevelComplete,
+                                            Form({{Configure::strField_INDEX_ID, Dec(Me().iIndex_Id)},
+                                                  {Configure::strField_LEVEL, Dec(ilevels)},
+                                                  {Configure::strField_SCORE, Dec(iScore)},
+                                                  {Configure::strField_STAR, Dec(iTotalStar)},
+                                                  {Configure::strField_COIN, Dec(iTotalCoin)},
+                                                  {Configure::strField_HIGHEST_LEVEL, Dec(iHighestLevel)}},
+                                                 true),
+                                            true);
     co_await OnlineTransport::Wait(call);
     if (Answered(*call, "level result") && call->response().body == "5011") Debug::Log("___OK");
 }
@@ -383,16 +391,18 @@ Routine ServerGameController::IE_SVF_UpdateUserInfor_NameAndIconAndCC() {
     }
     isUpdateUserInfor(false);
     const PlayerInfor& me = Me();
-    auto call = OnlineTransport::instance->PostForm(strURL_UpdateUserInfor,
-                                                    Form({{Configure::strField_INDEX_ID, Dec(me.iIndex_Id)},
-                                                          {Configure::strField_NAME, me.strName},
-                                                          {Configure::strField_INDEX_ICON, Dec(me.iIndex_Icon)},
-                                                          {Configure::strField_Country_Code, me.strCountry_Code}},
-                                                         true),
-                                                    true);
+    auto call =
+        OnlineTransport::instance->PostForm(strURL_UpdateUserInfor,
+                                            Form({{Configure::strField_INDEX_ID, Dec(me.iIndex_Id)},
+                                                  {Configure::strField_NAME, me.strName},
+                                                  {Configure::strField_INDEX_ICON, Dec(me.iIndex_Icon)},
+                                                  {Configure::strField_Country_Code, me.strCountry_Code}},
+                                                 true),
+                                            true);
     co_await OnlineTransport::Wait(call);
     if (Answered(*call, "profile update") && call->response().body == "5011")
-        if (ClientGameController* client = ClientGameController::Instance) client->SavePlayerInfor2Client_DataMe();
+        if (ClientGameController* client = ClientGameController::Instance)
+            client->SavePlayerInfor2Client_DataMe();
 }
 
 void ServerGameController::SVF_UpdateUserInfor_Fb_Name() {
@@ -412,7 +422,8 @@ Routine ServerGameController::IE_SVF_UpdateUserInfor_Fb_Name() {
     if (Answered(*call, "social name") && call->response().body == "5011") Debug::Log("___OK");
 }
 
-// --- country -------------------------------------------------------------------------------------------------
+// --- country
+// -------------------------------------------------------------------------------------------------
 
 void ServerGameController::SetCountry(const std::string& code) {
     StoreKeys::COUNTRY_CODE.Set(code);
@@ -447,10 +458,10 @@ Routine ServerGameController::IE_SVF_GetCountryCodeFromServer() {
     if (!doc) co_return;
     auto code = PlayerRecords::ReadText(*doc, "countryCode");
     std::string lower = code ? *code : std::string();
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    const bool twoLetters = lower.size() == 2 && std::all_of(lower.begin(), lower.end(), [](char c) {
-                                return c >= 'a' && c <= 'z';
-                            });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    const bool twoLetters = lower.size() == 2 && std::all_of(lower.begin(), lower.end(),
+                                                             [](char c) { return c >= 'a' && c <= 'z'; });
     if (!twoLetters) {
         Debug::LogWarning("Online: geolocation answer refused (no two-letter country); nothing changed");
         co_return;

@@ -29,8 +29,9 @@ public:
     static constexpr const char* kSecretField = "player_secret";
 
     std::string strURL_CreateUser, strURL_GetUserInforFromServer, strURL_GetTop10Week, strURL_GetTop10AllTime,
-        strURL_SendRequestFriendFromListIDAndReload, strURL_SendRequestFriendByID, strURL_SendAcceptFriendFromID,
-        strURL_PushLevelComplete, strURL_UpdateUserInfor, strURL_GetCountryCode;
+        strURL_SendRequestFriendFromListIDAndReload, strURL_SendRequestFriendByID,
+        strURL_SendAcceptFriendFromID, strURL_PushLevelComplete, strURL_UpdateUserInfor,
+        strURL_GetCountryCode;
     PlayerRecords::Json m_JsonData;
     bool bIsServerGameUserDone = false;
 

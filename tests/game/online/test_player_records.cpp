@@ -25,8 +25,8 @@ Json J(const std::string& text) {
 }
 
 std::string Entry(int id, const std::string& extra = "") {
-    return R"({"index_id":")" + std::to_string(id) + R"(","name":"P)" + std::to_string(id) + R"(","level":"3")" +
-           extra + "}";
+    return R"({"index_id":")" + std::to_string(id) + R"(","name":"P)" + std::to_string(id) +
+           R"(","level":"3")" + extra + "}";
 }
 
 std::string List(int count, int firstId = 1) {
@@ -47,7 +47,8 @@ TEST(PlayerEntry, MembersFollowTheReadingRules) {
         const char* name;
     };
     const Case cases[] = {
-        {R"({"index_id":"12","level":"7","index_icon":"3","id_fb":"42","name":"Ann"})", 12, 7, 3, "42", "Ann"},
+        {R"({"index_id":"12","level":"7","index_icon":"3","id_fb":"42","name":"Ann"})", 12, 7, 3, "42",
+         "Ann"},
         {R"({"index_id":12,"level":7,"index_icon":3,"id_fb":42,"name":"Ann"})", 12, 7, 3, "42", "Ann"},
         // A numeric id written with its quotes inside the text still gives the bare id.
         {R"({"index_id":"12","id_fb":"\"42\""})", 12, 0, 0, "42", ""},
@@ -78,7 +79,8 @@ TEST(PlayerEntry, WronglyShapedEntriesAreRefused) {
         R"({"level_score":[1,2]})",
     };
     for (const char* text : bad) EXPECT_FALSE(PlayerRecords::ReadEntry(J(text), EntryKind::Friend)) << text;
-    const std::string longName = R"({"name":")" + std::string(PlayerRecords::kMaxTextBytes + 1, 'a') + R"("})";
+    const std::string longName =
+        R"({"name":")" + std::string(PlayerRecords::kMaxTextBytes + 1, 'a') + R"("})";
     EXPECT_FALSE(PlayerRecords::ReadEntry(J(longName), EntryKind::Plain));
 }
 
@@ -191,8 +193,9 @@ protected:
         engine::PlayerPrefs::UseMemory();
         // A content folder of our own: three flags and two avatars.
         m_content = h.dataDir() / "content";
-        for (const char* f : {"Art/FlagsCountry/de.svg", "Art/FlagsCountry/ae.svg", "Art/FlagsCountry/zz.svg",
-                              "Art/Avatars/Avatar1.svg", "Art/Avatars/Avatar2.svg", "Art/Avatars/Medal1.svg"}) {
+        for (const char* f :
+             {"Art/FlagsCountry/de.svg", "Art/FlagsCountry/ae.svg", "Art/FlagsCountry/zz.svg",
+              "Art/Avatars/Avatar1.svg", "Art/Avatars/Avatar2.svg", "Art/Avatars/Medal1.svg"}) {
             std::filesystem::create_directories((m_content / f).parent_path());
             std::ofstream(m_content / f) << "<svg/>";
         }
@@ -207,17 +210,18 @@ protected:
     // Everything the lists hold, as ids, to compare before and after a refused answer.
     std::vector<std::vector<int32_t>> Snapshot() const {
         std::vector<std::vector<int32_t>> out;
-        for (const PlayerList* l :
-             {&client->pList_UserFriends, &client->pList_UserFriends_5RandomActive, &client->pList_UserRecommend,
-              &client->pList_UserWaitForAccept, &client->pList_UserTop10Level_Day, &client->pList_UserTop10Star_Day,
-              &client->pList_UserTop10Coin_Day, &client->pList_UserTop10Level_Week,
-              &client->pList_UserTop10Level_AllTime}) {
+        for (const PlayerList* l : {&client->pList_UserFriends, &client->pList_UserFriends_5RandomActive,
+                                    &client->pList_UserRecommend, &client->pList_UserWaitForAccept,
+                                    &client->pList_UserTop10Level_Day, &client->pList_UserTop10Star_Day,
+                                    &client->pList_UserTop10Coin_Day, &client->pList_UserTop10Level_Week,
+                                    &client->pList_UserTop10Level_AllTime}) {
             out.emplace_back();
             for (const PlayerRef& p : *l) out.back().push_back(p->iIndex_Id);
         }
         out.push_back({client->m_iUserLevelRank, client->m_iUserStarRank, client->m_iUserCoinRank,
                        client->m_iUserLevelRank_Week});
-        out.push_back({client->pMe->iIndex_Id, client->pMe->iLevel, int32_t(client->pMe->arrLevelScore.size())});
+        out.push_back(
+            {client->pMe->iIndex_Id, client->pMe->iLevel, int32_t(client->pMe->arrLevelScore.size())});
         return out;
     }
 
@@ -240,11 +244,12 @@ TEST_F(ClientRecords, FirstStartOfflineGivesTheEmptyDefaultRecord) {
 }
 
 TEST_F(ClientRecords, FriendsAndRankingsAnswerAppendsEveryList) {
-    const std::string answer = R"({"ListUserRecommend":)" + List(12, 100) +
-                               R"(,"ListUserFriends":[],"ListUserFriends_5RandomActive":)" + List(5, 200) +
-                               R"(,"ListUserWaitForAcceptFriends":)" + List(2, 300) +
-                               R"(,"ListUserTopLevel":)" + List(3, 400) + R"(,"ListUserTopStar":)" + List(1, 500) +
-                               R"(,"ListUserTopCoin":[],"UserLevelRank":"4","UserStarRank":9,"UserCoinRank":"x"})";
+    const std::string answer =
+        R"({"ListUserRecommend":)" + List(12, 100) +
+        R"(,"ListUserFriends":[],"ListUserFriends_5RandomActive":)" + List(5, 200) +
+        R"(,"ListUserWaitForAcceptFriends":)" + List(2, 300) + R"(,"ListUserTopLevel":)" + List(3, 400) +
+        R"(,"ListUserTopStar":)" + List(1, 500) +
+        R"(,"ListUserTopCoin":[],"UserLevelRank":"4","UserStarRank":9,"UserCoinRank":"x"})";
     ASSERT_TRUE(client->SetPlayerInfor_All_FromJson(J(answer)));
     EXPECT_EQ(client->pList_UserRecommend.size(), 10u);  // the first 10 of 12
     EXPECT_EQ(client->pList_UserRecommend.back()->iIndex_Id, 109);
@@ -257,7 +262,8 @@ TEST_F(ClientRecords, FriendsAndRankingsAnswerAppendsEveryList) {
     EXPECT_TRUE(h.LogContains("==========index_id: 301"));
 
     // A second answer appends; with one friend the random players are left out.
-    const std::string second = R"({"ListUserFriends":[)" + Entry(7, R"(,"level_score":[{"level":2,"score":40}])") +
+    const std::string second = R"({"ListUserFriends":[)" +
+                               Entry(7, R"(,"level_score":[{"level":2,"score":40}])") +
                                R"(],"ListUserFriends_5RandomActive":)" + List(5, 600) + "}";
     ASSERT_TRUE(client->SetPlayerInfor_All_FromJson(J(second)));
     ASSERT_EQ(client->pList_UserFriends.size(), 1u);
@@ -268,8 +274,9 @@ TEST_F(ClientRecords, FriendsAndRankingsAnswerAppendsEveryList) {
 
 TEST_F(ClientRecords, RankingAnswersReplaceTheirLists) {
     client->pList_UserTop10Level_Week.push_back(std::make_shared<PlayerInfor>());
-    ASSERT_TRUE(client->ProgressData_Top10Week_FromJson(
-        J(R"({"ListUserTopLevel_Week":)" + List(2, 10) + R"(,"UserLevelRank_Week":3,"UserCoinRank_Week":"8"})")));
+    ASSERT_TRUE(
+        client->ProgressData_Top10Week_FromJson(J(R"({"ListUserTopLevel_Week":)" + List(2, 10) +
+                                                  R"(,"UserLevelRank_Week":3,"UserCoinRank_Week":"8"})")));
     ASSERT_EQ(client->pList_UserTop10Level_Week.size(), 2u);
     EXPECT_EQ(client->pList_UserTop10Level_Week[0]->iIndex_Id, 10);
     EXPECT_EQ(client->m_iUserLevelRank_Week, 3);
@@ -282,8 +289,9 @@ TEST_F(ClientRecords, RankingAnswersReplaceTheirLists) {
 }
 
 TEST_F(ClientRecords, ABadAnswerChangesNothing) {
-    ASSERT_TRUE(client->SetPlayerInfor_All_FromJson(
-        J(R"({"ListUserRecommend":)" + List(2) + R"(,"ListUserTopLevel":)" + List(1, 50) + R"(,"UserLevelRank":2})")));
+    ASSERT_TRUE(client->SetPlayerInfor_All_FromJson(J(R"({"ListUserRecommend":)" + List(2) +
+                                                      R"(,"ListUserTopLevel":)" + List(1, 50) +
+                                                      R"(,"UserLevelRank":2})")));
     ASSERT_TRUE(client->SetPlayerInfor_Me_FromJson(nullptr));
     const auto before = Snapshot();
     // Each answer is good up to one wrong part, which must not leave the good parts applied.
@@ -301,7 +309,8 @@ TEST_F(ClientRecords, ABadAnswerChangesNothing) {
     EXPECT_FALSE(client->ProgressData_Top10Week_FromJson(
         J(R"({"ListUserTopLevel_Week":)" + List(2) + R"(,"ListUserTopStar_Week":"x"})")));
     EXPECT_FALSE(client->SetPlayerInfor_FriendsList_FromJson(J(R"({"ListUserFriends":[[]]})")));
-    EXPECT_FALSE(client->SetPlayerInfor_Me_FromJson(&static_cast<const Json&>(J(R"({"index_id":5,"level_score":"1,a"})"))));
+    EXPECT_FALSE(client->SetPlayerInfor_Me_FromJson(
+        &static_cast<const Json&>(J(R"({"index_id":5,"level_score":"1,a"})"))));
     EXPECT_EQ(Snapshot(), before);
 
     // Texts that are no JSON object are refused before any reader sees them, with one line.
