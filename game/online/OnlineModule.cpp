@@ -4,9 +4,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "game/data/GameData.h"
 #include "game/online/ClientGameController.h"
 #include "game/online/OnlineTransport.h"
 #include "game/online/ServerGameController.h"
+#include "game/online/WWWServer.h"
 
 using namespace engine;
 
@@ -15,10 +17,20 @@ bool OnlineGameServer::InternetReachable() const {
 }
 
 void OnlineGameServer::SaveLevelMeStatic(int level, int score) {
-    if (ClientGameController* client = ClientGameController::Instance)
-        client->SaveLevelMeStatic(level, score);
-    else
+    ClientGameController* client = ClientGameController::Instance;
+    if (!client) {
         Debug::Log("Online: no player records for level " + std::to_string(level));
+        return;
+    }
+    client->SaveLevelMeStatic(level, score);
+    // A player logged in to the social network keeps the best result on the score server too,
+    // at the moment the game server hears of it.
+    WWWServer* www = WWWServer::instance;
+    const std::string& fbId = client->pMe->strId_Fb;
+    if (www && www->IsConfigured() && !fbId.empty()) {
+        const int star = GameData::instance ? GameData::instance->GetLevelStar(level) : 0;
+        www->StartCoroutine(www->PostScoreStar(fbId, level, score, star));
+    }
 }
 
 void OnlineGameServer::PlayerCoinSaved(int coin) {
@@ -38,6 +50,7 @@ void EnsureControllers() {
     obj->AddComponent<OnlineTransport>();
     obj->AddComponent<ClientGameController>();
     obj->AddComponent<ServerGameController>();
+    obj->AddComponent<WWWServer>();
 }
 
 }  // namespace OnlineModule

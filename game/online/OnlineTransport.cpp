@@ -1,5 +1,6 @@
 #include "game/online/OnlineTransport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Debug.h"
@@ -38,6 +39,30 @@ HttpClient& OnlineTransport::http() {
         m_http = std::make_unique<HttpClient>(options);
     }
     return *m_http;
+}
+
+std::string OnlineTransport::Redact(std::string text) {
+    const Configure* config = Configure::instance;
+    if (!config) return text;
+    std::vector<std::string> secrets;
+    for (const std::string* url :
+         {&config->strGameServerURL, &config->strGeoLocationURL, &config->strScoreServerURL}) {
+        if (url->empty()) continue;
+        secrets.push_back(*url);
+        // The host alone, as transport errors name it ("Could not resolve host: ...").
+        size_t start = url->find("://");
+        start = start == std::string::npos ? 0 : start + 3;
+        const size_t end = url->find_first_of(":/?", start);
+        std::string host = url->substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!host.empty()) secrets.push_back(std::move(host));
+    }
+    // Longest first, so a whole address goes before the host inside it.
+    std::sort(secrets.begin(), secrets.end(),
+              [](const auto& a, const auto& b) { return a.size() > b.size(); });
+    for (const std::string& s : secrets)
+        for (size_t at = text.find(s); at != std::string::npos; at = text.find(s, at + 8))
+            text.replace(at, s.size(), "<server>");
+    return text;
 }
 
 bool OnlineTransport::GameServerReachable() const {

@@ -47,6 +47,9 @@ public:
     static engine::Routine Wait(OnlineCallRef call);
 
     bool GameServerReachable() const;
+    // An error text fit for the log: the configured server addresses (and their host names),
+    // which are private settings, are replaced by "<server>".
+    static std::string Redact(std::string text);
     float TimeoutSeconds() const;
     // For tests and tools without a frame loop.
     engine::HttpClient& http();

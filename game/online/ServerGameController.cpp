@@ -47,7 +47,8 @@ bool Answered(const OnlineCall& call, const char* what) {
     if (call.usable()) return true;
     const auto& r = call.response();
     Debug::Log(std::string("Online: ") + what + " got no answer (" +
-               (r.error.empty() ? "status " + std::to_string(r.status) : r.error) + ")");
+               OnlineTransport::Redact(r.error.empty() ? "status " + std::to_string(r.status) : r.error) +
+               ")");
     return false;
 }
 

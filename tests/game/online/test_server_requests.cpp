@@ -22,10 +22,17 @@ const std::string kPath = "/TumbleTileQuest/";
 
 TEST(AppKey, IsBase64OfThePackageWithoutPadding) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xff\xfe", "//4="},
     };
-    for (auto [plain, encoded] : vectors) EXPECT_EQ(ServerGameController::Base64Encode(plain), encoded) << plain;
+    for (auto [plain, encoded] : vectors)
+        EXPECT_EQ(ServerGameController::Base64Encode(plain), encoded) << plain;
 
     testing_support::Harness h;
     auto* config = engine::GameObject::Create("Configure")->AddComponent<Configure>();
@@ -37,7 +44,8 @@ TEST(AppKey, IsBase64OfThePackageWithoutPadding) {
 TEST_F(OnlineTest, FirstStartRegistersThenLoadsFriendsAndSendsTheDetectedCountry) {
     LoopbackServer web;
     const std::string record = R"({"index_id":"57","name":"Player_00057","country_code":"rd","level":"1",)"
-                               R"("level_score":"0,0,0","player_secret":")" + kSecret + R"("})";
+                               R"("level_score":"0,0,0","player_secret":")" +
+                               kSecret + R"("})";
     web.Answer(kPath + "CreateUser.php", {200, record});
     web.Answer(kPath + "GetUserInforFromServer.php",
                {200, R"({"ListUserRecommend":[{"index_id":"3","name":"Cy"}],"UserLevelRank":"2"})"});
@@ -59,7 +67,8 @@ TEST_F(OnlineTest, FirstStartRegistersThenLoadsFriendsAndSendsTheDetectedCountry
     EXPECT_EQ(requests[2].method, "GET");
     EXPECT_EQ(requests[2].path, "/geo");
     EXPECT_EQ(requests[3].path, kPath + "UpdateUserInfor.php");
-    EXPECT_EQ(requests[3].body, "keycode=" + kKey + "&index_id=57&name=Player_00057&index_icon=0&country_code=de" +
+    EXPECT_EQ(requests[3].body, "keycode=" + kKey +
+                                    "&index_id=57&name=Player_00057&index_icon=0&country_code=de" +
                                     "&player_secret=" + kSecret);
 
     EXPECT_EQ(StoreKeys::JSON_PLAYER_INFOR_ME.Get().find(R"("index_id":"57")") != std::string::npos, true);
@@ -99,11 +108,12 @@ TEST_F(OnlineTest, RegistrationAnswersThatAreNoRecordStoreNothing) {
 
 TEST_F(OnlineTest, AStoredRecordLoadsAndRefreshesTheLists) {
     LoopbackServer web;
-    web.Answer(kPath + "GetUserInforFromServer.php", {200, R"({"ListUserFriends":[{"index_id":"9","level":"2"}]})"});
+    web.Answer(kPath + "GetUserInforFromServer.php",
+               {200, R"({"ListUserFriends":[{"index_id":"9","level":"2"}]})"});
     config->strGameServerURL = web.Url("");
     StoreKeys::FIRST_TIME_OPEN_APP_GAME_SERVER.Set("not_first_time");
-    StoreKeys::JSON_PLAYER_INFOR_ME.Set(R"({"index_id":"31","name":"Di","level_score":"0,700","player_secret":")" +
-                                        kSecret + "\"}");
+    StoreKeys::JSON_PLAYER_INFOR_ME.Set(
+        R"({"index_id":"31","name":"Di","level_score":"0,700","player_secret":")" + kSecret + "\"}");
     StoreKeys::COUNTRY_CODE.Set("it");
     StartOnline();
     EXPECT_EQ(client().pMe->iIndex_Id, 31);
@@ -205,10 +215,12 @@ TEST_F(OnlineTest, AnswersUpdateListsAndScreens) {
 
     // Chosen requests: the answer replaces recommendations and waiting requests, first 10 kept.
     std::string fourteen = "[";
-    for (int i = 0; i < 14; ++i) fourteen += (i ? "," : "") + std::string(R"({"index_id":")") + std::to_string(100 + i) + "\"}";
+    for (int i = 0; i < 14; ++i)
+        fourteen += (i ? "," : "") + std::string(R"({"index_id":")") + std::to_string(100 + i) + "\"}";
     fourteen += "]";
     web.Answer(kPath + "SendRequestFriendFromListIDAndReload.php",
-               {200, R"({"ListUserRecommend":)" + fourteen + R"(,"ListUserWaitForAcceptFriends":[{"index_id":"5"}]})"});
+               {200, R"({"ListUserRecommend":)" + fourteen +
+                         R"(,"ListUserWaitForAcceptFriends":[{"index_id":"5"}]})"});
     client().pList_UserAddFriends.push_back(std::make_shared<PlayerInfor>());
     client().pList_UserWaitForAccept.push_back(std::make_shared<PlayerInfor>());
     server().SVF_SendRequestFriendFromListAndReload();
@@ -218,7 +230,8 @@ TEST_F(OnlineTest, AnswersUpdateListsAndScreens) {
     EXPECT_EQ(client().pList_UserWaitForAccept[0]->iIndex_Id, 5);
 
     // Accepting appends the friends and tells the friends screen.
-    web.Answer(kPath + "SendAcceptFriendFromID.php", {200, R"({"ListUserFriends":[{"index_id":"5","level":"1"}]})"});
+    web.Answer(kPath + "SendAcceptFriendFromID.php",
+               {200, R"({"ListUserFriends":[{"index_id":"5","level":"1"}]})"});
     int changed = 0;
     const auto id = ClientGameController::OnChangeFriends.Add([&] { ++changed; });
     server().SVF_SendAcceptFriendFromID(5);
@@ -228,7 +241,8 @@ TEST_F(OnlineTest, AnswersUpdateListsAndScreens) {
 
     // A friend request by id writes its result on the open profile screen.
     engine::GameObject* profile = engine::GameObject::Create("MyInfor(Clone)");
-    auto* line = engine::GameObject::Create("TxtResult", profile->transform())->AddComponent<engine::ui::Text>();
+    auto* line =
+        engine::GameObject::Create("TxtResult", profile->transform())->AddComponent<engine::ui::Text>();
     const std::pair<const char*, const char*> results[] = {
         {R"({"result":" OK ","name":"Cy"})", "A request sent to Cy"},
         {R"({"result":"EXIST"})", "The user was in list Request or Friend"},
@@ -249,7 +263,8 @@ TEST_F(OnlineTest, AnswersUpdateListsAndScreens) {
     }
 
     // Rankings: the success callback after the lists are in; a refused answer is a failure.
-    web.Answer(kPath + "GetTop10Week.php", {200, R"({"ListUserTopCoin_Week":[{"index_id":"2"}],"UserCoinRank_Week":"6"})"});
+    web.Answer(kPath + "GetTop10Week.php",
+               {200, R"({"ListUserTopCoin_Week":[{"index_id":"2"}],"UserCoinRank_Week":"6"})"});
     web.Answer(kPath + "GetTop10AllTime.php", {200, R"({"ListUserTopCoin_AllTime":7})"});
     int ok = 0, failed = 0;
     server().SVF_GetTop10WeekFromServer([&] { ++ok; }, [&] { ++failed; });
