@@ -18,7 +18,8 @@
 using namespace engine;
 using Json = nlohmann::json;
 
-const std::string DataManager::strDefaultData = R"({"data":[)"
+const std::string DataManager::strDefaultData =
+    R"({"data":[)"
     R"({"index":1,"package":"org.sweetfall.game","name":"Sweetfall","description":"Match sweets across six worlds.","icon_url":"","ss_url":"","ads_power":0,"ads_native":0,"version":"null","version_code":"null"},)"
     R"({"index":2,"package":"org.sweetfall.orchard","name":"Candy Orchard","description":"Grow a garden of sweets, one match at a time.","icon_url":"","ss_url":"","ads_power":1,"ads_native":1},)"
     R"({"index":3,"package":"org.sweetfall.comets","name":"Cookie Comets","description":"Fling cookies across the stars in quick arcade rounds.","icon_url":"","ss_url":"","ads_power":1,"ads_native":0},)"
@@ -144,15 +145,15 @@ bool ControllerServer::PrepareLoadInfoListApp(const std::string& listText) {
     iCountSS_MG = iCountSS_AG = iCountSS_NAV = 0;
     for (const Json& e : *data) {
         const std::string package = TextOf(e, "package");
+        if (package == "null") continue;  // counted in no table, so it enters none
         const std::string appName = TextOf(e, "name") == "null" ? std::string() : TextOf(e, "name");
         if (package != own && IntOf(e, "ads_power") > 0)
             m_pStructItemAG[size_t(iCountSS_AG++)] = {m_spriteDefault, appName, package};
         if (package != own && IntOf(e, "ads_native") > 0)
             m_pStructItemNAV[size_t(iCountSS_NAV++)] = {m_spriteDefault, appName, package};
-        if (package != "null") {
-            const std::string description = TextOf(e, "description") == "null" ? std::string() : TextOf(e, "description");
-            m_pStructItemMG[size_t(iCountSS_MG++)] = {m_spriteDefault, appName, description, package};
-        }
+        const std::string description =
+            TextOf(e, "description") == "null" ? std::string() : TextOf(e, "description");
+        m_pStructItemMG[size_t(iCountSS_MG++)] = {m_spriteDefault, appName, description, package};
     }
     m_JsonDataAppList = std::move(*doc);
     m_bTablesReady = true;
@@ -230,13 +231,15 @@ bool UpdateGameController::IsUpdateDue() {
 
 int32_t UpdateGameController::VersionsBehind() {
     const ControllerServer* cs = ControllerServer::Instance;
-    const auto current = Configure::instance ? VersionCode(Configure::instance->strAppVersion_AND) : std::nullopt;
+    const auto current =
+        Configure::instance ? VersionCode(Configure::instance->strAppVersion_AND) : std::nullopt;
     return cs && current ? cs->m_iServerVersionCode_AND - *current : 0;
 }
 
 std::string UpdateGameController::ServerVersionText() {
     const ControllerServer* cs = ControllerServer::Instance;
-    return cs ? cs->m_strServerVersion_AND + " - " + std::to_string(cs->m_iServerVersionCode_AND) : std::string();
+    return cs ? cs->m_strServerVersion_AND + " - " + std::to_string(cs->m_iServerVersionCode_AND)
+              : std::string();
 }
 
 std::string UpdateGameController::PromptText(const std::string& versionText) {
@@ -254,14 +257,14 @@ std::string UpdateGameController::PromptText(const std::string& versionText) {
 void UpdateGameController::MarkShown() {
     const ControllerServer* cs = ControllerServer::Instance;
     if (!cs) return;
-    PlayerPrefs::SetInt(
-        StoreKeys::UPDATE_PROMPT_SHOWN.Key(cs->m_strServerVersion_AND, std::to_string(cs->m_iServerVersionCode_AND)),
-        1);
+    PlayerPrefs::SetInt(StoreKeys::UPDATE_PROMPT_SHOWN.Key(cs->m_strServerVersion_AND,
+                                                           std::to_string(cs->m_iServerVersionCode_AND)),
+                        1);
     PlayerPrefs::Save();
 }
 
 void UpdateGameController::OnClickBtn_UPDATEGAME() {
-    const std::string url =
-        ControllerServer::StorePageUrl(Configure::instance ? Configure::instance->strPackageId : std::string());
+    const std::string url = ControllerServer::StorePageUrl(
+        Configure::instance ? Configure::instance->strPackageId : std::string());
     if (!url.empty()) Platform::Current().OpenURL(url);
 }

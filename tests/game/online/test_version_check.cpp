@@ -144,8 +144,11 @@ TEST_F(VersionCheckTest, TheUpdatePromptComparesVersionCodes) {
         bool due;
         int behind;
     };
-    const Case cases[] = {{"1.1.01 - 11", true, 2}, {"1.1.03-13", false, 0}, {"1.2 - 20", false, -7},
-                          {"1.0.0", false, 0}, {"1.0 - x", false, 0}};
+    const Case cases[] = {{"1.1.01 - 11", true, 2},
+                          {"1.1.03-13", false, 0},
+                          {"1.2 - 20", false, -7},
+                          {"1.0.0", false, 0},
+                          {"1.0 - x", false, 0}};
     for (const Case& c : cases) {
         config->strAppVersion_AND = c.current;
         EXPECT_EQ(UpdateGameController::IsUpdateDue(), c.due) << c.current;
@@ -160,5 +163,6 @@ TEST_F(VersionCheckTest, TheUpdatePromptComparesVersionCodes) {
     auto* platform = testing_support::Install<engine::Platform, OpeningPlatform>();
     config->strStorePageURL = "https://store.example/details";
     UpdateGameController::OnClickBtn_UPDATEGAME();
-    EXPECT_EQ(platform->opened, (std::vector<std::string>{"https://store.example/details?id=org.sweetfall.game"}));
+    EXPECT_EQ(platform->opened,
+              (std::vector<std::string>{"https://store.example/details?id=org.sweetfall.game"}));
 }
