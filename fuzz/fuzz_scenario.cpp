@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/playdev/ScenarioRunner.h"
+#include "game/playdev/ScriptCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<bool> stores(size_t(rows * columns));
     for (size_t k = 0; k < stores.size(); ++k) stores[k] = ((data[2] + k * 7) % 5) != 0;
     const std::string_view script(reinterpret_cast<const char*>(data + 3), size - 3);
-    if (auto fault = ScenarioRunner::CheckScript(script, rows, columns, stores)) {
+    if (auto fault = ScenarioScript::CheckScript(script, rows, columns, stores)) {
         const size_t colon = fault->find(": ");
         if (colon == std::string::npos || colon == 0 || colon + 2 >= fault->size()) __builtin_trap();
     }

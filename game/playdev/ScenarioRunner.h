@@ -31,12 +31,6 @@ namespace ScenarioRunner {
 int Run(engine::Engine& engine, const std::string& levelFile, uint64_t seed, std::istream& script,
         std::ostream& out, std::ostream& err, const std::string& scriptName = "script");
 
-// Checks a script as Run does before anything plays, against a board of `rows` x `columns`
-// whose cells holding pieces are `stores` (row after row): the first fault as
-// "<line>: <message>", or none when every line is good.
-std::optional<std::string> CheckScript(std::string_view text, int rows, int columns,
-                                       const std::vector<bool>& stores);
-
 // The text of a level document from any path, at most 16 MiB (a level is a few kB; the cap
 // keeps /dev/zero or a wrong file from eating the machine). None, with the reason in `error`,
 // for an empty path, a folder, an unreadable file or one past the cap.
