@@ -1,7 +1,5 @@
 #include "game/play/LevelLoader.h"
 
-#include "game/play/Board.h"
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -599,20 +597,6 @@ void LevelLoader::Awake() {
 
 void LevelLoader::OnDestroy() {
     if (instance == this) instance = nullptr;
-}
-
-void LevelLoader::LoadLevel(bool debug) {
-    if (debug) {
-        level = 9999;
-        if (Board::Instance && engine::GameObject::Find("Board")) Board::Instance->TargetPopup();
-    }
-    auto text = engine::Resources::LoadText(std::string(kLevelFolder) + "/" + std::to_string(level));
-    if (!text) {
-        engine::Debug::LogError("Can not load level data (level " + std::to_string(level) +
-                                "): no such resource");
-        return;
-    }
-    LoadLevelText(*text, kLevelFolder);
 }
 
 bool LevelLoader::LoadLevelText(std::string_view text, std::string_view folder) {

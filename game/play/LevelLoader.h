@@ -5,6 +5,7 @@
 //
 // A document is read into a fresh definition and taken over only when all of it is valid,
 // so a broken level never leaves half of one level mixed with the last good one.
+// Files: LevelLoader.cpp (the document reader and the draws), LevelLoading.cpp (LoadLevel).
 
 #include <cstdint>
 #include <functional>

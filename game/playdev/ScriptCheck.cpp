@@ -261,5 +261,4 @@ std::optional<std::string> CheckScript(std::string_view text, int rows, int colu
     return std::to_string(fault->line) + ": " + fault->message;
 }
 
-
 }  // namespace ScenarioScript
