@@ -150,6 +150,7 @@ bool UseContentFolder() {
     auto search = Resources::FindContent(Resources::DefaultContentPlaces());
     if (search.found) {
         Resources::SetContentRoot(*search.found);
+        Debug::Log("Content from " + search.found->string());
         return true;
     }
     std::fputs("sweetfall: the game's content folder is missing; looked in:\n", stderr);
@@ -178,12 +179,12 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
-    if (!UseContentFolder()) return 2;
     if (!options->dataDir.empty()) SetDataDirectory(options->dataDir);
     // Diagnostic lines go to the log file; the terminal gets warnings and errors, and the
     // rest only when asked.
     Debug::SetLogFile((DataDirectory() / "sweetfall.log").string(), kLogFileCap);
     if (!options->verbose) Debug::SetStderrLevel(Debug::Level::Warning);
+    if (!UseContentFolder()) return 2;
     uint64_t seed = options->seedGiven
                         ? options->seed
                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
