@@ -147,8 +147,7 @@ TEST_F(ContentSearchTest, InstalledFolderThenBesideTheProgramThenEnvironmentThen
     const fs::path env = Content("env-content");
     const fs::path tree = Content("checkout/content");
     // Something else's "content" folder and a half-installed share/ are passed over.
-    fs::create_directories(m_root / "stray/bin");
-    fs::create_directories(m_root / "stray/content/Levels");
+    fs::create_directories(m_root / "stray/bin/content/Levels");
     fs::create_directories(m_root / "stray/share/sweetfall");
     std::ofstream(m_root / "stray/share/sweetfall/settings.json") << "{}\n";
     const fs::path strayProgram = Program("stray/bin/sweetfall");
