@@ -4,7 +4,8 @@
 # menu entry and icons in place, one headless game and one start as from the menu (SDL's dummy
 # video driver, 120 frames, a screenshot kept in build/package/), a copy of the program without
 # its content refused with exit 2, then `apt-get purge`: nothing of the package left, the
-# player's saves untouched.
+# player's saves untouched. Then the server's package beside it, when there is one: the unit
+# passes systemd-analyze, its own user and data folder, a start and a clean stop, data kept.
 # Needs root and a reachable Debian mirror (DEBIAN_MIRROR, default deb.debian.org).
 # Usage: scripts/package-check.sh [PACKAGE.deb]   (default: build/package/sweetfall_*.deb)
 set -euo pipefail
@@ -96,4 +97,51 @@ done <<<"$files"
 after="$(cd "$saves" && find . -type f -print0 | sort -z | xargs -0 sha256sum)"
 [ "$before" = "$after" ] || fail "the player's saves changed when the package was removed"
 
-echo "package-check: ok (installed, started, refused without content, removed; saves kept; picture: $out/package-check-screenshot.png)"
+echo "package-check: game ok (installed, started, refused without content, removed; saves kept; picture: $out/package-check-screenshot.png)"
+
+server="$(ls "$(dirname "$deb")"/sweetfall-server_*.deb 2>/dev/null | head -n1 || true)"
+[ -n "$server" ] || exit 0
+
+step "apt-get install ./$(basename "$server") (with systemd, to check the unit)"
+cp "$server" "$root/tmp/"
+in_root sh -c "cd /tmp && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends systemd ./$(basename "$server")" \
+  >"$out/package-check-server-install.log" 2>&1 ||
+  { tail -n 20 "$out/package-check-server-install.log" >&2; fail "installing the server package"; }
+unit=/usr/lib/systemd/system/sweetfall-server.service
+[ -f "$root$unit" ] || fail "$unit is not installed"
+in_root systemd-analyze verify "$unit" || fail "systemd-analyze verify $unit"
+
+step "its own user, data folder and secret"
+user="$(in_root getent passwd sweetfall-server || true)"
+echo "$user"
+case "$user" in *:/var/lib/sweetfall-server:*) ;; *) fail "no user sweetfall-server with its home in /var/lib/sweetfall-server" ;; esac
+owner="$(in_root stat -c '%U %a' /var/lib/sweetfall-server)"
+[ "$owner" = "sweetfall-server 750" ] || fail "/var/lib/sweetfall-server is not the service's own ($owner)"
+envfile="$root/etc/sweetfall-server/sweetfall-server.env"
+[ "$(in_root stat -c '%U %a' /etc/sweetfall-server/sweetfall-server.env)" = "root 600" ] ||
+  fail "the server's settings are readable by others"
+grep -Eq '^SWEETFALL_SCORE_SECRET=[A-Za-z0-9]{32,}$' "$envfile" || fail "no score secret of its own"
+
+step "the server started as its unit starts it, then stopped with SIGTERM"
+exec_start="$(sed -n 's/^ExecStart=//p' "$root$unit" | sed 's/\${SWEETFALL_SERVER_BIND}/127.0.0.1/; s/\${SWEETFALL_SERVER_PORT}/0/')"
+uid="$(in_root id -u sweetfall-server)"
+gid="$(in_root id -g sweetfall-server)"
+# chroot and env exec, so $pid is the server itself.
+# shellcheck disable=SC2086 # the unit's command line
+chroot --userspec="$uid:$gid" --groups="$gid" "$root" /usr/bin/env -i PATH=/usr/bin:/bin $exec_start \
+  >"$out/package-check-server.txt" 2>&1 &
+pid=$!
+for _ in $(seq 50); do grep -q '^listening on' "$out/package-check-server.txt" && break; sleep 0.2; done
+cat "$out/package-check-server.txt"
+grep -q '^listening on' "$out/package-check-server.txt" || { kill "$pid" 2>/dev/null; fail "the server did not start"; }
+kill -TERM "$pid"
+wait "$pid" || fail "the server did not stop cleanly on SIGTERM"
+data="$(find "$root/var/lib/sweetfall-server" -type f | wc -l)"
+[ "$data" -gt 0 ] || fail "the server kept nothing in /var/lib/sweetfall-server"
+
+step "apt-get purge sweetfall-server"
+in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q sweetfall-server >/dev/null
+[ ! -e "$root/usr/bin/sweetfall-server" ] || fail "the server program is left"
+[ ! -e "$envfile" ] || fail "the generated settings are left after purge"
+[ "$(find "$root/var/lib/sweetfall-server" -type f | wc -l)" -eq "$data" ] || fail "the players' data was removed"
+echo "package-check: server ok (installed, unit verified, own user, started and stopped; data kept after purge)"
