@@ -128,7 +128,8 @@ public:
                                               {"player_secret", p.secret}});
     }
     json Info(const Registered& p) {
-        return Game("GetUserInforFromServer.php", {{"keycode", kKeycode}, {"index_id", std::to_string(p.id)}}).Json();
+        return Game("GetUserInforFromServer.php", {{"keycode", kKeycode}, {"index_id", std::to_string(p.id)}})
+            .Json();
     }
     json Top(const std::string& script, const Registered& p, Fields extra = {}) {
         Fields f{{"keycode", kKeycode}, {"index_id", std::to_string(p.id)}};

@@ -22,15 +22,18 @@ protected:
     // Everything one can read: both players' views (records, friends' scores, requests,
     // rankings), the weekly ranking and the score server's entries.
     std::string Snapshot(const World& w) {
-        return Info(w.a).dump() + "\n" + Info(w.b).dump() + "\n" + Top("GetTop10AllTime.php", w.a).dump() + "\n" +
-               Get(ReadScoresQuery("1234_55", "7")).body + "\n" + Get(ReadScoresQuery("1234", "7")).body;
+        return Info(w.a).dump() + "\n" + Info(w.b).dump() + "\n" + Top("GetTop10AllTime.php", w.a).dump() +
+               "\n" + Get(ReadScoresQuery("1234_55", "7")).body + "\n" +
+               Get(ReadScoresQuery("1234", "7")).body;
     }
 };
 
-Fields PushFields(const Registered& p, std::string level = "4", std::string score = "999", std::string secret = "") {
-    return {{"keycode", kKeycode},          {"index_id", std::to_string(p.id)}, {"level", level},
-            {"score", score},               {"star", "6"},                      {"coin", "30"},
-            {"highest_level", "5"},         {"player_secret", secret.empty() ? p.secret : secret}};
+Fields PushFields(const Registered& p, std::string level = "4", std::string score = "999",
+                  std::string secret = "") {
+    return {{"keycode", kKeycode},  {"index_id", std::to_string(p.id)},
+            {"level", level},       {"score", score},
+            {"star", "6"},          {"coin", "30"},
+            {"highest_level", "5"}, {"player_secret", secret.empty() ? p.secret : secret}};
 }
 
 Fields With(Fields f, const std::string& name, const std::string& value) {
@@ -43,7 +46,8 @@ Fields Without(Fields f, const std::string& name) {
     return f;
 }
 
-Fields ProfileFields(const Registered& p, std::string name, std::string icon = "2", std::string country = "fr") {
+Fields ProfileFields(const Registered& p, std::string name, std::string icon = "2",
+                     std::string country = "fr") {
     return {{"keycode", kKeycode}, {"index_id", std::to_string(p.id)}, {"name", name},
             {"index_icon", icon},  {"country_code", country},          {"player_secret", p.secret}};
 }
@@ -51,49 +55,69 @@ Fields ProfileFields(const Registered& p, std::string name, std::string icon = "
 const BadCase kCases[] = {
     // registration
     {"registration without keycode",
-     [](auto& t, auto&) { return t.Game("CreateUser.php", {{"country_code", "de"}}); }, 404, "404"},
-    {"registration with another app's keycode",
      [](auto& t, auto&) {
-         return t.Game("CreateUser.php", {{"keycode", server::Base64NoPadding("com.other")}, {"country_code", "de"}});
+         return t.Game("CreateUser.php", {{"country_code", "de"}});
      },
      404, "404"},
-    {"registration without country", [](auto& t, auto&) { return t.Game("CreateUser.php", {{"keycode", kKeycode}}); },
+    {"registration with another app's keycode",
+     [](auto& t, auto&) {
+         return t.Game("CreateUser.php",
+                       {{"keycode", server::Base64NoPadding("com.other")}, {"country_code", "de"}});
+     },
+     404, "404"},
+    {"registration without country",
+     [](auto& t, auto&) {
+         return t.Game("CreateUser.php", {{"keycode", kKeycode}});
+     },
      400, "404"},
     {"registration with a quote in the country",
-     [](auto& t, auto&) { return t.Game("CreateUser.php", {{"keycode", kKeycode}, {"country_code", "d'"}}); }, 400,
-     "404"},
+     [](auto& t, auto&) {
+         return t.Game("CreateUser.php", {{"keycode", kKeycode}, {"country_code", "d'"}});
+     },
+     400, "404"},
     // level results
     {"push with a wrong keycode",
-     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", With(PushFields(w.a), "keycode", "b3Jn")); }, 404,
-     "404"},
+     [](auto& t, auto& w) {
+         return t.Game("PushLevelComplete.php", With(PushFields(w.a), "keycode", "b3Jn"));
+     },
+     404, "404"},
     {"push without a secret",
-     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", Without(PushFields(w.a), "player_secret")); }, 403,
-     "403"},
+     [](auto& t, auto& w) {
+         return t.Game("PushLevelComplete.php", Without(PushFields(w.a), "player_secret"));
+     },
+     403, "403"},
     {"push with a made-up secret",
      [](auto& t, auto& w) {
          return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "999", std::string(32, 'a')));
      },
      403, "403"},
     {"push into another player's record with one's own secret",
-     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "999", w.b.secret)); }, 403,
-     "403"},
+     [](auto& t, auto& w) {
+         return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "999", w.b.secret));
+     },
+     403, "403"},
     {"push without a score",
      [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", Without(PushFields(w.a), "score")); }, 400,
      "ERROR"},
     {"push with a text score",
-     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "lots")); }, 400, "ERROR"},
+     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "lots")); }, 400,
+     "ERROR"},
     {"push with a fractional score",
-     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "12.5")); }, 400, "ERROR"},
+     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "12.5")); }, 400,
+     "ERROR"},
     {"push with a negative score",
-     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "-5")); }, 400, "ERROR"},
+     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "-5")); }, 400,
+     "ERROR"},
     {"push with a score past 32 bits",
-     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "2147483648")); }, 400,
-     "ERROR"},
-    {"push with a huge score",
-     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "4", std::string(400, '9'))); },
+     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "4", "2147483648")); },
      400, "ERROR"},
-    {"push of level 0", [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "0")); }, 400,
-     "ERROR"},
+    {"push with a huge score",
+     [](auto& t, auto& w) {
+         return t.Game("PushLevelComplete.php", PushFields(w.a, "4", std::string(400, '9')));
+     },
+     400, "ERROR"},
+    {"push of level 0",
+     [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "0")); }, 400, "ERROR"},
     {"push past the last level",
      [](auto& t, auto& w) { return t.Game("PushLevelComplete.php", PushFields(w.a, "3001")); }, 400, "ERROR"},
     {"push with SQL in the player id",
@@ -117,22 +141,26 @@ const BadCase kCases[] = {
      413, ""},
     // profile
     {"profile name too long",
-     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, std::string(33, 'n'))); }, 400,
-     "ERROR"},
-    {"profile name empty", [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, "")); },
+     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, std::string(33, 'n'))); },
      400, "ERROR"},
+    {"profile name empty",
+     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, "")); }, 400, "ERROR"},
     {"profile name with a line break",
-     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, "Ana\nBob")); }, 400, "ERROR"},
-    {"profile name that is no UTF-8",
-     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, "Ana\xff")); }, 400, "ERROR"},
-    {"profile avatar 0",
-     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, "Ana", "0")); }, 400, "ERROR"},
-    {"profile country of three letters",
-     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, "Ana", "2", "fra")); }, 400,
+     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, "Ana\nBob")); }, 400,
      "ERROR"},
+    {"profile name that is no UTF-8",
+     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, "Ana\xff")); }, 400,
+     "ERROR"},
+    {"profile avatar 0",
+     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, "Ana", "0")); }, 400,
+     "ERROR"},
+    {"profile country of three letters",
+     [](auto& t, auto& w) { return t.Game("UpdateUserInfor.php", ProfileFields(w.a, "Ana", "2", "fra")); },
+     400, "ERROR"},
     {"profile of another player",
      [](auto& t, auto& w) {
-         return t.Game("UpdateUserInfor.php", With(ProfileFields(w.a, "Ana"), "index_id", std::to_string(w.b.id)));
+         return t.Game("UpdateUserInfor.php",
+                       With(ProfileFields(w.a, "Ana"), "index_id", std::to_string(w.b.id)));
      },
      403, "403"},
     {"social id with a separator",
@@ -188,9 +216,9 @@ const BadCase kCases[] = {
          std::string ids = std::to_string(w.b.id);
          for (int i = 100; i < 150; ++i) ids += "," + std::to_string(i);
          return t.Game("SendRequestFriendFromListIDAndReload.php", {{"keycode", kKeycode},
-                                                                     {"index_id", std::to_string(w.a.id)},
-                                                                     {"list_friend_index_id", ids},
-                                                                     {"player_secret", w.a.secret}});
+                                                                    {"index_id", std::to_string(w.a.id)},
+                                                                    {"list_friend_index_id", ids},
+                                                                    {"player_secret", w.a.secret}});
      },
      400, "ERROR"},
     {"accepting a request no one sent", [](auto& t, auto& w) { return t.AcceptFriend(w.b, w.a.id); }, 200,
@@ -205,7 +233,9 @@ const BadCase kCases[] = {
      403, "403"},
     // reads
     {"friends of a player no one holds",
-     [](auto& t, auto&) { return t.Game("GetUserInforFromServer.php", {{"keycode", kKeycode}, {"index_id", "77"}}); },
+     [](auto& t, auto&) {
+         return t.Game("GetUserInforFromServer.php", {{"keycode", kKeycode}, {"index_id", "77"}});
+     },
      404, "404"},
     {"ranking page past the bound",
      [](auto& t, auto& w) {
@@ -221,7 +251,8 @@ const BadCase kCases[] = {
      },
      403, "403"},
     {"score signed with another secret",
-     [](auto& t, auto&) { return t.Get(ServerFixture::ScoreQuery("1234", "7", "9000", "3", "guess")); }, 403, "403"},
+     [](auto& t, auto&) { return t.Get(ServerFixture::ScoreQuery("1234", "7", "9000", "3", "guess")); }, 403,
+     "403"},
     {"score signed without the stars' field",
      [](auto& t, auto&) {
          return t.Get("/orchard_pop_trail/score/addscore.php?fb_id=1234&level=7&score=9000&hash=" +
@@ -237,12 +268,16 @@ const BadCase kCases[] = {
      "ERROR"},
     {"score read with a wrong signature",
      [](auto& t, auto&) {
-         return t.Get("/orchard_pop_trail/score/getscore.php?fb_ids=1234&level=7&hash=" + server::Md5Hex("7"));
+         return t.Get("/orchard_pop_trail/score/getscore.php?fb_ids=1234&level=7&hash=" +
+                      server::Md5Hex("7"));
      },
      403, "403"},
     // analytics
     {"analytics batch with a line that is no JSON",
-     [](auto& t, auto&) { return t.Post("/analytics", {{"not", "json"}}); }, 400, "ERROR"},
+     [](auto& t, auto&) {
+         return t.Post("/analytics", {{"not", "json"}});
+     },
+     400, "ERROR"},
 };
 
 TEST_F(ServerRefuses, EachBadRequestGetsItsErrorAnswerAndChangesNothing) {

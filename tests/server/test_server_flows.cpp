@@ -16,7 +16,8 @@ TEST_F(ServerFlows, RegistrationHandsOutIdsAndAFullOwnRecord) {
     EXPECT_EQ(a.record["name"], "Player_00001");
     EXPECT_EQ(a.record["country_code"], "de");
     EXPECT_EQ(b.record["country_code"], "rd");
-    for (const char* member : {"index_id", "id_fb", "country_code", "name", "level", "star", "coin", "index_icon"})
+    for (const char* member :
+         {"index_id", "id_fb", "country_code", "name", "level", "star", "coin", "index_icon"})
         EXPECT_TRUE(a.record.contains(member)) << member;
     EXPECT_EQ(a.record["level"], 1);
     EXPECT_EQ(a.record["index_icon"], 1);
@@ -40,7 +41,8 @@ TEST_F(ServerFlows, RankingsOrderPlayersByTheirPushedResultsAndGiveTheOwnRank) {
     const json day = Info(a);
     const json week = Top("GetTop10Week.php", a);
     const json all = Top("GetTop10AllTime.php", a);
-    for (const auto& [answer, suffix] : {std::pair{&day, ""}, std::pair{&week, "_Week"}, std::pair{&all, "_AllTime"}}) {
+    for (const auto& [answer, suffix] :
+         {std::pair{&day, ""}, std::pair{&week, "_Week"}, std::pair{&all, "_AllTime"}}) {
         SCOPED_TRACE(suffix);
         const json& r = *answer;
         EXPECT_EQ(Ids(r["ListUserTopLevel" + std::string(suffix)]), (std::vector<int>{a.id, c.id, b.id}));
@@ -119,11 +121,12 @@ TEST_F(ServerFlows, FriendRequestAcceptedMakesBothFriendsWithTheirLevelScores) {
 TEST_F(ServerFlows, RequestsFromAListAnswerTheNewRecommendationsAndWaitingRequests) {
     const Registered me = Register(), x = Register(), y = Register(), z = Register();
     ASSERT_EQ(RequestFriend(z, me.id).Json()["result"], "OK");
-    const Answer a = Game("SendRequestFriendFromListIDAndReload.php",
-                          {{"keycode", kKeycode},
-                           {"index_id", std::to_string(me.id)},
-                           {"list_friend_index_id", std::to_string(x.id) + "," + std::to_string(y.id) + ",4242"},
-                           {"player_secret", me.secret}});
+    const Answer a =
+        Game("SendRequestFriendFromListIDAndReload.php",
+             {{"keycode", kKeycode},
+              {"index_id", std::to_string(me.id)},
+              {"list_friend_index_id", std::to_string(x.id) + "," + std::to_string(y.id) + ",4242"},
+              {"player_secret", me.secret}});
     ASSERT_EQ(a.status, 200) << a.body;
     const json r = a.Json();
     EXPECT_EQ(Ids(r["ListUserRecommend"]), std::vector<int>{});
@@ -195,8 +198,8 @@ TEST_F(ServerFlows, DocumentsGeolocationAndHealth) {
     auto r = m_client->Get("/geo", httplib::Headers{{"X-Country", "de"}});
     ASSERT_TRUE(r);
     EXPECT_EQ(json::parse(r->body), json::parse(R"({"countryCode":"DE"})"));
-    const auto analytics = m_client->Post("/analytics", "{\"type\":\"design\",\"event\":\"A\"}\n{\"event\":\"B\"}\n",
-                                          "application/x-ndjson");
+    const auto analytics = m_client->Post(
+        "/analytics", "{\"type\":\"design\",\"event\":\"A\"}\n{\"event\":\"B\"}\n", "application/x-ndjson");
     ASSERT_TRUE(analytics);
     EXPECT_EQ(analytics->status, 200);
 }
@@ -204,7 +207,8 @@ TEST_F(ServerFlows, DocumentsGeolocationAndHealth) {
 TEST_F(ServerFlows, DocumentsFromTheDataDirectoryReplaceTheDefaults) {
     Stop();
     {
-        std::ofstream(m_dataDir / "apps.json") << R"({"ver": 4.5, "data": [{"package": "org.example.other", "ads_power": 1}]})";
+        std::ofstream(m_dataDir / "apps.json")
+            << R"({"ver": 4.5, "data": [{"package": "org.example.other", "ads_power": 1}]})";
         std::ofstream(m_dataDir / "remote-config.json") << R"({"MaxCountMenuWin": 3})";
     }
     Start();
