@@ -3,10 +3,18 @@
 # in a temporary directory, runs the suite with SWEETFALL_TEST_PG pointing at it, and removes
 # the cluster again, whatever the outcome.
 #   scripts/test-pg.sh [BUILD_DIR]     (default build/asan; the tests must be built there)
+#   scripts/test-pg.sh --run CMD ...   run CMD instead, e.g. build/release/bench/server_bench
 # As root the cluster runs as the user "nobody" (PostgreSQL refuses to run as root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR="${1:-build/asan}"
+run=()
+if [ "${1:-}" = "--run" ]; then
+  shift
+  run=("$@")
+  BUILD_DIR=build/release
+else
+  BUILD_DIR="${1:-build/asan}"
+fi
 TEST_BIN="$BUILD_DIR/tests/server/test_server"
 PG_BIN="${PG_BIN:-/usr/lib/postgresql/15/bin}"
 
@@ -14,7 +22,7 @@ if [ ! -x "$PG_BIN/initdb" ] || [ ! -x "$PG_BIN/pg_ctl" ]; then
   echo "test-pg: no PostgreSQL in $PG_BIN (scripts/install-deps.sh installs it)" >&2
   exit 1
 fi
-if [ ! -x "$TEST_BIN" ]; then
+if [ ${#run[@]} -eq 0 ] && [ ! -x "$TEST_BIN" ]; then
   echo "test-pg: $TEST_BIN is not built (cmake --build --preset ${BUILD_DIR#build/})" >&2
   exit 1
 fi
@@ -49,4 +57,8 @@ fi
 
 url="postgresql://$pg_user@127.0.0.1:$port/postgres"
 echo "test-pg: PostgreSQL on 127.0.0.1:$port"
-SWEETFALL_TEST_PG="$url" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" "$TEST_BIN"
+if [ ${#run[@]} -gt 0 ]; then
+  SWEETFALL_TEST_PG="$url" "${run[@]}"
+else
+  SWEETFALL_TEST_PG="$url" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" "$TEST_BIN"
+fi

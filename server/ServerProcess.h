@@ -26,6 +26,7 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
+    pid_t pid() const { return m_pid; }
     int port() const { return m_port; }
     const std::string& host() const { return m_host; }
     // Sends SIGTERM and waits; the exit status (0 = stopped cleanly), or -1 when it had to be killed.

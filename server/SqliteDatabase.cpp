@@ -1,11 +1,19 @@
-// SQLite in WAL mode: one writer connection behind a mutex (SQLite takes one writer at a time
-// anyway; queueing here instead of in busy retries means a write never fails for being second)
-// and a small pool of reader connections that see the last commit without waiting for writers.
+// SQLite in WAL mode: one writer connection on a thread of its own and a small pool of reader
+// connections that see the last commit without waiting for writers.
+//
+// Writes are committed in groups: the writer takes every write transaction waiting, runs each
+// inside a savepoint (one that fails is rolled back alone) and commits them together, so one
+// disk sync serves many players while each caller still returns only after its commit is on
+// the disk. SQLite takes one writer at a time anyway; queueing here instead of busy retries
+// means a write never fails for being second.
 
 #include <sqlite3.h>
 
 #include <condition_variable>
+#include <deque>
+#include <future>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "server/Database.h"
@@ -105,18 +113,39 @@ private:
 
 class SqliteDatabase final : public Database {
 public:
-    explicit SqliteDatabase(const std::filesystem::path& file) : m_file(file), m_writer(file, false) {}
+    explicit SqliteDatabase(const std::filesystem::path& file)
+        : m_file(file), m_writer(file, false), m_writerThread([this] { WriteLoop(); }) {}
+    ~SqliteDatabase() override {
+        {
+            std::lock_guard lock(m_queueMutex);
+            m_stopping = true;
+        }
+        m_queueReady.notify_one();
+        m_writerThread.join();
+    }
 
     void Transact(Access access, const std::function<void(Session&)>& work) override {
         if (access == Access::Write) {
-            std::lock_guard lock(m_writeMutex);
-            Run(m_writer, "BEGIN IMMEDIATE", work);
+            WriteJob job{&work, {}};
+            auto done = job.done.get_future();
+            {
+                std::lock_guard lock(m_queueMutex);
+                m_queue.push_back(&job);
+            }
+            m_queueReady.notify_one();
+            done.get();  // rethrows what the work or the commit threw
             return;
         }
         std::unique_ptr<Connection> reader = TakeReader();
         try {
-            Run(*reader, "BEGIN", work);
+            reader->Exec("BEGIN");
+            work(*reader);
+            reader->Exec("COMMIT");
         } catch (...) {
+            try {
+                reader->Exec("ROLLBACK");
+            } catch (...) {
+            }
             GiveBack(std::move(reader));
             throw;
         }
@@ -126,17 +155,54 @@ public:
     std::string_view Dialect() const override { return "sqlite"; }
 
 private:
-    static void Run(Connection& c, const char* begin, const std::function<void(Session&)>& work) {
-        c.Exec(begin);
-        try {
-            work(c);
-            c.Exec("COMMIT");
-        } catch (...) {
-            try {
-                c.Exec("ROLLBACK");
-            } catch (...) {
+    struct WriteJob {
+        const std::function<void(Session&)>* work;
+        std::promise<void> done;
+    };
+
+    void WriteLoop() {
+        for (;;) {
+            std::vector<WriteJob*> batch;
+            {
+                std::unique_lock lock(m_queueMutex);
+                m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                if (m_queue.empty()) return;  // stopping, and nothing left to write
+                while (!m_queue.empty() && batch.size() < kMaxBatch) {
+                    batch.push_back(m_queue.front());
+                    m_queue.pop_front();
+                }
             }
-            throw;
+            std::vector<std::exception_ptr> failures(batch.size());
+            try {
+                m_writer.Exec("BEGIN IMMEDIATE");
+                for (size_t i = 0; i < batch.size(); ++i) {
+                    m_writer.Exec("SAVEPOINT job");
+                    try {
+                        (*batch[i]->work)(m_writer);
+                        m_writer.Exec("RELEASE job");
+                    } catch (...) {
+                        failures[i] = std::current_exception();
+                        m_writer.Exec("ROLLBACK TO job");
+                        m_writer.Exec("RELEASE job");
+                    }
+                }
+                m_writer.Exec("COMMIT");
+            } catch (...) {
+                // The group did not reach the disk: every job in it fails, none is acknowledged.
+                const auto failure = std::current_exception();
+                try {
+                    m_writer.Exec("ROLLBACK");
+                } catch (...) {
+                }
+                for (auto& f : failures)
+                    if (!f) f = failure;
+            }
+            for (size_t i = 0; i < batch.size(); ++i) {
+                if (failures[i])
+                    batch[i]->done.set_exception(failures[i]);
+                else
+                    batch[i]->done.set_value();
+            }
         }
     }
 
@@ -158,11 +224,16 @@ private:
     }
 
     static constexpr size_t kMaxIdleReaders = 16;
+    static constexpr size_t kMaxBatch = 256;
     std::filesystem::path m_file;
-    std::mutex m_writeMutex;
     Connection m_writer;
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueReady;
+    std::deque<WriteJob*> m_queue;
+    bool m_stopping = false;
     std::mutex m_poolMutex;
     std::vector<std::unique_ptr<Connection>> m_readers;
+    std::thread m_writerThread;  // last: starts once everything above exists
 };
 
 }  // namespace

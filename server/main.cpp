@@ -3,13 +3,16 @@
 //   sweetfall-server --data-dir DIR --port N [--bind 127.0.0.1] [--score-secret S] [--database URL]
 //
 // Port 0 picks a free port. When ready it prints one line "listening on HOST:PORT"; SIGTERM or
-// SIGINT stops it after the requests in progress are answered. The score secret and the
-// database address may also come from SWEETFALL_SCORE_SECRET and SWEETFALL_DATABASE_URL, which
-// keeps them out of the process list.
+// SIGINT stops it after the requests in progress are answered. The score secret, the database
+// address and the package id may also come from the environment, under the names the game's
+// own settings use (SWEETFALL_strScoreSecretKey, SWEETFALL_strPackageId) and
+// SWEETFALL_DATABASE_URL: that keeps secrets out of the process list and lets one environment
+// serve both.
 
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +34,7 @@ struct Options {
     std::string bind = "127.0.0.1";
     std::string scoreSecret;
     std::string database;
+    std::string packageId;
 };
 
 [[noreturn]] void Usage(const char* why) {
@@ -44,7 +48,8 @@ struct Options {
 
 Options Parse(int argc, char** argv) {
     Options o;
-    if (const char* s = std::getenv("SWEETFALL_SCORE_SECRET")) o.scoreSecret = s;
+    if (const char* s = std::getenv("SWEETFALL_strScoreSecretKey")) o.scoreSecret = s;
+    if (const char* p = std::getenv("SWEETFALL_strPackageId")) o.packageId = p;
     if (const char* d = std::getenv("SWEETFALL_DATABASE_URL")) o.database = d;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -96,6 +101,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<server::Database> db;
     server::Settings settings;
+    if (!options.packageId.empty()) settings.packageId = options.packageId;
     try {
         db = server::Database::Open(options.database, options.dataDir);
         server::Migrate(*db);
@@ -115,7 +121,16 @@ int main(int argc, char** argv) {
     httplib::Server http;
     http.new_task_queue = [] { return new httplib::ThreadPool(64); };
     http.set_keep_alive_max_count(1000);
+    // An idle connection holds a worker and delays a stop by up to this long.
+    http.set_keep_alive_timeout(2);
+    http.set_tcp_nodelay(true);             // small answers leave at once instead of waiting for the next ACK
     http.set_payload_max_length(1u << 20);  // analytics batches; form posts stop at httplib's 8 KiB
+    // httplib listens with a backlog of 5; players arriving together would find the queue full.
+    int listenSocket = -1;
+    http.set_socket_options([&listenSocket](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listenSocket = sock;
+    });
     server::InstallRoutes(http, store, settings);
 
     int port = options.port;
@@ -129,6 +144,8 @@ int main(int argc, char** argv) {
                      options.port);
         return 1;
     }
+
+    if (listenSocket >= 0) ::listen(listenSocket, SOMAXCONN);
 
     std::thread waiter([&http, stopSignals] {
         int signal = 0;
