@@ -120,7 +120,7 @@ owner="$(in_root stat -c '%U %a' /var/lib/sweetfall-server)"
 envfile="$root/etc/sweetfall-server/sweetfall-server.env"
 [ "$(in_root stat -c '%U %a' /etc/sweetfall-server/sweetfall-server.env)" = "root 600" ] ||
   fail "the server's settings are readable by others"
-grep -Eq '^SWEETFALL_SCORE_SECRET=[A-Za-z0-9]{32,}$' "$envfile" || fail "no score secret of its own"
+grep -Eq '^SWEETFALL_strScoreSecretKey=[A-Za-z0-9]{32,}$' "$envfile" || fail "no score secret of its own"
 
 step "the server started as its unit starts it, then stopped with SIGTERM"
 exec_start="$(sed -n 's/^ExecStart=//p' "$root$unit" | sed 's/\${SWEETFALL_SERVER_BIND}/127.0.0.1/; s/\${SWEETFALL_SERVER_PORT}/0/')"
