@@ -166,6 +166,23 @@ int RunScenario(Engine& engine, const AppOptions& options, uint64_t seed) {
     return ScenarioRunner::Run(engine, options.levelFile, seed, script, std::cout, std::cerr, options.script);
 }
 
+// Without its content the game would open a blank window; say where it looked instead.
+bool UseContentFolder() {
+    auto search = Resources::FindContent(Resources::DefaultContentPlaces());
+    if (search.found) {
+        Resources::SetContentRoot(*search.found);
+        Debug::Log("Content from " + search.found->string());
+        return true;
+    }
+    std::fputs("sweetfall: the game's content folder is missing; looked in:\n", stderr);
+    for (const auto& place : search.tried) std::fprintf(stderr, "  %s\n", place.string().c_str());
+    std::fputs(
+        "Reinstall the game, or set SWEETFALL_CONTENT to the folder that holds settings.json and "
+        "Levels/.\n",
+        stderr);
+    return false;
+}
+
 }  // namespace
 
 // The log file moves to sweetfall.log.1 at this size.
@@ -188,6 +205,7 @@ int main(int argc, char** argv) {
     // rest only when asked.
     Debug::SetLogFile((DataDirectory() / "sweetfall.log").string(), kLogFileCap);
     if (!options->verbose) Debug::SetStderrLevel(Debug::Level::Warning);
+    if (!UseContentFolder()) return 2;
     uint64_t seed = options->seedGiven
                         ? options->seed
                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
