@@ -23,7 +23,9 @@ const char* UsageText() {
            "  --window WxH     window size in pixels (default: the largest 9:16 window the display holds,\n"
            "                   or the size it had last time; F11 toggles fullscreen)\n"
            "  --safe-inset PX  keep PX pixels at the top out of the safe area, as a notch would\n"
-           "  --data-dir DIR   where saves and logs are kept\n"
+           "  --data-dir DIR   where saves and logs are kept (one running game per folder). Headless\n"
+           "                   runs without it keep saves in memory and never touch the player's\n"
+           "                   progress; so do scenarios (--script with --level-file) always\n"
            "  --autoplay       the bot plays the level (with --headless: fast, and prints a result line)\n"
            "  --turns T        with --autoplay: stop after T turns (default: play to the end)\n"
            "  --level-file F   play the level document F (any path) instead of a shipped level\n"
@@ -126,6 +128,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--level-file") {
             auto* v = value("a file");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--level-file wants a file name, not an empty one";
+                return std::nullopt;
+            }
             o.levelFile = *v;
         } else if (a == "--advert") {
             auto* v = value("interstitial, video or banner");
@@ -138,6 +144,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--script") {
             auto* v = value("a file, or - for standard input");
             if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--script wants a file name (or - for standard input), not an empty one";
+                return std::nullopt;
+            }
             o.script = *v;
         } else if (a == "--scene") {
             auto* v = value("a scene name");
@@ -154,6 +164,11 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--data-dir") {
             auto* v = value("a directory");
             if (!v) return std::nullopt;
+            // An empty one would quietly mean the player's own folder.
+            if (v->empty()) {
+                error = "--data-dir wants a directory, not an empty name";
+                return std::nullopt;
+            }
             o.dataDir = *v;
         } else {
             error = "unknown option '" + a + "'";
@@ -163,6 +178,11 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     // With --screenshot the script runs first and the window then shows where it ended.
     if (!o.script.empty() && !o.headless && o.screenshot.empty()) {
         error = "--script runs without a window; add --headless (or --screenshot for a picture of its end)";
+        return std::nullopt;
+    }
+    // An option that would do nothing in this combination is refused rather than ignored.
+    if (o.turns >= 0 && !o.autoplay) {
+        error = "--turns needs --autoplay";
         return std::nullopt;
     }
     if (!o.popupClick.empty() && o.popup.empty()) {

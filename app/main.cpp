@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "game/app/Composition.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/StartScenes.h"
+#include "game/app/StoreNotice.h"
 #include "game/data/GameData.h"
 #include "game/hud/PlayScene.h"
 #include "game/play/Configure.h"
@@ -49,6 +51,7 @@ int RunHeadless(Engine& engine, const AppOptions& options) {
 // The long-lived controllers, made once before the first scene.
 void MakeControllers() {
     PlayScene::EnsureControllers();
+    StoreNotice::Ensure();
     if (!GameData::instance) GameObject::Create("GameData")->AddComponent<GameData>();
 }
 
@@ -68,15 +71,14 @@ void OpenLevel(Engine& engine, int level) {
 // A level document from any path, read as a shipped level would be. False (and a message)
 // when it cannot be read or is no usable level.
 bool OpenLevelFile(Engine& engine, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        std::fprintf(stderr, "sweetfall: cannot read the level file '%s'\n", path.c_str());
+    std::string error;
+    const auto text = ScenarioRunner::ReadLevelFile(path, error);
+    if (!text) {
+        std::fprintf(stderr, "sweetfall: %s\n", error.c_str());
         return false;
     }
     LevelLoader::instance->level = ScenarioRunner::LevelNumberFor(path);
-    if (!LevelLoader::instance->LoadLevelText(text.str())) {
+    if (!LevelLoader::instance->LoadLevelText(*text)) {
         std::fprintf(stderr, "sweetfall: '%s' is not a usable level (see the log line above)\n",
                      path.c_str());
         return false;
@@ -85,10 +87,28 @@ bool OpenLevelFile(Engine& engine, const std::string& path) {
     return true;
 }
 
+// The highest level K such that levels 1 to K are all installed.
+int InstalledLevels() {
+    int k = 0;
+    while (k < Configure::MAX_LEVEL && Resources::Exists("Levels/" + std::to_string(k + 1))) ++k;
+    return k;
+}
+
+// A script path that names nothing readable gets its reason, not a silent empty run.
+bool ScriptReadable(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        std::fprintf(stderr, "sweetfall: the script '%s' is a folder\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 int RunAppScript(Engine& engine, const AppOptions& options, uint64_t seed) {
     const std::string first = options.scene.empty() ? SceneFlow::kFirstScene : options.scene;
     if (options.script == "-")
         return AppScript::Run(engine, seed, std::cin, std::cout, std::cerr, "stdin", first);
+    if (!ScriptReadable(options.script)) return 2;
     std::ifstream script(options.script);
     if (!script) {
         std::fprintf(stderr, "sweetfall: cannot read the script '%s'\n", options.script.c_str());
@@ -137,6 +157,7 @@ int RunScenario(Engine& engine, const AppOptions& options, uint64_t seed) {
     if (options.levelFile.empty()) return RunAppScript(engine, options, seed);
     if (options.script == "-")
         return ScenarioRunner::Run(engine, options.levelFile, seed, std::cin, std::cout, std::cerr, "stdin");
+    if (!ScriptReadable(options.script)) return 2;
     std::ifstream script(options.script);
     if (!script) {
         std::fprintf(stderr, "sweetfall: cannot read the script '%s'\n", options.script.c_str());
@@ -189,14 +210,43 @@ int main(int argc, char** argv) {
                         ? options->seed
                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Engine engine(Engine::Options{seed, options->windowWidth, options->windowHeight});
-    // Saves survive the run: the store lives in the data directory. A script for the whole app
-    // starts as a new player unless it was given a data directory.
-    if (!options->script.empty() && options->levelFile.empty() && options->dataDir.empty())
-        PlayerPrefs::UseMemory();
-    else
-        PlayerPrefs::OpenDefault();
-    // The splash sets the sound defaults of a new player; runs that skip it do it here.
+    // Without its levels the game can only show a blank window: say where it looked instead.
+    if (!Resources::Exists("Levels/1")) {
+        std::fprintf(stderr, "sweetfall: no game content in '%s' (its Levels/1.json is missing)\n",
+                     Resources::ContentRoot().string().c_str());
+        return 2;
+    }
+    if (options->level > 0 && !Resources::Exists("Levels/" + std::to_string(options->level))) {
+        std::fprintf(stderr, "sweetfall: level %d does not exist (levels 1–%d are installed)\n",
+                     options->level, InstalledLevels());
+        return 2;
+    }
+    // Saves survive the run: the store lives in the data directory. Bot, test and scenario
+    // runs never touch the player's progress: they keep it in memory unless given a folder of
+    // their own (a scenario always does).
     const bool appScript = !options->script.empty() && options->levelFile.empty();
+    const bool scenario = !options->script.empty() && !options->levelFile.empty();
+    if (scenario || (options->dataDir.empty() && (appScript || options->headless))) {
+        PlayerPrefs::UseMemory();
+    } else {
+        // Two copies on one store would each write back their own progress over the other's.
+        if (LockDataDirectory(DataDirectory()) == DataDirLock::HeldByAnother) {
+            const std::string text = "Another copy of Sweetfall is already running on " +
+                                     DataDirectory().string() +
+                                     ". Close it first (or give this one its own --data-dir).";
+            std::fprintf(stderr, "sweetfall: %s\n", text.c_str());
+#ifdef SWEETFALL_HAS_DESKTOP
+            // Started from a menu, the player sees no terminal.
+            if (!options->headless && options->screenshot.empty()) SdlPlatform::ShowAlert("Sweetfall", text);
+#endif
+            return 1;
+        }
+        PlayerPrefs::OpenDefault();
+        // Headless runs have no screen to show it on.
+        if (options->headless && PlayerPrefs::HasNotice())
+            std::fprintf(stderr, "sweetfall: %s\n", PlayerPrefs::TakeNotice().c_str());
+    }
+    // The splash sets the sound defaults of a new player; runs that skip it do it here.
     const bool atSplash = options->scene.empty() && options->level == 0 && !options->autoplay &&
                           !options->demo && options->popup.empty() && options->advert.empty() &&
                           options->levelFile.empty();

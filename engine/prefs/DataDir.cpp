@@ -1,6 +1,12 @@
 #include "engine/prefs/DataDir.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Debug.h"
@@ -42,6 +48,35 @@ std::filesystem::path DataDirectory() {
                         (ec ? ec.message() : std::string("not a directory")));
     }
     return dir;
+}
+
+namespace {
+int g_lockFd = -1;
+}
+
+DataDirLock LockDataDirectory(const std::filesystem::path& dir) {
+    if (g_lockFd >= 0) return DataDirLock::Acquired;
+    const std::string path = (dir / "sweetfall.lock").string();
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Debug::LogWarning("DataDirectory: cannot make the lock file " + path + ": " + std::strerror(errno));
+        return DataDirLock::Unavailable;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        close(fd);
+        if (err == EWOULDBLOCK) return DataDirLock::HeldByAnother;
+        Debug::LogWarning("DataDirectory: cannot lock " + path + ": " + std::strerror(err));
+        return DataDirLock::Unavailable;
+    }
+    g_lockFd = fd;
+    return DataDirLock::Acquired;
+}
+
+void UnlockDataDirectory() {
+    if (g_lockFd < 0) return;
+    close(g_lockFd);  // drops the lock
+    g_lockFd = -1;
 }
 
 }  // namespace engine

@@ -30,6 +30,13 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
         ok = IMG_SavePNG(s, path.c_str()) == 0;
         if (!ok) Debug::LogError("Screenshot '" + path + "' could not be written: " + IMG_GetError());
     }
+    if (ok) {
+        // The saver does not report a short write (a full disk, /dev/full): read the picture back.
+        SDL_Surface* back = IMG_Load(path.c_str());
+        ok = back && back->w == w && back->h == h;
+        if (back) SDL_FreeSurface(back);
+        if (!ok) Debug::LogError("Screenshot '" + path + "' was not written in full");
+    }
     SDL_FreeSurface(s);
     if (ok) Debug::Log("Screenshot saved to " + path);
     return ok;

@@ -32,6 +32,13 @@ bool SdlPlatform::OpenURL(const std::string& url) {
     return true;
 }
 
+bool SdlPlatform::ShowAlert(const std::string& title, const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) == 0)
+        return true;
+    Debug::Log(std::string("No message box: ") + SDL_GetError());
+    return false;
+}
+
 void SdlPlatform::Quit() {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -20,6 +20,9 @@ public:
     // "fr" -> "French", "zh" with "TW" -> "ChineseTraditional"; "Unknown" for the rest.
     static std::string LanguageName(const std::string& language, const std::string& country);
     static bool SchemeAllowed(const std::string& url);
+    // A message box for what the player must know before any window opens (another copy is
+    // running). Logs and returns false where no box can be shown.
+    static bool ShowAlert(const std::string& title, const std::string& text);
 };
 
 }  // namespace engine

@@ -18,21 +18,67 @@ void GameData::Awake() {
     }
     instance = this;
     engine::DontDestroyOnLoad(gameObject());
+    PlayerPrefs::SetMerger(StoreKeys::GAME_DATA_SAVE.name, &m_merger);
     // A first start stores the new player's record at once.
     if (!LoadGameData()) SaveGameData(PrepareGameData());
 }
 
 void GameData::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    PlayerPrefs::SetMerger(StoreKeys::GAME_DATA_SAVE.name, nullptr);
+    instance = nullptr;
+}
+
+engine::PrefValue GameData::RecordMerger::Merge(std::string_view, const engine::PrefValue* base,
+                                                const engine::PrefValue* stored,
+                                                const engine::PrefValue& mine) const {
+    const auto* mineText = std::get_if<std::string>(&mine);
+    const auto* storedText = stored ? std::get_if<std::string>(stored) : nullptr;
+    ProgressRecord storedRecord, mineRecord, baseRecord;
+    // Nothing readable to merge with: ours is the only record there is.
+    if (!mineText || !storedText || !ReadProgressRecord(*storedText, storedRecord).complete() ||
+        !ReadProgressRecord(*mineText, mineRecord).complete())
+        return mine;
+    if (const auto* baseText = base ? std::get_if<std::string>(base) : nullptr)
+        ReadProgressRecord(*baseText, baseRecord);
+    else
+        baseRecord = ProgressRecord{};  // no record before: everything of ours is a change
+    Debug::Log("GameData: the saved progress was changed by another writer; merging");
+    return WriteProgressRecord(MergeProgressRecords(baseRecord, storedRecord, mineRecord));
+}
+
+void GameData::RecordMerger::Adopt(std::string_view, const engine::PrefValue& merged) {
+    const auto* text = std::get_if<std::string>(&merged);
+    if (!text) return;
+    ProgressRecord record;
+    if (!ReadProgressRecord(*text, record).complete()) return;
+    static_cast<ProgressRecord&>(m_owner) = record;
 }
 
 std::optional<std::string> GameData::LoadGameData() {
     std::string text = StoreKeys::GAME_DATA_SAVE.Get();
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) {
+        // A row the store could not read as text (a NULL, another type) is a damaged record,
+        // not a new player: it is kept aside like any other before a new record replaces it.
+        const auto odd = PlayerPrefs::UnreadableEntry(StoreKeys::GAME_DATA_SAVE.name);
+        if (!odd) return std::nullopt;
+        RecordReading reading;
+        reading.problems.push_back("the stored value is not text");
+        reading.problemCount = 1;
+        PlayerPrefs::Batch batch;
+        KeepUnreadableRecord(*odd, reading);
+        SaveGameData(PrepareGameData());
+        return *odd;
+    }
     const RecordReading reading = ReadProgressRecord(text, *this);
+    const std::string clamped = ClampAbsurdValues(*this, kMaxLevel);
+    if (!clamped.empty()) Debug::LogWarning("GameData: stored values out of range held: " + clamped);
     if (!reading.complete()) {
+        PlayerPrefs::Batch batch;
         KeepUnreadableRecord(text, reading);
         // The store now holds a record the game can read; the old text is in the backup.
+        SaveGameData(PrepareGameData());
+    } else if (!clamped.empty()) {
         SaveGameData(PrepareGameData());
     }
     return text;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/prefs/PrefsBackend.h"
 #include "game/data/ProgressRecord.h"
 #include "game/data/StoreKeys.h"
 
@@ -108,6 +109,21 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Keeps a tool that shares the data folder from being overwritten: a record changed in the
+    // store since this game read or wrote it is merged with this game's changes, not replaced.
+    class RecordMerger final : public engine::PrefsMerger {
+    public:
+        explicit RecordMerger(GameData& owner) : m_owner(owner) {}
+        engine::PrefValue Merge(std::string_view key, const engine::PrefValue* base,
+                                const engine::PrefValue* stored,
+                                const engine::PrefValue& mine) const override;
+        void Adopt(std::string_view key, const engine::PrefValue& merged) override;
+
+    private:
+        GameData& m_owner;
+    };
+    RecordMerger m_merger{*this};
+
     void SaveField(int32_t& field, int32_t value);
     const LevelRecord* FindLevel(int32_t level) const;
     void KeepUnreadableRecord(const std::string& text, const RecordReading& reading);

@@ -1,5 +1,6 @@
 #include "game/data/ProgressRecord.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -377,6 +378,51 @@ std::string WriteProgressRecord(const ProgressRecord& record) {
         out += '}';
     }
     out += "]}";
+    return out;
+}
+
+std::string ClampAbsurdValues(ProgressRecord& record, int32_t maxLevel) {
+    std::string changed;
+    const auto hold = [&](std::string_view name, int32_t& value, int32_t low, int32_t high) {
+        const int32_t held = value < low ? low : value > high ? high : value;
+        if (held == value) return;
+        if (!changed.empty()) changed += ", ";
+        changed += std::string(name) + " " + std::to_string(value) + " -> " + std::to_string(held);
+        value = held;
+    };
+    for (const auto& member : kIntMembers) {
+        if (member.name == M::opened_level)
+            hold(member.name, record.*member.field, 1, maxLevel);
+        else
+            hold(member.name, record.*member.field, 0, INT32_MAX);
+    }
+    for (auto& level : record.levelStatistics)
+        hold("score of level " + std::to_string(level.level_number), level.level_score, 0, INT32_MAX);
+    return changed;
+}
+
+ProgressRecord MergeProgressRecords(const ProgressRecord& base, const ProgressRecord& stored,
+                                    const ProgressRecord& mine) {
+    ProgressRecord out = stored;
+    for (const auto& member : kIntMembers) {
+        int32_t& field = out.*member.field;
+        if (member.name == M::opened_level) {
+            field = std::max(stored.*member.field, mine.*member.field);
+        } else {
+            const int64_t change = int64_t(mine.*member.field) - int64_t(base.*member.field);
+            field = std::max<int32_t>(0, SaturatingAdd(stored.*member.field, change));
+        }
+    }
+    for (const LevelRecord& level : mine.levelStatistics) {
+        auto it = std::find_if(out.levelStatistics.begin(), out.levelStatistics.end(),
+                               [&](const LevelRecord& r) { return r.level_number == level.level_number; });
+        if (it == out.levelStatistics.end()) {
+            out.levelStatistics.push_back(level);
+            continue;
+        }
+        it->level_score = std::max(it->level_score, level.level_score);
+        it->level_star = std::max(it->level_star, level.level_star);
+    }
     return out;
 }
 

@@ -36,6 +36,24 @@ struct ProgressRecord {
     bool operator==(const ProgressRecord&) const = default;
 };
 
+// a + b held to the 32-bit range: a balance near the top takes a bonus without wrapping negative.
+constexpr int32_t SaturatingAdd(int32_t a, int64_t b) {
+    const int64_t sum = int64_t(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : int32_t(sum);
+}
+
+// Holds values no game could have reached (a negative balance or stock, an opened level past
+// the last one, a negative score) to the nearest sensible one. Answers one line naming what
+// was changed, or "" when nothing was.
+std::string ClampAbsurdValues(ProgressRecord& record, int32_t maxLevel);
+
+// Three-way merge of records written by two writers from a common `base`: the balance and
+// each booster stock take both writers' changes (stored + mine - base, saturating, never
+// below 0), the opened level the higher one, and every level the better score and the more
+// stars of either, levels new to either kept (stored order first).
+ProgressRecord MergeProgressRecords(const ProgressRecord& base, const ProgressRecord& stored,
+                                    const ProgressRecord& mine);
+
 // The record's text, members in record order.
 std::string WriteProgressRecord(const ProgressRecord& record);
 

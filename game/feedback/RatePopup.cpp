@@ -223,7 +223,7 @@ void RatePopupController::OnClickBtn_Rate() {
         Design("CLICK_RATE_BYInApp:ASK_MENU_MAPSCENE:LEVEL_" + level);
         const int bonus = Config() ? Config()->rateBonusCoin : 0;
         if (GameData* data = GameData::instance) {
-            data->SavePlayerCoin(data->GetPlayerCoin() + bonus);
+            data->SavePlayerCoin(SaturatingAdd(data->GetPlayerCoin(), bonus));
             data->ResetAllRewardShow();
             data->eReward_1 = RewardType::COINS;
             data->iRewardNum_1 = bonus;

@@ -1,6 +1,7 @@
 #include "game/hud/UIBoosterPopup.h"
 
 #include "engine/core/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Text.h"
@@ -170,10 +171,14 @@ void UIBoosterPopup::BuyButtonClick(int package) {
         if (!GameObject::Find(kFreeCoinPopupName)) engine::Popups::Current().Open(videoFreeCoinPopup);
         return;
     }
-    data->SavePlayerCoin(balance - price);
+    {
+        // The price and the stock bought with it are stored together.
+        PlayerPrefs::Batch batch;
+        data->SavePlayerCoin(balance - price);
+        // Only an empty stock opens this popup, so setting it is adding to it.
+        Booster::SaveStock(booster, amount);
+    }
     if (AudioManager::instance) AudioManager::instance->CoinPayAudio();
-    // Only an empty stock opens this popup, so setting it is adding to it.
-    Booster::SaveStock(booster, amount);
     int level = LevelLoader::instance ? LevelLoader::instance->level : 0;
     engine::Analytics::Current().DesignEvent(std::string("BUY_ITEM:") + KindName(booster) + ":CUR_LEVEL_" +
                                              std::to_string(level) + ":CUR_COIN_" + std::to_string(balance) +

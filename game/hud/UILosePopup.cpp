@@ -143,6 +143,7 @@ void UILosePopup::KeepButtonClick() {
     const int c = StoreKeys::REVIVE_LEVEL_.Get(level);
     Analytics::Current().DesignEvent("REVIVE_BY25COIN:Level_" + Str(level) + ":CurCoin_" + Str(coins) +
                                      ":CountTime_" + Str(c));
+    PlayerPrefs::Batch batch;  // the coins and the revive count together
     CountRevive(level);
     data->SavePlayerCoin(coins - config->keepPlayingCost);
     if (Board* b = Board::Instance) b->ContinueAfterLose();
@@ -203,14 +204,18 @@ void UILosePopup::SkipButtonClick() {
     m_bActionTaken = true;
     if (Audio()) Audio()->CoinPayAudio();
     Analytics::Current().DesignEvent("REVIVE_BYSKIP1000:Level_" + Str(level) + ":CurCoin_" + Str(coins));
-    data->SavePlayerCoin(coins - config->skipLevelCost);
-    if (Board* b = Board::Instance) b->SaveLevelInfo(true);
-    if (level < Configure::MAX_LEVEL) config->autoPopup = level + 1;
-    if (FirstOfAWorld(config->autoPopup)) {
-        config->autoPopup = 0;
-    } else if (config->autoPopup > 0) {
-        StoreKeys::LAST_CLICK_LEVEL.Set(config->autoPopup);
-        PlayerPrefs::Save();
+    {
+        // Paying and the skipped level's result are one action: never the coins without the level.
+        PlayerPrefs::Batch batch;
+        data->SavePlayerCoin(coins - config->skipLevelCost);
+        if (Board* b = Board::Instance) b->SaveLevelInfo(true);
+        if (level < Configure::MAX_LEVEL) config->autoPopup = level + 1;
+        if (FirstOfAWorld(config->autoPopup)) {
+            config->autoPopup = 0;
+        } else if (config->autoPopup > 0) {
+            StoreKeys::LAST_CLICK_LEVEL.Set(config->autoPopup);
+            PlayerPrefs::Save();
+        }
     }
     engine::Navigation::Current().ToMap();
 }

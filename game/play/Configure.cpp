@@ -13,8 +13,27 @@ namespace {
 constexpr std::array<std::string_view, 6> kColorTitles{"Blue", "Green", "Orange", "Purple", "Red", "Yellow"};
 
 // What a setting may hold. Durations and prices must be positive; a zero price would give
-// boosters away and a zero duration would make animations jump.
-enum class Rule { Duration, Price, Count, AtLeastOne, Level, AnyInt, Flag, Text, PrivateText, CoinList };
+// boosters away and a zero duration would make animations jump. Every number has an upper
+// bound too: a stray digit in an override must not make sums wrap (coins, scores) or the game
+// wait for ever.
+enum class Rule {
+    Duration,
+    Price,
+    Coins,
+    Count,
+    Points,
+    AtLeastOne,
+    Level,
+    Mode,
+    Flag,
+    Text,
+    PrivateText,
+    CoinList
+};
+
+constexpr int32_t kMaxCoins = 1000000;  // a price, a reward or a bonus
+constexpr int32_t kMaxPoints = 100000;  // points per piece: a cascade multiplies them
+constexpr int32_t kMaxCount = 10000;    // moves, amounts, levels and thresholds of prompts
 
 using Field = std::variant<float Configure::*, int32_t Configure::*, bool Configure::*,
                            std::string Configure::*, std::vector<int32_t> Configure::*>;
@@ -34,14 +53,14 @@ const Binding kBindings[] = {
     SETTING(destroyTime, Duration),
     SETTING(dropTime, Duration),
     SETTING(changingTime, Duration),
-    SETTING(scoreItem, Count),
-    SETTING(finishedScoreItem, Count),
+    SETTING(scoreItem, Points),
+    SETTING(finishedScoreItem, Points),
     SETTING(showHint, Flag),
     SETTING(encouragingPopup, AtLeastOne),
     SETTING(checkSwap, Flag),
-    SETTING(bonus1Star, Count),
-    SETTING(bonus2Star, Count),
-    SETTING(bonus3Star, Count),
+    SETTING(bonus1Star, Coins),
+    SETTING(bonus2Star, Coins),
+    SETTING(bonus3Star, Coins),
     SETTING(package1Amount, AtLeastOne),
     SETTING(package2Amount, AtLeastOne),
     SETTING(beginFiveMovesLevel, Level),
@@ -66,16 +85,16 @@ const Binding kBindings[] = {
     SETTING(keepPlayingCost, Price),
     SETTING(skipLevelCost, Price),
     SETTING(rewards, CoinList),
-    SETTING(admobCoin, Count),
-    SETTING(vidraAdsCoin, Count),
-    SETTING(admobFullCoin, Count),
-    SETTING(rateBonusCoin, Count),
+    SETTING(admobCoin, Coins),
+    SETTING(vidraAdsCoin, Coins),
+    SETTING(admobFullCoin, Coins),
+    SETTING(rateBonusCoin, Coins),
     SETTING(strAppName, Text),
     SETTING(strAppVersion_AND, Text),
     SETTING(adverts, Flag),
     SETTING(plusMoves, AtLeastOne),
     SETTING(bMapScene_Show_MenuRate, Flag),
-    SETTING(iMapScene_Show_Model, AnyInt),
+    SETTING(iMapScene_Show_Model, Mode),
     SETTING(iMapScene_ShowRate_TimeNumber, Count),
     SETTING(iMinLevel_ShowRate, Count),
     SETTING(iMinLevel_ShowAdsFull, Count),
@@ -138,17 +157,25 @@ void Configure::ApplySettings(const Settings& s) {
                            int32_t& v = this->*f;
                            switch (b.rule) {
                                case Rule::Price:
+                                   v = s.Int(b.key, v, 1, kMaxCoins);
+                                   break;
                                case Rule::AtLeastOne:
-                                   v = s.Int(b.key, v, 1);
+                                   v = s.Int(b.key, v, 1, kMaxCount);
+                                   break;
+                               case Rule::Coins:
+                                   v = s.Int(b.key, v, 0, kMaxCoins);
+                                   break;
+                               case Rule::Points:
+                                   v = s.Int(b.key, v, 0, kMaxPoints);
                                    break;
                                case Rule::Count:
-                                   v = s.Int(b.key, v, 0);
+                                   v = s.Int(b.key, v, 0, kMaxCount);
                                    break;
                                case Rule::Level:
                                    v = s.Int(b.key, v, 1, MAX_LEVEL);
                                    break;
-                               default:
-                                   v = s.Int(b.key, v);
+                               default:  // Mode: a small choice of ways to behave
+                                   v = s.Int(b.key, v, 0, 100);
                                    break;
                            }
                        },
@@ -157,7 +184,9 @@ void Configure::ApplySettings(const Settings& s) {
                            this->*f = b.rule == Rule::PrivateText ? s.Private(b.key, this->*f)
                                                                   : s.String(b.key, this->*f);
                        },
-                       [&](std::vector<int32_t> Configure::*f) { this->*f = s.IntList(b.key, this->*f, 0); },
+                       [&](std::vector<int32_t> Configure::*f) {
+                           this->*f = s.IntList(b.key, this->*f, 0, false, kMaxCoins);
+                       },
                    },
                    b.field);
     }

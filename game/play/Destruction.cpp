@@ -6,6 +6,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/AudioManager.h"
+#include "game/data/ProgressRecord.h"
 #include "game/play/Board.h"
 #include "game/play/Configure.h"
 #include "game/play/Item.h"
@@ -51,7 +52,8 @@ void Item::OnCompleteDestroy() {
     Configure* config = Configure::instance;
     int per =
         board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? config->finishedScoreItem : config->scoreItem;
-    board->score += board->dropTime * per;
+    // A long cascade with a big per-item setting must not wrap the score negative.
+    board->score = SaturatingAdd(board->score, int64_t(board->dropTime) * per);
     if (PlayView* v = board->view.get()) v->ScoreChanged(board->score);
     if (node) {
         if (next != ITEM_TYPE::NONE) {

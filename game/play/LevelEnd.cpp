@@ -63,7 +63,7 @@ Routine Board::PreWinAutoPlay() {
     co_await WaitForSeconds(2.5f);
 
     if (GameObject::Find(kCompletedPopupName)) engine::Popups::Current().Close(kCompletedPopupName);
-    m_iLevelScoreIfSkip = score + moveLeft * kSkipScorePerMove;
+    m_iLevelScoreIfSkip = SaturatingAdd(score, int64_t(moveLeft) * kSkipScorePerMove);
     if (GameObject* skip = objTapToSkip.get()) {
         skip->transform()->localScale = Vector3::one();
         skip->SetActive(true);
@@ -239,6 +239,9 @@ void Board::SaveLevelInfo(bool bIsLose) {
                           " points, but there is no progress store to keep it in");
         return;
     }
+    // The result, the opened level, the bonus and its key reach the store together or not at
+    // all: a kill between them would pay the bonus again on the replay.
+    PlayerPrefs::Batch batch;
     if (data->GetLevelScore(LevelName) < score) {
         data->SaveLevelStatistics(LevelName, score, star);
         engine::GameServer::Current().SaveLevelMeStatic(LevelName, score);
@@ -254,7 +257,7 @@ void Board::SaveLevelInfo(bool bIsLose) {
     if (star >= 1 && star <= 3) {
         Configure* config = Configure::instance;
         int bonus = star == 1 ? config->bonus1Star : star == 2 ? config->bonus2Star : config->bonus3Star;
-        data->SavePlayerCoin(data->GetPlayerCoin() + bonus);
+        data->SavePlayerCoin(SaturatingAdd(data->GetPlayerCoin(), bonus));
         m_iBonusStatus = 0;
     }
     StoreKeys::BONUS_LEVEL_.Set(LevelName, 1);

@@ -1,7 +1,5 @@
 #include "game/play/LevelLoader.h"
 
-#include "game/play/Board.h"
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -430,8 +428,12 @@ void ReadProperties(const json& doc, LevelDefinition& d, Faults& f) {
         std::string value = p.RequireText(key);
         auto items = Split(value);
         if (items.size() < 2) continue;  // an empty slot
-        *slots[k].type =
-            LevelDefinition::DataToTargetType(RequireInt(items[0], "the type of \"" + key + "\"", f));
+        const int32_t type = RequireInt(items[0], "the type of \"" + key + "\"", f);
+        // An unknown kind would be a target that can never be met.
+        if (!f.any() && (type < 0 || type > 13))
+            return f.Fail("the type of \"" + key + "\" is " + std::to_string(type) +
+                          ", not a target kind (0 to 13)");
+        *slots[k].type = LevelDefinition::DataToTargetType(type);
         *slots[k].amount = RequireInt(items[1], "the amount of \"" + key + "\"", f);
         if (items.size() == 3) *slots[k].color = RequireInt(items[2], "the colour of \"" + key + "\"", f);
     }
@@ -533,11 +535,30 @@ std::optional<LevelDefinition> LevelDefinition::Parse(std::string_view text, con
         if (!faults.any()) ReadLayers(doc, d, faults);
         if (!faults.any()) ReadProperties(doc, d, faults);
     }
+    if (!faults.any()) {
+        if (auto problem = d.Unplayable()) faults.Fail(*problem);
+    }
     if (faults.any()) {
         if (error) *error = faults.first;
         return std::nullopt;
     }
     return d;
+}
+
+std::optional<std::string> LevelDefinition::Unplayable() const {
+    // With fewer than three colours that can fall, refills line up by themselves for ever.
+    int colours = 0;
+    for (size_t i = 0; i < usingCookies.size() && i < cookieWeight.size(); ++i)
+        colours += IsPlainCookie(usingCookies[i]) && cookieWeight[i] > 0;
+    if (colours < 3)
+        return "only " + std::to_string(colours) +
+               " colour(s) of \"cookies\" with a positive weight; a level needs at least three";
+    if (moves < 1) return "\"moves\" is " + std::to_string(moves) + "; a level needs at least one move";
+    bool anyCell = false;
+    for (TILE_TYPE t : tileLayerData)
+        anyCell = anyCell || t == TILE_TYPE::LIGHT_TILE || t == TILE_TYPE::DARD_TILE;
+    if (!anyCell) return "no cell of \"tile_layer\" holds pieces";
+    return std::nullopt;
 }
 
 ITEM_TYPE LevelDefinition::RandomCookie() const {
@@ -576,20 +597,6 @@ void LevelLoader::Awake() {
 
 void LevelLoader::OnDestroy() {
     if (instance == this) instance = nullptr;
-}
-
-void LevelLoader::LoadLevel(bool debug) {
-    if (debug) {
-        level = 9999;
-        if (Board::Instance && engine::GameObject::Find("Board")) Board::Instance->TargetPopup();
-    }
-    auto text = engine::Resources::LoadText(std::string(kLevelFolder) + "/" + std::to_string(level));
-    if (!text) {
-        engine::Debug::LogError("Can not load level data (level " + std::to_string(level) +
-                                "): no such resource");
-        return;
-    }
-    LoadLevelText(*text, kLevelFolder);
 }
 
 bool LevelLoader::LoadLevelText(std::string_view text, std::string_view folder) {

@@ -5,6 +5,7 @@
 //
 // A document is read into a fresh definition and taken over only when all of it is valid,
 // so a broken level never leaves half of one level mixed with the last good one.
+// Files: LevelLoader.cpp (the document reader and the draws), LevelLoading.cpp (LoadLevel).
 
 #include <cstdint>
 #include <functional>
@@ -89,6 +90,11 @@ struct LevelDefinition {
     // folder the document counts as lying in; a document from elsewhere counts as a level.
     static std::optional<LevelDefinition> Parse(std::string_view text, const LevelDefinition& previous,
                                                 std::string* error, std::string_view folder = kLevelFolder);
+
+    // Why no one could play the level, or none: it needs at least three colours with a positive
+    // weight, at least one move and at least one cell that holds pieces. Parse refuses such
+    // documents with this reason.
+    std::optional<std::string> Unplayable() const;
 
     // The weighted draws; NONE (colour 0) when no colour has a positive weight.
     ITEM_TYPE RandomCookie() const;

@@ -1,5 +1,7 @@
 #include "game/play/Settings.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -239,11 +241,12 @@ std::string Settings::Private(std::string_view key, const std::string& fallback)
 }
 
 std::vector<int32_t> Settings::IntList(std::string_view key, const std::vector<int32_t>& fallback,
-                                       int32_t min, bool allowEmpty) const {
+                                       int32_t min, bool allowEmpty, int32_t max) const {
     std::string expected =
         std::string(allowEmpty ? "a list" : "a non-empty list") + " of whole numbers" +
-        (min > std::numeric_limits<int32_t>::min() ? " of at least " + std::to_string(min) : "");
-    auto accept = [&](int64_t v) { return v >= min && v <= std::numeric_limits<int32_t>::max(); };
+        (min > std::numeric_limits<int32_t>::min() ? " of at least " + std::to_string(min) : "") +
+        (max < std::numeric_limits<int32_t>::max() ? " and at most " + std::to_string(max) : "");
+    auto accept = [&](int64_t v) { return v >= min && v <= max; };
     return Resolve<std::vector<int32_t>>(
         key, fallback, expected, false,
         [&](const Source& s) -> std::optional<std::vector<int32_t>> {
@@ -293,4 +296,18 @@ void Settings::ReportUnknownKeys(const std::vector<std::string_view>& known) con
                 engine::Debug::LogWarning("Settings: unknown key " + it.key() + " in " + layer.origin +
                                           " is ignored");
         }
+    if (m_envPrefix.empty()) return;
+    // The program's own variables share the prefix but are no settings.
+    static constexpr std::string_view kProgramVariables[] = {"CONTENT", "UPDATE_SCENARIOS"};
+    for (char** e = environ; e && *e; ++e) {
+        const std::string_view entry(*e);
+        if (!entry.starts_with(m_envPrefix)) continue;
+        const std::string_view name = entry.substr(0, entry.find('='));
+        const std::string_view key = name.substr(m_envPrefix.size());
+        if (knownSet.count(key) || std::find(std::begin(kProgramVariables), std::end(kProgramVariables),
+                                             key) != std::end(kProgramVariables))
+            continue;
+        engine::Debug::LogWarning("Settings: unknown setting in the environment variable " +
+                                  std::string(name) + " is ignored");
+    }
 }

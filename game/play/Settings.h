@@ -44,8 +44,8 @@ public:
     // A JSON array of integers, or a text "1,2,3" (what an environment variable holds). An
     // empty list is accepted only when allowEmpty.
     std::vector<int32_t> IntList(std::string_view key, const std::vector<int32_t>& fallback,
-                                 int32_t min = std::numeric_limits<int32_t>::min(),
-                                 bool allowEmpty = false) const;
+                                 int32_t min = std::numeric_limits<int32_t>::min(), bool allowEmpty = false,
+                                 int32_t max = std::numeric_limits<int32_t>::max()) const;
 
     // Keys of the JSON layers that are not in `known`, each reported once: a misspelt key in a
     // settings file would otherwise be silently ignored.

@@ -1,4 +1,5 @@
 #include "game/playdev/PlayDriver.h"
+#include "game/playdev/ScriptCheck.h"
 
 #include <cstdio>
 #include <sstream>
@@ -138,26 +139,11 @@ uint64_t PlayDriver::BoardHash() const {
 }
 
 std::pair<int, int> PlayDriver::Step(SWAP_DIRECTION dir) {
-    switch (dir) {
-        case SWAP_DIRECTION::TOP:
-            return {-1, 0};
-        case SWAP_DIRECTION::BOTTOM:
-            return {1, 0};
-        case SWAP_DIRECTION::LEFT:
-            return {0, -1};
-        case SWAP_DIRECTION::RIGHT:
-            return {0, 1};
-        default:
-            return {0, 0};
-    }
+    return ScenarioScript::Step(dir);
 }
 
 std::optional<SWAP_DIRECTION> PlayDriver::ParseDirection(const std::string& w) {
-    if (w == "up") return SWAP_DIRECTION::TOP;
-    if (w == "down") return SWAP_DIRECTION::BOTTOM;
-    if (w == "left") return SWAP_DIRECTION::LEFT;
-    if (w == "right") return SWAP_DIRECTION::RIGHT;
-    return std::nullopt;
+    return ScenarioScript::ParseDirection(w);
 }
 
 namespace AutoPlay {

@@ -15,7 +15,10 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -27,6 +30,11 @@ namespace ScenarioRunner {
 // Plays with in-memory saves, so a scenario never reads or changes the player's progress.
 int Run(engine::Engine& engine, const std::string& levelFile, uint64_t seed, std::istream& script,
         std::ostream& out, std::ostream& err, const std::string& scriptName = "script");
+
+// The text of a level document from any path, at most 16 MiB (a level is a few kB; the cap
+// keeps /dev/zero or a wrong file from eating the machine). None, with the reason in `error`,
+// for an empty path, a folder, an unreadable file or one past the cap.
+std::optional<std::string> ReadLevelFile(const std::string& path, std::string& error);
 
 // The level number a file plays as: its name when that is one ("12.json" plays as level 12),
 // otherwise 9999, the test level, which shows every booster and no tutorial.

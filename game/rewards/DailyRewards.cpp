@@ -114,6 +114,8 @@ double DailyRewards::SecondsToNextClaim() const {
 
 void DailyRewards::ClaimPrize(int day) {
     if (day >= 1 && day == availableReward) {
+        // The prize and the claim are stored together: a kill between them would pay it again.
+        PlayerPrefs::Batch claim;
         onClaimPrize.Raise(day);
         StoreKeys::LAST_REWARD.Set(availableReward);
         RewardTimes::Write(StoreKeys::LAST_REWARD_TIME, kRoundTrip, timer);

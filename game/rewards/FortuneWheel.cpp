@@ -300,28 +300,28 @@ void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award) {
         const int32_t n = boosterRewardCount;
         switch (award) {
             case LUCKY_SPIN_REWARDS::SINGLE_BREAKER_REWARD:
-                d->SaveSingleBreaker(d->GetSingleBreaker() + n);
+                d->SaveSingleBreaker(SaturatingAdd(d->GetSingleBreaker(), n));
                 break;
             case LUCKY_SPIN_REWARDS::ROW_BREAKER_REWARD:
-                d->SaveRowBreaker(d->GetRowBreaker() + n);
+                d->SaveRowBreaker(SaturatingAdd(d->GetRowBreaker(), n));
                 break;
             case LUCKY_SPIN_REWARDS::COL_BREAKER_REWARD:
-                d->SaveColumnBreaker(d->GetColumnBreaker() + n);
+                d->SaveColumnBreaker(SaturatingAdd(d->GetColumnBreaker(), n));
                 break;
             case LUCKY_SPIN_REWARDS::RAINBOW_BREAKER_REWARD:
-                d->SaveRainbowBreaker(d->GetRainbowBreaker() + n);
+                d->SaveRainbowBreaker(SaturatingAdd(d->GetRainbowBreaker(), n));
                 break;
             case LUCKY_SPIN_REWARDS::OVEN_BREAKER_REWARD:
-                d->SaveOvenBreaker(d->GetOvenBreaker() + n);
+                d->SaveOvenBreaker(SaturatingAdd(d->GetOvenBreaker(), n));
                 break;
             case LUCKY_SPIN_REWARDS::BEGIN_FIVE_MOVE_REWARD:
-                d->SaveBeginFiveMoves(d->GetBeginFiveMoves() + n);
+                d->SaveBeginFiveMoves(SaturatingAdd(d->GetBeginFiveMoves(), n));
                 break;
             case LUCKY_SPIN_REWARDS::BEGIN_RAINBOW_REWARD:
-                d->SaveBeginRainbow(d->GetBeginRainbow() + n);
+                d->SaveBeginRainbow(SaturatingAdd(d->GetBeginRainbow(), n));
                 break;
             case LUCKY_SPIN_REWARDS::BEGIN_BOMB_BREAKER_REWARD:
-                d->SaveBeginBombBreaker(d->GetBeginBombBreaker() + n);
+                d->SaveBeginBombBreaker(SaturatingAdd(d->GetBeginBombBreaker(), n));
                 break;
             default:
                 break;

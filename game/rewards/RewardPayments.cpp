@@ -16,7 +16,7 @@ int32_t AddCoins(int32_t amount) {
         Debug::LogWarning("Rewards: no progress store; " + std::to_string(amount) + " coins are not paid");
         return 0;
     }
-    const int32_t balance = data->GetPlayerCoin() + amount;
+    const int32_t balance = SaturatingAdd(data->GetPlayerCoin(), amount);
     data->SavePlayerCoin(balance);
     VideoFreeCoinController::OnAddCoin.Raise();
     return balance;
@@ -35,19 +35,19 @@ void AddBooster(RewardType type, int32_t number) {
     if (!d) return;
     switch (type) {
         case RewardType::SINGLE:
-            d->SaveSingleBreaker(d->GetSingleBreaker() + number);
+            d->SaveSingleBreaker(SaturatingAdd(d->GetSingleBreaker(), number));
             break;
         case RewardType::ROW:
-            d->SaveRowBreaker(d->GetRowBreaker() + number);
+            d->SaveRowBreaker(SaturatingAdd(d->GetRowBreaker(), number));
             break;
         case RewardType::COLLUM:
-            d->SaveColumnBreaker(d->GetColumnBreaker() + number);
+            d->SaveColumnBreaker(SaturatingAdd(d->GetColumnBreaker(), number));
             break;
         case RewardType::RAINBOW:
-            d->SaveRainbowBreaker(d->GetRainbowBreaker() + number);
+            d->SaveRainbowBreaker(SaturatingAdd(d->GetRainbowBreaker(), number));
             break;
         case RewardType::SWITCH:
-            d->SaveOvenBreaker(d->GetOvenBreaker() + number);
+            d->SaveOvenBreaker(SaturatingAdd(d->GetOvenBreaker(), number));
             break;
         default:
             break;

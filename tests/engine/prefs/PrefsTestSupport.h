@@ -60,6 +60,12 @@ public:
         return out;
     }
 
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (const auto& l : m_lines) out.push_back(l.text);
+        return out;
+    }
+
 private:
     struct Line {
         engine::Debug::Level level;

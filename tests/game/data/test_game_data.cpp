@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <limits>
@@ -288,26 +289,128 @@ TEST_F(GameDataFile, EverySetterFlushesTheWholeRecord) {
     EXPECT_EQ(Stored(), expected);
 }
 
-TEST_F(GameDataFile, ExtremeValuesSurviveARestart) {
-    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+TEST_F(GameDataFile, ExtremeValuesThatAGameCanReachSurviveARestart) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     GameData* data = Make();
     data->SavePlayerCoin(kMax);
-    data->SaveOpendedLevel(kMax);
-    data->SaveSingleBreaker(kMin);
-    data->SaveBeginBombBreaker(-1);
+    data->SaveOpendedLevel(kMaxLevel);
+    data->SaveSingleBreaker(kMax);
     data->SaveLevelStatistics(1, kMax, 3);
-    data->SaveLevelStatistics(2, kMin, 0);
     data->SaveLevelStatistics(3, 16777217, 1);  // not a float
     Reopen();
     GameData* next = Restart();
     EXPECT_EQ(next->GetPlayerCoin(), kMax);
-    EXPECT_EQ(next->GetOpendedLevel(), kMax);
-    EXPECT_EQ(next->GetSingleBreaker(), kMin);
-    EXPECT_EQ(next->GetBeginBombBreaker(), -1);
+    EXPECT_EQ(next->GetOpendedLevel(), kMaxLevel);
+    EXPECT_EQ(next->GetSingleBreaker(), kMax);
     EXPECT_EQ(next->GetLevelScore(1), kMax);
-    EXPECT_EQ(next->GetLevelScore(2), kMin);
     EXPECT_EQ(next->GetLevelScore(3), 16777217);
+}
+
+// Values no game reaches (a hand edit, another tool) are held to the nearest sensible one on
+// read, logged once, and the held record is what the store keeps from then on.
+TEST_F(GameDataFile, AbsurdStoredValuesAreHeldOnReadWithOneLogLine) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    ProgressRecord absurd;
+    absurd.playerCoin = -500;
+    absurd.openedLevel = 1000000000;
+    absurd.singleBreaker = -3;
+    absurd.beginBombBreaker = kMin;
+    absurd.levelStatistics = {{2, kMin, 1}, {4, 700, 2}};
+    StoreRecordText(WriteProgressRecord(absurd));
+    prefs_test::LogCapture log;
+    GameData* data = Make();
+    EXPECT_EQ(data->GetPlayerCoin(), 0);
+    EXPECT_EQ(data->GetOpendedLevel(), kMaxLevel);
+    EXPECT_EQ(data->GetSingleBreaker(), 0);
+    EXPECT_EQ(data->GetBeginBombBreaker(), 0);
+    EXPECT_EQ(data->GetLevelScore(2), 0);
+    EXPECT_EQ(data->GetLevelScore(4), 700);
+    int lines = 0;
+    for (const auto& l : log.Lines()) lines += l.find("out of range held") != std::string::npos;
+    EXPECT_EQ(lines, 1) << log.All();
+    EXPECT_TRUE(log.Has(engine::Debug::Level::Warning, "player_coin -500 -> 0")) << log.All();
+    Reopen();
+    EXPECT_EQ(Stored().playerCoin, 0);
+    EXPECT_EQ(Stored().openedLevel, kMaxLevel);
+}
+
+// Another writer on the same folder (a tool; a second game is kept out by the folder lock)
+// changes the record between two saves of the game: neither side's changes are lost.
+TEST_F(GameDataFile, ARecordChangedByAnotherWriterIsMergedNotOverwritten) {
+    GameData* data = Make();
+    data->SavePlayerCoin(100);
+    data->SaveSingleBreaker(3);
+    data->SaveLevelStatistics(1, 500, 1);
+
+    // The other writer: wins level 7 for 40 coins, uses a single breaker, betters level 1.
+    ProgressRecord theirs = Stored();
+    theirs.playerCoin += 40;
+    theirs.singleBreaker -= 1;
+    theirs.openedLevel = 8;
+    theirs.levelStatistics = {{1, 900, 1}, {7, 300, 2}};
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "UPDATE prefs SET value = ?1 WHERE key = 'GAME_DATA_SAVE'", -1, &st, nullptr),
+        SQLITE_OK);
+    const std::string text = WriteProgressRecord(theirs);
+    sqlite3_bind_text(st, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    // The game, unaware: buys five single breakers for 60 coins and gets 3 stars on level 1.
+    {
+        PlayerPrefs::Batch purchase;
+        data->SavePlayerCoin(data->GetPlayerCoin() - 60);
+        data->SaveSingleBreaker(data->GetSingleBreaker() + 5);
+        data->SaveLevelStatistics(1, 400, 3);
+    }
+    ProgressRecord expected = theirs;
+    expected.playerCoin = 100 + 40 - 60;
+    expected.singleBreaker = 3 - 1 + 5;
+    expected.levelStatistics = {{1, 900, 3}, {7, 300, 2}};
+    EXPECT_EQ(data->GetPlayerCoin(), expected.playerCoin) << "the game shows the merged record";
+    EXPECT_EQ(data->GetOpendedLevel(), 8);
+    Reopen();
+    EXPECT_EQ(Stored(), expected);
+}
+
+// A record row the store cannot read as text is damaged, not absent: it is kept aside before
+// a new player's record takes its place.
+TEST_F(GameDataFile, ARecordRowOfAnotherTypeIsKeptAsideBeforeANewRecordReplacesIt) {
+    struct Case {
+        const char* what;
+        const char* row;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"an integer under the text tag", "('GAME_DATA_SAVE', 'string', 1234)", "1234"},
+        {"a NULL", "('GAME_DATA_SAVE', 'string', NULL)", "null"},
+        {"an integer tag", "('GAME_DATA_SAVE', 'int', 77)", "77"},
+        {"an unknown tag", "('GAME_DATA_SAVE', 'json', '{\"player_coin\":5}')", "{\"player_coin\":5}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (GameData::instance) engine::GameObject::DestroyImmediate(GameData::instance->gameObject());
+        PlayerPrefs::Close();
+        std::filesystem::remove(m_path);
+        ASSERT_TRUE(PlayerPrefs::OpenFile(m_path));
+        PlayerPrefs::Close();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_path.c_str(), &db), SQLITE_OK);
+        const std::string sql = std::string("INSERT INTO prefs VALUES ") + c.row;
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        ASSERT_TRUE(PlayerPrefs::OpenFile(m_path));
+
+        Make();
+        EXPECT_EQ(K::GAME_DATA_SAVE_BACKUP.Get(), c.kept);
+        Reopen();
+        EXPECT_EQ(K::GAME_DATA_SAVE_BACKUP.Get(), c.kept) << "the backup reached the file";
+        EXPECT_EQ(K::GAME_DATA_SAVE.Get(), kNewPlayerRecord);
+    }
 }
 
 // --- records that cannot be read whole --------------------------------------------------------

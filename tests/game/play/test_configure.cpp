@@ -115,6 +115,39 @@ TEST_F(ConfigureTest, BadValueIsNamedInTheLogAndTheValueBelowItIsKept) {
     EXPECT_TRUE(h.LogContains("unknown key swaptime")) << "a misspelt key is pointed out";
 }
 
+// Sums of coins and points must never wrap: every number has an upper bound too.
+TEST_F(ConfigureTest, NumbersPastTheirRangeAreRefusedWithALogLine) {
+    const struct {
+        const char* key;
+        const char* value;
+    } cases[] = {{"scoreItem", "2000000000"},    {"finishedScoreItem", "100001"},
+                 {"bonus3Star", "2147483647"},   {"keepPlayingCost", "5000000"},
+                 {"plusMoves", "100000"},        {"iMapScene_Show_Model", "-1"},
+                 {"rewards", "20,30,2000000000"}};
+    for (const auto& c : cases) SetEnv(std::string("SWEETFALL_") + c.key, c.value);
+    Configure* made = Make();
+    const Configure defaults;
+    EXPECT_EQ(made->scoreItem, defaults.scoreItem);
+    EXPECT_EQ(made->finishedScoreItem, defaults.finishedScoreItem);
+    EXPECT_EQ(made->bonus3Star, defaults.bonus3Star);
+    EXPECT_EQ(made->keepPlayingCost, defaults.keepPlayingCost);
+    EXPECT_EQ(made->plusMoves, defaults.plusMoves);
+    EXPECT_EQ(made->iMapScene_Show_Model, defaults.iMapScene_Show_Model);
+    EXPECT_EQ(made->rewards, defaults.rewards);
+    for (const auto& c : cases)
+        EXPECT_EQ(LogLinesContaining(std::string("bad value for ") + c.key + " in environment variable"), 1)
+            << c.key;
+}
+
+TEST_F(ConfigureTest, AMistypedEnvironmentSettingIsLoggedAsUnknown) {
+    SetEnv("SWEETFALL_swaptime", "0.5");
+    SetEnv("SWEETFALL_CONTENT", "/somewhere");  // the program's own variable, not a setting
+    Configure* c = Make();
+    EXPECT_FLOAT_EQ(c->swapTime, Configure{}.swapTime);
+    EXPECT_EQ(LogLinesContaining("unknown setting in the environment variable SWEETFALL_swaptime"), 1);
+    EXPECT_EQ(LogLinesContaining("SWEETFALL_CONTENT"), 0);
+}
+
 TEST_F(ConfigureTest, AccountValuesAndSecretsNeverReachTheLog) {
     const std::string secret = "s3cr3t-Value-42";
     Write(dir / "content" / "settings.json",

@@ -90,6 +90,17 @@ TEST_F(LevelEndTest, TheStarBonusIsPaidOnceByTheFirstWinWhateverItsStars) {
     }
 }
 
+// A balance near the top takes the bonus without wrapping negative.
+TEST_F(LevelEndTest, TheStarBonusStopsAtTheLargestBalance) {
+    GameData& data = Data();
+    data.SavePlayerCoin(std::numeric_limits<int32_t>::max() - 5);
+    Board* b = Play(OneSwapWin(1));
+    ASSERT_TRUE(SwapTheBlueRow());
+    ASSERT_TRUE(RunUntilWinPopup());
+    EXPECT_EQ(data.GetPlayerCoin(), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(b->m_iBonusStatus, 0);
+}
+
 TEST_F(LevelEndTest, ALowerScoreStoresNothingWhileTheStoreMergesBestScoreAndStarsApart) {
     GameData& data = Data();
     data.SaveOpendedLevel(9);

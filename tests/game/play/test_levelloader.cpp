@@ -52,7 +52,7 @@ json SmallLevel() {
           {"target_1", "0"},
           {"target_2", "2,30,5"},
           {"target_3", "1,5000"},
-          {"target_4", "14,3"},
+          {"target_4", "0,3"},
           {"score_1_star", "1000"},
           {"score_2_star", 2000},
           {"score_3_star", "3000"},
@@ -142,7 +142,7 @@ TEST_F(LevelLoaderTest, TargetsOfTwoOrThreeItemsAndEmptySlots) {
     EXPECT_EQ(loader->target3Type, TARGET_TYPE::SCORE);
     EXPECT_EQ(loader->target3Amount, 5000);
     EXPECT_EQ(loader->target3Color, 0);
-    EXPECT_EQ(loader->target4Type, TARGET_TYPE::NONE) << "14 is no target type";
+    EXPECT_EQ(loader->target4Type, TARGET_TYPE::NONE) << "0 is the empty slot's kind";
     EXPECT_EQ(loader->target4Amount, 3);
     for (int v = -1; v <= 14; ++v)
         EXPECT_EQ(LevelLoader::DataToTargetType(v), v >= 1 && v <= 13 ? TARGET_TYPE(v) : TARGET_TYPE::NONE)
@@ -393,6 +393,19 @@ const Rejection kRejections[] = {
     {"NoStarScore", [](json& d) { d["properties"].erase("score_3_star"); }, "no property \"score_3_star\""},
     {"NoCake", [](json& d) { d["properties"].erase("cake"); }, "no property \"cake\""},
     {"NoTargetText", [](json& d) { d["properties"].erase("target_text"); }, "no property \"target_text\""},
+    // Documents that parse but that no one could play.
+    {"TargetTypeUnknown", [](json& d) { d["properties"]["target_4"] = "14,3"; },
+     "\"target_4\" is 14, not a target kind (0 to 13)"},
+    {"TargetTypeNegative", [](json& d) { d["properties"]["target_1"] = "-1,3"; }, "is -1, not a target kind"},
+    {"TwoColours", [](json& d) { d["properties"]["cookies"] = "1,1,0,0,0,0"; },
+     "only 2 colour(s) of \"cookies\" with a positive weight"},
+    {"OneColourWithWeight", [](json& d) { d["properties"]["cookies_weight"] = "10,0,10,0,10,10"; },
+     "only 1 colour(s)"},
+    {"MovesZero", [](json& d) { d["properties"]["moves"] = "0"; },
+     "\"moves\" is 0; a level needs at least one"},
+    {"MovesNegative", [](json& d) { d["properties"]["moves"] = "-5"; }, "\"moves\" is -5"},
+    {"NoCellHoldsPieces", [](json& d) { d["layers"][0]["data"] = {3, 0, 3, 0, 3, 0}; },
+     "no cell of \"tile_layer\" holds pieces"},
     {"MarkerNotNumeric", [](json& d) { d["properties"]["collectible_collect_marker"] = "1,b"; },
      "collectible_collect_marker"},
     {"MaxNotNumeric", [](json& d) { d["properties"]["collectible_max_on_board"] = "many"; },
