@@ -128,7 +128,9 @@ uid="$(in_root id -u sweetfall-server)"
 gid="$(in_root id -g sweetfall-server)"
 # chroot and env exec, so $pid is the server itself.
 # shellcheck disable=SC2086 # the unit's command line
-chroot --userspec="$uid:$gid" --groups="$gid" "$root" /usr/bin/env -i PATH=/usr/bin:/bin $exec_start \
+# With the settings the unit reads (the generated secret), as systemd passes them.
+mapfile -t settings < <(grep -E '^[A-Za-z_][A-Za-z0-9_]*=' "$envfile")
+chroot --userspec="$uid:$gid" --groups="$gid" "$root" /usr/bin/env -i PATH=/usr/bin:/bin "${settings[@]}" $exec_start \
   >"$out/package-check-server.txt" 2>&1 &
 pid=$!
 for _ in $(seq 50); do grep -q '^listening on' "$out/package-check-server.txt" && break; sleep 0.2; done
