@@ -64,6 +64,9 @@ private:
     void UpdateScreen();
     void ToggleFullscreen();
     void ReportPlacement();
+    double FramePeriod() const;
+    // Sleeps until the performance counter reaches `deadline`, or an event arrives.
+    void WaitUntil(uint64_t deadline, double freq);
 
     HostOptions m_options;
     SDL_Window* m_window = nullptr;

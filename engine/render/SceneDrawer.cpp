@@ -61,6 +61,7 @@ void SceneDrawer::OnRenderReset(bool textures) {
     if (m_kept) SDL_DestroyTexture(m_kept);
     m_kept = nullptr;
     m_planner.Invalidate();
+    m_shownValid = false;
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
     m_assembled.clear();
@@ -85,6 +86,12 @@ void SceneDrawer::SetClip(const PixelRect* clip) {
 }
 
 void SceneDrawer::Draw(Engine& engine, int width, int height) {
+    Prepare(engine, width, height);
+    Render();
+}
+
+bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
+    m_width = width, m_height = height;
     m_stats = {};
     ++m_frame;
     m_textures.BeginFrame();
@@ -93,7 +100,7 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
     m_records.clear();
     m_recordClips.clear();
     m_vertices.clear();
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return false;
 
     Hash base;
     base.Add(width), base.Add(height);
@@ -118,9 +125,22 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
     m_baseSignature = base.h;
     AddUi(width, height);
 
+    Hash frame;
+    frame.Add(m_baseSignature);
     m_keptDraws.resize(m_records.size());
-    for (size_t i = 0; i < m_records.size(); ++i)
+    for (size_t i = 0; i < m_records.size(); ++i) {
         m_keptDraws[i] = {m_records[i].signature, m_records[i].bounds, m_records[i].area};
+        frame.Add(m_records[i].signature);
+    }
+    m_frameSignature = frame.h;
+    return !m_shownValid || m_frameSignature != m_shownSignature;
+}
+
+void SceneDrawer::Render() {
+    const int width = m_width, height = m_height;
+    if (width <= 0 || height <= 0) return;
+    m_shownValid = true;
+    m_shownSignature = m_frameSignature;
     KeptLayerPlanner::Plan plan =
         m_planner.Next(m_baseSignature, m_keptDraws, float(width) * float(height), m_keptOn);
     if (plan.rebuild) {
