@@ -232,6 +232,7 @@ int main(int argc, char** argv) {
     host.fixedStep = options->frames >= 0;
     host.frameStats = options->frameStats;
     host.audio = options->screenshot.empty();
+    host.programExit = true;
     host.safeAreaTopInset = options->safeInset;
     if (host.fitToDisplay) {
         host.placement = SavedPlacement();

@@ -29,11 +29,16 @@ DesktopHost::DesktopHost(HostOptions options) : m_options(std::move(options)) {}
 
 DesktopHost::~DesktopHost() {
     m_drawer.reset();  // textures go before their renderer
+    const bool leaveAudio = m_audioOpen && m_options.programExit;
+    if (leaveAudio) LeaveMixerAudioOpen(m_audio);
     if (m_audioOpen) Audio::SetOutput(nullptr);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
     IMG_Quit();
-    SDL_Quit();
+    if (leaveAudio)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    else
+        SDL_Quit();
 }
 
 bool DesktopHost::Open() {
@@ -114,6 +119,7 @@ bool DesktopHost::Open() {
 
     if (m_options.audio) {
         if (auto out = OpenMixerAudio()) {
+            m_audio = out.get();
             Audio::SetOutput(std::move(out));
             m_audioOpen = true;
         }

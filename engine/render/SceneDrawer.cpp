@@ -296,23 +296,42 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
     // The sprite's own tint is baked into its texture; the renderer's colour (fades, flashes)
     // is applied as colour modulation.
     const TextureCache::Texture& tex = m_textures.Get(sprite.path, q.w, q.h, sprite.tint);
-    if (!tex.texture) return;
+    if (!tex.texture && !tex.flat) return;
 
     DrawRecord r;
-    r.texture = tex.texture;
-    r.textureId = tex.id;
-    r.r = Channel(c.r), r.g = Channel(c.g), r.b = Channel(c.b), r.a = alpha;
-    r.blend = tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    r.dst = {q.x, q.y, q.w, q.h};
+    if (tex.flat) {
+        // A one-colour picture: a filled rectangle, clipped like any sprite; turned, the solid
+        // white picture in its colour.
+        auto channel = [&](int shift, float k) {
+            return Uint8(std::lround(float((tex.flatColor >> shift) & 0xff) * std::clamp(k, 0.f, 1.f)));
+        };
+        r.r = channel(24, c.r), r.g = channel(16, c.g), r.b = channel(8, c.b), r.a = channel(0, c.a);
+        if (r.a == 0) return;
+        r.blend = r.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        r.textureId = tex.id;
+        r.dst = {q.x, q.y, q.w, q.h};
+        if (DrawnAngle(q.angle) == 0) {
+            r.kind = DrawRecord::Kind::Fill;
+        } else {
+            r.texture = WhiteTexture();
+            r.textureId = 1ull << 62;
+        }
+    } else {
+        r.texture = tex.texture;
+        r.textureId = tex.id;
+        r.r = Channel(c.r), r.g = Channel(c.g), r.b = Channel(c.b), r.a = alpha;
+        r.blend = tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        r.dst = {q.x, q.y, q.w, q.h};
+    }
     r.pivot = {q.pivotX, q.pivotY};
-    if (std::fabs(q.w - float(tex.w)) <= 1.f && std::fabs(q.h - float(tex.h)) <= 1.f) {
+    if (!tex.flat && std::fabs(q.w - float(tex.w)) <= 1.f && std::fabs(q.h - float(tex.h)) <= 1.f) {
         // Within a pixel of the texture's own size: draw it unscaled on whole pixels.
         float sx = float(tex.w) / q.w, sy = float(tex.h) / q.h;
         r.pivot = {q.pivotX * sx, q.pivotY * sy};
         r.dst = {std::round(q.x + q.pivotX - r.pivot.x), std::round(q.y + q.pivotY - r.pivot.y), float(tex.w),
                  float(tex.h)};
     }
-    r.angle = q.angle;
+    r.angle = DrawnAngle(q.angle);
     r.flip = SDL_RendererFlip((q.flipH ? SDL_FLIP_HORIZONTAL : 0) | (q.flipV ? SDL_FLIP_VERTICAL : 0));
     r.clipBegin = uint32_t(m_recordClips.size());
     r.clipCount = uint32_t(m_clips.size());

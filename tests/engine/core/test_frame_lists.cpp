@@ -86,7 +86,8 @@ TEST_F(Frames, SwitchedOffBehavioursSkipUpdatesAndComeBackInTheirPlace) {
         std::function<void()> off, on;
     };
     const Case cases[] = {
-        {"object inactive", [&] { b->gameObject()->SetActive(false); }, [&] { b->gameObject()->SetActive(true); }},
+        {"object inactive", [&] { b->gameObject()->SetActive(false); },
+         [&] { b->gameObject()->SetActive(true); }},
         {"behaviour disabled", [&] { b->SetEnabled(false); }, [&] { b->SetEnabled(true); }},
         {"updates turned off", [&] { b->SetUpdating(false); }, [&] { b->SetUpdating(true); }},
     };
