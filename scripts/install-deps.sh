@@ -7,10 +7,12 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev libpugixml-dev
+  libcpp-httplib-dev libpqxx-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand
   clang libclang-rt-14-dev clang-format python3
   tiled xvfb xauth gnuplot-nox
+  desktop-file-utils appstream dpkg-dev debootstrap
 )
 
 missing=()
