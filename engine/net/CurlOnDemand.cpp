@@ -23,7 +23,8 @@ void* Library() {
             handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
             if (handle) break;
         }
-        if (!handle) std::fprintf(stderr, "warning: libcurl could not be loaded (%s): no network\n", dlerror());
+        if (!handle)
+            std::fprintf(stderr, "warning: libcurl could not be loaded (%s): no network\n", dlerror());
     });
     return handle;
 }
@@ -35,8 +36,7 @@ F Entry(const char* name) {
 }
 
 // The library's own `name`, looked up once.
-#define CURL_ENTRY(name) \
-    static const auto real = Entry<decltype(&name)>(#name)
+#define CURL_ENTRY(name) static const auto real = Entry<decltype(&name)>(#name)
 
 }  // namespace
 
