@@ -196,6 +196,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "sweetfall: %s\n%s", error.c_str(), UsageText());
         return 2;
     }
+#ifdef SWEETFALL_HEADLESS_ONLY
+    options->headless = true;
+#endif
     if (options->help) {
         std::fputs(UsageText(), stdout);
         return 0;
@@ -268,6 +271,7 @@ int main(int argc, char** argv) {
     }
 
     if (options->headless) {
+        Screen::drawn = false;  // no one sees the effects: they keep their timing, not their poses
         int status = 0;
         if (!options->script.empty()) {
             status = RunScenario(engine, *options, seed);
@@ -296,6 +300,7 @@ int main(int argc, char** argv) {
     host.fixedStep = options->frames >= 0;
     host.frameStats = options->frameStats;
     host.audio = options->screenshot.empty();
+    host.programExit = true;
     host.safeAreaTopInset = options->safeInset;
     if (host.fitToDisplay) {
         host.placement = SavedPlacement();

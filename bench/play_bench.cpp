@@ -1,6 +1,6 @@
 // The board's hot paths: the match search over a full 9 x 9 board, and one whole turn of the
 // autoplay bot resolved headless with fast-forward (swap, cascades, falls, every routine and
-// tween), measured in CPU time.
+// tween), measured in CPU time; and a whole headless game of a shipped level.
 //
 //   cmake --preset release && cmake --build --preset release --target bench_play
 //   build/release/bench/bench_play
@@ -17,9 +17,12 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/hud/PlayScene.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
+#include "game/playdev/HeadlessRun.h"
 #include "game/playdev/PlayDriver.h"
 #include "game/playdev/TiledWriter.h"
 
@@ -55,6 +58,7 @@ struct Game {
           }) {
         static auto dir = MakeContent();
         Debug::SetStderr(false);
+        Screen::drawn = false;  // as in a headless run
         Resources::SetContentRoot(dir.string());
         PlayScene::Register();
         PlayScene::EnsureControllers();
@@ -98,5 +102,31 @@ static void BM_AutoplayTurn(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoplayTurn)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// A whole game of level 2 as a headless run plays it (the engine made, the level loaded, the
+// bot playing to the end popup), seeds 1-20 in turn; the median over the runs is reported too.
+static void BM_HeadlessGameLevel2(benchmark::State& state) {
+    Debug::SetStderr(false);
+    Screen::drawn = false;
+    std::vector<double> samples;
+    uint64_t seed = 0;
+    for (auto _ : state) {
+        seed = seed % 20 + 1;
+        double t0 = CpuSeconds();
+        {
+            Engine engine(Engine::Options{seed, 720, 1280});
+            PlayerPrefs::UseMemory();
+            Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
+            auto result = HeadlessRun::Autoplay(engine, 2, seed, -1);
+            benchmark::DoNotOptimize(result.turns);
+        }
+        double t1 = CpuSeconds();
+        samples.push_back(t1 - t0);
+        state.SetIterationTime(t1 - t0);
+    }
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_ms"] = samples[samples.size() / 2] * 1e3;
+}
+BENCHMARK(BM_HeadlessGameLevel2)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@ uint64_t OwnerKey(const Object* o) {
 void Behaviour::SetEnabled(bool on) {
     if (m_enabled == on) return;
     m_enabled = on;
+    if (gameObject()) Engine::Current().LivenessChanged(this);
     GameObject* go = gameObject();
     if (!go || !go->activeInHierarchy() || IsBeingDestroyed()) return;
     if (on) {
@@ -25,10 +26,17 @@ void Behaviour::SetEnabled(bool on) {
             m_enableSent = true;
             OnEnable();
         }
+        Engine::Current().Wakened(this);
     } else if (m_enableSent) {
         m_enableSent = false;
         OnDisable();
     }
+}
+
+void Behaviour::SetUpdating(bool on) {
+    if (m_updateIdle == !on) return;
+    m_updateIdle = !on;
+    if (gameObject()) Engine::Current().LivenessChanged(this);
 }
 
 bool Behaviour::isActiveAndEnabled() const {
@@ -41,6 +49,7 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
                           (gameObject() ? gameObject()->name : std::string("?")) + "' is inactive");
         return {};
     }
+    m_ownsRoutines = true;
     return Engine::Current().scheduler().Start(std::move(routine), OwnerKey(this));
 }
 
@@ -49,10 +58,13 @@ void Behaviour::StopCoroutine(Coroutine c) {
 }
 
 void Behaviour::StopAllCoroutines() {
+    if (!m_ownsRoutines) return;
+    m_ownsRoutines = false;
     Engine::Current().scheduler().StopOwner(OwnerKey(this));
 }
 
 size_t Behaviour::RunningCoroutines() const {
+    if (!m_ownsRoutines) return 0;
     return Engine::Current().scheduler().CountOwner(OwnerKey(this));
 }
 

@@ -2,8 +2,11 @@
 // Components give objects their behaviour. Behaviour adds the life-cycle calls the engine
 // makes (Awake, OnEnable, Start, Update, FixedUpdate, OnDisable, OnDestroy) and routines.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Object.h"
 #include "engine/time/Routine.h"
@@ -22,13 +25,19 @@ public:
     // A copy for Instantiate of a hand-built object; components that return none are left out.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
 
+    // Behaviour or not, known without a dynamic_cast: the engine asks on every add, wake and
+    // destroy.
+    bool IsBehaviour() const { return m_isBehaviour; }
+
 protected:
     Component() = default;
 
 private:
     GameObject* m_gameObject = nullptr;
     bool m_destroyed = false;
+    bool m_isBehaviour = false;
     friend class GameObject;
+    friend class Behaviour;
     friend class Engine;
 };
 
@@ -46,8 +55,10 @@ public:
     // Routines this behaviour started that have not ended yet: "is it still busy?" for drivers.
     size_t RunningCoroutines() const;
 
+    static constexpr uint32_t kNotListed = UINT32_MAX;  // not in an engine list
+
 protected:
-    Behaviour() = default;
+    Behaviour() { m_isBehaviour = true; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -55,6 +66,9 @@ protected:
     // The base versions report that they were not overridden, so the engine stops calling
     // them: only behaviours that really update cost anything per frame.
     virtual void Update() { m_noUpdate = true; }
+    // A behaviour whose Update has nothing to do for a while turns it off meanwhile; it keeps
+    // its place in the update order.
+    void SetUpdating(bool on);
     virtual void FixedUpdate() { m_noFixedUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -66,10 +80,46 @@ private:
     bool m_enableSent = false;  // OnEnable delivered and OnDisable not yet
     bool m_noUpdate = false;
     bool m_noFixedUpdate = false;
-    bool m_inUpdateList = false;
-    bool m_inFixedList = false;
+    bool m_forgotten = false;
+    bool m_updateIdle = false;    // SetUpdating(false)
+    bool m_dormant = false;       // waiting to start while inactive or disabled (not in a list)
+    bool m_ownsRoutines = false;  // started a routine since its routines were last stopped
+    // Places in the engine's per-frame lists (kNotListed: not there), so forgetting a
+    // destroyed behaviour clears its slots without searching.
+    uint32_t m_pendingSlot = kNotListed;
+    uint32_t m_updateSlot = kNotListed;
+    uint32_t m_fixedSlot = kNotListed;
+    uint64_t m_startOrder = 0;  // creation order, which is the order Start runs in
     friend class GameObject;
     friend class Engine;
 };
+
+// The component as a T (or nullptr), by dynamic_cast once per pair of types: the answer for
+// an object's most-derived type is kept, so later calls are a table look-up instead of a walk
+// of the class tree with its name comparisons.
+template <class T>
+T* ComponentCast(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        struct Entry {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = 0;
+            bool match = false;
+        };
+        static thread_local Entry table[64];
+        const std::type_info* type = &typeid(*c);
+        Entry& e = table[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+        if (e.type != type) {
+            T* t = dynamic_cast<T*>(c);
+            e.type = type;
+            e.match = t != nullptr;
+            e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+            return t;
+        }
+        return e.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+    }
+}
 
 }  // namespace engine

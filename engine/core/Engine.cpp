@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -29,16 +28,26 @@ Engine::Engine(Options options) {
 }
 
 Engine::~Engine() {
+    // Current while its objects go, even when a newer engine exists: they leave this one's lists.
+    Engine* const newest = g_engine;
+    Scheduler* const newestScheduler = Scheduler::Current();
+    g_engine = this;
+    Scheduler::SetCurrent(&m_scheduler);
     m_tearingDown = true;
     m_scheduler.StopAll();
     DestroyAllIn(m_activeScene);
     DestroyAllIn(m_persistent);
     for (auto& s : m_systems) s.reset();
     m_scheduler.StopAll();
-    // Services installed for this run end with it, so the next engine starts unwired.
-    if (g_engine == this) ServiceRegistry::ResetAll();
-    if (g_engine == this) g_engine = nullptr;
-    if (Scheduler::Current() == &m_scheduler) Scheduler::SetCurrent(nullptr);
+    if (newest == this) {
+        // Services installed for this run end with it, so the next engine starts unwired.
+        ServiceRegistry::ResetAll();
+        g_engine = nullptr;
+        Scheduler::SetCurrent(nullptr);
+    } else {
+        g_engine = newest;
+        Scheduler::SetCurrent(newestScheduler == &m_scheduler ? nullptr : newestScheduler);
+    }
 }
 
 Engine& Engine::Current() {
@@ -57,12 +66,90 @@ void Engine::SetSystem(SystemSlot slot, std::unique_ptr<EngineSystem> system) {
     m_systems[size_t(slot)] = std::move(system);
 }
 
+namespace {
+// Appends `b` to `list`, noting its slot.
+void Enlist(std::vector<Behaviour*>& list, Behaviour* b, uint32_t Behaviour::*slot) {
+    b->*slot = uint32_t(list.size());
+    list.push_back(b);
+}
+
+// Drops the holes (and entries `drop` picks), keeping the order and the slots in step.
+template <class Drop>
+void Compact(std::vector<Behaviour*>& list, uint32_t Behaviour::*slot, Drop drop) {
+    size_t w = 0;
+    for (Behaviour* b : list) {
+        if (!b) continue;
+        if (drop(b)) {
+            b->*slot = Behaviour::kNotListed;
+            continue;
+        }
+        b->*slot = uint32_t(w);
+        list[w++] = b;
+    }
+    list.resize(w);
+}
+
+void Compact(std::vector<Behaviour*>& list, uint32_t Behaviour::*slot) {
+    Compact(list, slot, [](Behaviour*) { return false; });
+}
+}  // namespace
+
+void BehaviourList::Add(Behaviour* b, bool isLive) {
+    b->*m_slot = uint32_t(m_items.size());
+    m_items.push_back(b);
+    m_live.push_back(isLive);
+}
+
+void BehaviourList::Remove(Behaviour* b) {
+    uint32_t i = b->*m_slot;
+    if (i >= m_items.size() || m_items[i] != b) return;
+    m_items[i] = nullptr;
+    m_live[i] = 0;
+    b->*m_slot = Behaviour::kNotListed;
+}
+
+void BehaviourList::SetLive(Behaviour* b, bool isLive) {
+    uint32_t i = b->*m_slot;
+    if (i < m_items.size() && m_items[i] == b) m_live[i] = isLive;
+}
+
+void BehaviourList::Compact(bool (*drop)(Behaviour*)) {
+    size_t w = 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        Behaviour* b = m_items[i];
+        if (!b) continue;
+        if (drop && drop(b)) {
+            b->*m_slot = Behaviour::kNotListed;
+            continue;
+        }
+        b->*m_slot = uint32_t(w);
+        m_live[w] = m_live[i];
+        m_items[w++] = b;
+    }
+    m_items.resize(w);
+    m_live.resize(w);
+}
+
 void Engine::RegisterBehaviour(Behaviour* b) {
-    m_behaviours.push_back(b);
-    m_pendingStart.push_back(b);
-    b->m_inUpdateList = b->m_inFixedList = true;
-    m_updateList.push_back(b);
-    m_fixedList.push_back(b);
+    ++m_behaviourCount;
+    b->m_startOrder = ++m_startOrder;
+    Enlist(m_pendingStart, b, &Behaviour::m_pendingSlot);
+    m_updateList.Add(b, false);  // not started yet
+    m_fixedList.Add(b, false);
+}
+
+void Engine::LivenessChanged(Behaviour* b) {
+    const bool live = b->m_started && b->isActiveAndEnabled();
+    m_updateList.SetLive(b, live && !b->m_updateIdle);
+    m_fixedList.SetLive(b, live);
+}
+
+void Engine::Wakened(Behaviour* b) {
+    if (!b->m_dormant || !b->m_awoken || !b->isActiveAndEnabled()) return;
+    b->m_dormant = false;
+    --m_dormant;
+    if (!m_pendingStart.empty()) m_pendingUnsorted = true;
+    Enlist(m_pendingStart, b, &Behaviour::m_pendingSlot);
 }
 
 void Engine::EndDeferAwake() {
@@ -126,61 +213,68 @@ void Engine::Tick(float dt) {
     }
     if (m_holes) {
         m_holes = false;
-        std::erase(m_pendingStart, nullptr);
-        std::erase(m_updateList, nullptr);
-        std::erase(m_fixedList, nullptr);
+        CompactLists();
     }
     m_inTick = false;
 }
 
 void Engine::RunStarts() {
     if (m_pendingStart.empty()) return;
-    auto pending = std::move(m_pendingStart);
+    if (m_pendingUnsorted) {
+        // Woken behaviours take their place by creation order, as if they had waited in line.
+        m_pendingUnsorted = false;
+        std::erase(m_pendingStart, nullptr);
+        std::stable_sort(m_pendingStart.begin(), m_pendingStart.end(),
+                         [](Behaviour* a, Behaviour* b) { return a->m_startOrder < b->m_startOrder; });
+        for (size_t i = 0; i < m_pendingStart.size(); ++i) m_pendingStart[i]->m_pendingSlot = uint32_t(i);
+    }
+    // Taken whole: behaviours made by a Start wait for the next frame. Slots point into the
+    // taken list until each entry has had its turn, so a destruction meanwhile still finds it.
+    m_starting = std::move(m_pendingStart);
     m_pendingStart.clear();
-    for (Behaviour* b : pending) {
+    for (size_t i = 0; i < m_starting.size(); ++i) {
+        Behaviour* b = m_starting[i];
         if (!b) continue;
+        m_starting[i] = nullptr;
+        b->m_pendingSlot = Behaviour::kNotListed;
         if (b->IsBeingDestroyed()) continue;
         if (!b->isActiveAndEnabled() || !b->m_awoken) {
-            m_pendingStart.push_back(b);  // starts on the first frame it is active
+            // Starts on the first frame it is active; until then it costs nothing per frame.
+            b->m_dormant = true;
+            ++m_dormant;
             continue;
         }
         if (!b->m_started) {
             b->m_started = true;
+            LivenessChanged(b);
             b->Start();
         }
     }
+    m_starting.clear();
 }
 
 void Engine::RunUpdates() {
     size_t n = m_updateList.size();
     bool prune = false;
     for (size_t i = 0; i < n; ++i) {
+        if (!m_updateList.live(i)) continue;
         Behaviour* b = m_updateList[i];
-        if (!b || !b->m_started || !b->isActiveAndEnabled()) continue;
         b->Update();
         if (b->m_noUpdate) prune = true;
     }
-    if (prune)
-        std::erase_if(m_updateList, [](Behaviour* b) {
-            if (b && b->m_noUpdate) b->m_inUpdateList = false;
-            return b && b->m_noUpdate;
-        });
+    if (prune) m_updateList.Compact([](Behaviour* b) { return b->m_noUpdate; });
 }
 
 void Engine::RunFixedUpdates() {
     size_t n = m_fixedList.size();
     bool prune = false;
     for (size_t i = 0; i < n; ++i) {
+        if (!m_fixedList.live(i)) continue;
         Behaviour* b = m_fixedList[i];
-        if (!b || !b->m_started || !b->isActiveAndEnabled()) continue;
         b->FixedUpdate();
         if (b->m_noFixedUpdate) prune = true;
     }
-    if (prune)
-        std::erase_if(m_fixedList, [](Behaviour* b) {
-            if (b && b->m_noFixedUpdate) b->m_inFixedList = false;
-            return b && b->m_noFixedUpdate;
-        });
+    if (prune) m_fixedList.Compact([](Behaviour* b) { return b->m_noFixedUpdate; });
 }
 
 void Engine::QueueDestroy(GameObject* obj, double when) {
@@ -212,6 +306,7 @@ void Engine::RunDestroys() {
             GameObject* go = c->gameObject();
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 c->m_destroyed = true;
+                LivenessChanged(b);
                 if (b->m_enableSent) {
                     b->m_enableSent = false;
                     b->OnDisable();
@@ -236,27 +331,39 @@ void Engine::RunDestroys() {
 
 void Engine::ForgetBehaviours(std::vector<Behaviour*>& gone) {
     if (gone.empty()) return;
-    std::unordered_set<Behaviour*> set(gone.begin(), gone.end());
-    auto dead = [&](Behaviour* b) { return b && set.count(b); };
-    std::erase_if(m_behaviours, dead);
     // Lists that may be mid-iteration keep their length; holes are skipped and pruned later.
-    for (auto& b : m_pendingStart)
-        if (dead(b)) b = nullptr;
-    for (auto& b : m_updateList)
-        if (dead(b)) b = nullptr;
-    for (auto& b : m_fixedList)
-        if (dead(b)) b = nullptr;
-    if (!m_inTick) {
-        std::erase(m_pendingStart, nullptr);
-        std::erase(m_updateList, nullptr);
-        std::erase(m_fixedList, nullptr);
+    for (Behaviour* b : gone) {
+        if (b->m_forgotten) continue;
+        b->m_forgotten = true;
+        --m_behaviourCount;
+        if (b->m_dormant) {
+            b->m_dormant = false;
+            --m_dormant;
+        }
+        if (const uint32_t i = b->m_pendingSlot; i != Behaviour::kNotListed) {
+            for (auto* list : {&m_starting, &m_pendingStart})
+                if (i < list->size() && (*list)[i] == b) (*list)[i] = nullptr;
+            b->m_pendingSlot = Behaviour::kNotListed;
+        }
+        m_updateList.Remove(b);
+        m_fixedList.Remove(b);
+    }
+    if (!m_inTick && m_batchDepth == 0) {
+        CompactLists();
     } else {
         m_holes = true;
     }
 }
 
+void Engine::CompactLists() {
+    Compact(m_pendingStart, &Behaviour::m_pendingSlot);
+    m_updateList.Compact();
+    m_fixedList.Compact();
+}
+
 double Engine::TimeToNextEvent() const {
-    if (m_hasPendingScene || !m_pendingStart.empty()) return 0;
+    // Behaviours waiting to start are looked at every frame, those not yet active too.
+    if (m_hasPendingScene || !m_pendingStart.empty() || m_dormant > 0) return 0;
     if (m_scheduler.NeedsEveryFrame()) return 0;
     double next = m_scheduler.NextWakeTime();
     for (auto& s : m_systems)
@@ -313,8 +420,14 @@ void Engine::DoLoadScene(const std::string& name) {
 
 void Engine::DestroyAllIn(Scene& scene) {
     auto roots = scene.roots;  // DestroyNow edits the list
+    ++m_batchDepth;            // the lists are pruned once, after the last root
     for (auto* r : roots) r->DestroyNow();
+    --m_batchDepth;
     scene.roots.clear();
+    if (m_holes && !m_inTick) {
+        m_holes = false;
+        CompactLists();
+    }
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj) {

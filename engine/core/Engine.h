@@ -34,6 +34,33 @@ public:
 
 enum class SystemSlot { Tweens, Ui, Count };
 
+// One of the engine's per-frame lists of behaviours, in creation order. Each behaviour knows its
+// slot, so it leaves in constant time (a hole, pruned later: the list may be mid-iteration),
+// and each slot carries whether its behaviour is active and enabled, so a pass skips the idle
+// ones without touching them.
+class BehaviourList {
+public:
+    explicit BehaviourList(uint32_t Behaviour::*slot) : m_slot(slot) {}
+    void Add(Behaviour* b, bool live);
+    void Remove(Behaviour* b);
+    void SetLive(Behaviour* b, bool live);
+    // Drops the holes and the entries `drop` picks, keeping the order.
+    void Compact(bool (*drop)(Behaviour*) = nullptr);
+    size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    Behaviour* operator[](size_t i) const { return m_items[i]; }
+    bool live(size_t i) const { return m_live[i] != 0; }
+    void clear() {
+        m_items.clear();
+        m_live.clear();
+    }
+
+private:
+    uint32_t Behaviour::*m_slot;
+    std::vector<Behaviour*> m_items;
+    std::vector<uint8_t> m_live;
+};
+
 class Engine {
 public:
     struct Options {
@@ -87,7 +114,7 @@ public:
     void BeginDeferAwake() { ++m_deferAwake; }
     void EndDeferAwake();
 
-    size_t BehaviourCount() const { return m_behaviours.size(); }
+    size_t BehaviourCount() const { return m_behaviourCount; }
 
     // The game asks to end the run; the host's loop stops after the frame.
     void RequestQuit() { m_quitRequested = true; }
@@ -97,6 +124,10 @@ private:
     friend class GameObject;
     friend class Behaviour;
     void RegisterBehaviour(Behaviour* b);
+    // A behaviour was woken or enabled: one waiting for its Start goes back in line.
+    void Wakened(Behaviour* b);
+    // Its enabled flag, its object's activity or its destruction changed.
+    void LivenessChanged(Behaviour* b);
     void QueueDestroy(GameObject* obj, double when);
     void QueueDestroy(Component* c, double when);
     void RunStarts();
@@ -106,6 +137,7 @@ private:
     void DoLoadScene(const std::string& name);
     void DestroyAllIn(Scene& scene);
     void ForgetBehaviours(std::vector<Behaviour*>& gone);
+    void CompactLists();
 
     Scheduler m_scheduler;
     InputState m_input;
@@ -116,10 +148,16 @@ private:
     std::string m_pendingScene;
     bool m_hasPendingScene = false;
 
-    std::vector<Behaviour*> m_behaviours;  // every live behaviour, in creation order
+    size_t m_behaviourCount = 0;
+    uint64_t m_startOrder = 0;
+    // Behaviours to start, in creation order; those that cannot start yet (inactive, disabled)
+    // wait outside it, counted, until they are woken.
     std::vector<Behaviour*> m_pendingStart;
-    std::vector<Behaviour*> m_updateList;
-    std::vector<Behaviour*> m_fixedList;
+    size_t m_dormant = 0;
+    bool m_pendingUnsorted = false;
+    std::vector<Behaviour*> m_starting;  // the list RunStarts is going through
+    BehaviourList m_updateList{&Behaviour::m_updateSlot};
+    BehaviourList m_fixedList{&Behaviour::m_fixedSlot};
 
     struct PendingObject {
         Handle<GameObject> obj;
@@ -136,7 +174,8 @@ private:
     int m_deferAwake = 0;
     double m_fixedAccumulator = 0;
     bool m_inTick = false;
-    bool m_holes = false;  // nulls left in the per-frame lists by destruction mid-tick
+    bool m_holes = false;
+    int m_batchDepth = 0;  // nulls left in the per-frame lists by destruction mid-tick
     bool m_tearingDown = false;
     bool m_quitRequested = false;
 };

@@ -13,7 +13,18 @@ namespace {
 uint64_t OwnerKey(const Object* o) {
     return (uint64_t(o->id().generation) << 32) | o->id().index;
 }
+
+Behaviour* AsBehaviour(Component* c) {
+    return c->IsBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+}
 }  // namespace
+
+// Most behaviours never start a routine: they skip the scheduler's search.
+void GameObject::StopRoutinesOf(Engine& e, Behaviour* b) {
+    if (!b->m_ownsRoutines) return;
+    b->m_ownsRoutines = false;
+    e.scheduler().StopOwner(OwnerKey(b));
+}
 
 GameObject::GameObject(std::string n) {
     name = std::move(n);
@@ -50,7 +61,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->m_gameObject = this;
     m_components.push_back(std::move(c));
     Engine& e = Engine::Current();
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) e.RegisterBehaviour(b);
+    if (auto* b = AsBehaviour(raw)) e.RegisterBehaviour(b);
     if (e.m_deferAwake > 0) {
         e.m_wakeQueue.push_back(raw);
     } else {
@@ -59,7 +70,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 }
 
 void GameObject::Wake(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = AsBehaviour(c);
     if (!b || c->m_destroyed || !m_activeInHierarchy) return;
     if (!b->m_awoken) {
         b->m_awoken = true;
@@ -70,6 +81,7 @@ void GameObject::Wake(Component* c) {
         b->m_enableSent = true;
         b->OnEnable();
     }
+    Engine::Current().Wakened(b);
 }
 
 void GameObject::SetActive(bool active) {
@@ -83,6 +95,11 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && m_activeSelf;
     bool changed = now != m_activeInHierarchy;
     m_activeInHierarchy = now;
+    if (changed) {
+        Engine& e = Engine::Current();
+        for (auto& c : m_components)
+            if (auto* b = AsBehaviour(c.get())) e.LivenessChanged(b);
+    }
     if (changed && !now) DeliverActivation(false);  // parents are told before their children
     if (changed && now) DeliverActivation(true);
     // Copy: a callback may re-parent children.
@@ -94,7 +111,7 @@ void GameObject::DeliverActivation(bool nowActive) {
     Engine& e = Engine::Current();
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i].get();
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = AsBehaviour(c);
         if (!b || c->m_destroyed) continue;
         if (nowActive) {
             if (e.m_deferAwake > 0 && !b->m_awoken) continue;  // the wake queue will handle it
@@ -105,7 +122,7 @@ void GameObject::DeliverActivation(bool nowActive) {
                 b->OnDisable();
             }
             // Routines end when their object goes inactive.
-            e.scheduler().StopOwner(OwnerKey(b));
+            StopRoutinesOf(e, b);
         }
     }
 }
@@ -141,16 +158,17 @@ void GameObject::DestroyNow() {
     for (auto* g : subtree) {
         g->m_destroying = true;
         for (auto& c : g->m_components) {
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = AsBehaviour(c.get());
             if (!b || c->m_destroyed) continue;
             c->m_destroyed = true;
+            e.LivenessChanged(b);
             if (b->m_enableSent) {
                 b->m_enableSent = false;
                 b->OnDisable();
             }
-            e.scheduler().StopOwner(OwnerKey(b));
+            StopRoutinesOf(e, b);
             if (b->m_awoken) b->OnDestroy();
-            e.scheduler().StopOwner(OwnerKey(b));  // OnDestroy may not start routines that outlive it
+            StopRoutinesOf(e, b);  // OnDestroy may not start routines that outlive it
         }
     }
     if (Transform* p = m_transform->parent()) {
@@ -161,7 +179,7 @@ void GameObject::DestroyNow() {
     std::vector<Behaviour*> gone;
     for (auto* g : subtree)
         for (auto& c : g->m_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) gone.push_back(b);
+            if (auto* b = AsBehaviour(c.get())) gone.push_back(b);
     // Out of the engine's lists before the memory goes, so no address can be reused meanwhile.
     e.ForgetBehaviours(gone);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
@@ -215,7 +233,7 @@ GameObject* GameObject::Instantiate(GameObject* original, Transform* parent) {
         g->transform()->localScale = src->transform()->localScale;
         g->transform()->localRotation = src->transform()->localRotation;
         for (auto& c : src->m_components) {
-            if (dynamic_cast<Transform*>(c.get()) || c->m_destroyed) continue;
+            if (ComponentCast<Transform>(c.get()) || c->m_destroyed) continue;
             if (auto dup = c->Clone()) g->Attach(std::move(dup));
         }
         for (auto* child : src->transform()->children()) self(self, child->gameObject(), g->transform());

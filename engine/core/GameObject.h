@@ -13,6 +13,7 @@
 namespace engine {
 
 class Scene;
+class Engine;
 
 class GameObject final : public Object {
 public:
@@ -56,7 +57,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsBeingDestroyed()) return t;
         return nullptr;
     }
     template <class T>
@@ -71,7 +72,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsBeingDestroyed()) out.push_back(t);
         for (auto* child : m_transform->children())
             child->gameObject()->GetComponentsInChildren(out, includeInactive);
     }
@@ -86,6 +87,7 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void DeliverActivation(bool nowActive);
     void DestroyNow();
+    static void StopRoutinesOf(Engine& e, Behaviour* b);
 
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;

@@ -85,6 +85,9 @@ struct Screen {
     static inline int height = 1280;
     static inline Rect safeArea{0, 0, 720, 1280};
     static inline float dpi = 96;
+    // False when nothing draws the frames (a headless run): motions that only pose pictures
+    // may skip the posing, never their timing or their callbacks.
+    static inline bool drawn = true;
 };
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Debug.h"
@@ -20,17 +22,23 @@ namespace engine {
 namespace {
 constexpr float kMaxFrameSeconds = 0.1f;  // after a stall, time resumes rather than jumping ahead
 constexpr float kStep = 1.f / 60.f;
+constexpr double kMaxIdleSeconds = 0.25;  // at rest, the longest sleep between two frames
 }  // namespace
 
 DesktopHost::DesktopHost(HostOptions options) : m_options(std::move(options)) {}
 
 DesktopHost::~DesktopHost() {
     m_drawer.reset();  // textures go before their renderer
+    const bool leaveAudio = m_audioOpen && m_options.programExit;
+    if (leaveAudio) LeaveMixerAudioOpen(m_audio);
     if (m_audioOpen) Audio::SetOutput(nullptr);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
     IMG_Quit();
-    SDL_Quit();
+    if (leaveAudio)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    else
+        SDL_Quit();
 }
 
 bool DesktopHost::Open() {
@@ -111,6 +119,7 @@ bool DesktopHost::Open() {
 
     if (m_options.audio) {
         if (auto out = OpenMixerAudio()) {
+            m_audio = out.get();
             Audio::SetOutput(std::move(out));
             m_audioOpen = true;
         }
@@ -171,6 +180,11 @@ void DesktopHost::PollEvents(Engine& engine) {
                 m_drawer->OnRenderReset(true);
                 break;
             case SDL_WINDOWEVENT:
+                // The window's pixels may be gone: the next frame is drawn even if unchanged.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    m_drawer->ForgetShown();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateScreen();
@@ -297,11 +311,25 @@ void DesktopHost::PollEvents(Engine& engine) {
     }
 }
 
+double DesktopHost::FramePeriod() const {
+    SDL_DisplayMode mode{};
+    int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(0, display), &mode) == 0 && mode.refresh_rate >= 30 &&
+        mode.refresh_rate <= 360)
+        return 1.0 / mode.refresh_rate;
+    return kStep;
+}
+
 int DesktopHost::Run(Engine& engine) {
     if (!m_renderer) return 1;
     const double freq = double(SDL_GetPerformanceFrequency());
     auto seconds = [&](Uint64 a, Uint64 b) { return double(b - a) / freq; };
+    // Paced by our own clock, whatever the driver says about vsync: the software renderer
+    // claims it and returns at once.
+    const double period = FramePeriod();
     Uint64 last = SDL_GetPerformanceCounter();
+    Uint64 deadline = last;
+    double longestWait = kMaxFrameSeconds;
     int exitCode = 0;
     bool first = true;
     for (int64_t frame = 0; !m_quit; ++frame) {
@@ -313,18 +341,23 @@ int DesktopHost::Run(Engine& engine) {
         const bool wantText = ui::WantsTextInput();
         if (wantText != bool(SDL_IsTextInputActive())) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
         float dt =
-            m_options.fixedStep || first ? kStep : std::min(kMaxFrameSeconds, float(seconds(last, start)));
+            m_options.fixedStep || first ? kStep : std::min(float(longestWait), float(seconds(last, start)));
         first = false;
         last = start;
         engine.Tick(dt);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
-        m_drawer->Draw(engine, w, h);
-        SDL_RenderFlush(m_renderer);  // batched commands run here, so they count as drawing
+        const bool lastFrame = m_options.frames >= 0 && frame + 1 >= m_options.frames;
+        const bool picture = (lastFrame && !m_options.screenshotPath.empty()) || m_screenshotRequested;
+        // A frame that would show what is on screen already is not drawn again.
+        const bool changed = m_drawer->Prepare(engine, w, h) || picture;
+        if (changed) {
+            m_drawer->Render();
+            SDL_RenderFlush(m_renderer);  // batched commands run here, so they count as drawing
+        }
         Uint64 drawn = SDL_GetPerformanceCounter();
         m_stats.Add(seconds(start, drawn) * 1000.0);
 
-        const bool lastFrame = m_options.frames >= 0 && frame + 1 >= m_options.frames;
         if (lastFrame && !m_options.screenshotPath.empty() &&
             !SaveScreenshot(m_renderer, m_options.screenshotPath))
             exitCode = 1;
@@ -333,16 +366,39 @@ int DesktopHost::Run(Engine& engine) {
             SaveScreenshot(m_renderer, NextScreenshotPath(
                                            m_options.screenshotDir.empty() ? "." : m_options.screenshotDir));
         }
-        SDL_RenderPresent(m_renderer);
-        // Without vsync (the software renderer) hold the loop near 60 frames a second.
-        if (!m_vsync && !m_options.fixedStep) {
-            double spent = seconds(start, SDL_GetPerformanceCounter());
-            if (spent < kStep) SDL_Delay(Uint32((kStep - spent) * 1000.0));
+        if (changed) SDL_RenderPresent(m_renderer);
+        if (m_options.fixedStep) continue;  // counted runs go as fast as they can
+        // The next frame is due one period after this one was. At rest with nothing scheduled
+        // before a later time, the wait stretches to it; input ends any wait at once.
+        double wait = period;
+        if (!changed) {
+            double next = engine.TimeToNextEvent();
+            if (next > period) wait = std::min(next, kMaxIdleSeconds);
         }
+        longestWait = std::max<double>(kMaxFrameSeconds, wait + period);
+        deadline += Uint64(wait * freq);
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now > deadline + Uint64(period * freq)) deadline = now;  // fell behind: no catching up
+        WaitUntil(deadline, freq);
     }
     ReportPlacement();
     if (m_options.frameStats) std::printf("%s\n", m_stats.Report().c_str());
     return exitCode;
+}
+
+void DesktopHost::WaitUntil(Uint64 deadline, double freq) {
+    for (;;) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now >= deadline) return;
+        double left = double(deadline - now) / freq;
+        if (left >= 0.001) {
+            // Wakes early for an event: it is handled at once, in a frame of its own.
+            if (SDL_WaitEventTimeout(nullptr, int(left * 1000.0)) == 1) return;
+        } else {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
+            return;
+        }
+    }
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ namespace engine {
 
 class Engine;
 class SceneDrawer;
+class AudioOutput;
 
 // Where the window stands, as the player left it.
 struct WindowPlacement {
@@ -40,6 +41,9 @@ struct HostOptions {
     bool fixedStep = false;      // 1/60 s per frame whatever the clock says: same frames, same picture
     bool frameStats = false;     // print frame CPU times on exit
     bool audio = true;
+    // The host goes as the program ends: sound and the display are left to the process's exit
+    // rather than waited for.
+    bool programExit = false;
     int safeAreaTopInset = 0;  // pixels at the top outside the safe area (a simulated notch)
 };
 
@@ -64,6 +68,9 @@ private:
     void UpdateScreen();
     void ToggleFullscreen();
     void ReportPlacement();
+    double FramePeriod() const;
+    // Sleeps until the performance counter reaches `deadline`, or an event arrives.
+    void WaitUntil(uint64_t deadline, double freq);
 
     HostOptions m_options;
     SDL_Window* m_window = nullptr;
@@ -73,6 +80,7 @@ private:
     bool m_quit = false;
     bool m_vsync = false;
     bool m_audioOpen = false;
+    AudioOutput* m_audio = nullptr;  // owned by Audio while m_audioOpen
     bool m_screenshotRequested = false;
     int64_t m_finger = -1;  // the touch that drives the pointer; others are ignored
     bool m_mouseDown = false;

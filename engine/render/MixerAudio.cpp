@@ -21,10 +21,18 @@ public:
         if (m_music) Mix_FreeMusic(m_music);
         for (auto& [file, chunk] : m_chunks)
             if (chunk) Mix_FreeChunk(chunk);
+        if (m_leaveOpen) {
+            // Closing joins SDL's sound thread, which first drains the device: 50-150 ms at
+            // every exit. Paused and silent, the device goes with the process instead.
+            SDL_PauseAudio(1);
+            return;
+        }
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+
+    bool m_leaveOpen = false;
 
     void PlayClip(const std::string& file, float volume) override {
         Mix_Chunk* chunk = Chunk(file);
@@ -66,6 +74,10 @@ private:
 };
 
 }  // namespace
+
+void LeaveMixerAudioOpen(AudioOutput* output) {
+    if (auto* mixer = dynamic_cast<MixerAudio*>(output)) mixer->m_leaveOpen = true;
+}
 
 std::unique_ptr<AudioOutput> OpenMixerAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

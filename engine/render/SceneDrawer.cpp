@@ -61,6 +61,7 @@ void SceneDrawer::OnRenderReset(bool textures) {
     if (m_kept) SDL_DestroyTexture(m_kept);
     m_kept = nullptr;
     m_planner.Invalidate();
+    m_shownValid = false;
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
     m_assembled.clear();
@@ -85,6 +86,12 @@ void SceneDrawer::SetClip(const PixelRect* clip) {
 }
 
 void SceneDrawer::Draw(Engine& engine, int width, int height) {
+    Prepare(engine, width, height);
+    Render();
+}
+
+bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
+    m_width = width, m_height = height;
     m_stats = {};
     ++m_frame;
     m_textures.BeginFrame();
@@ -93,7 +100,7 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
     m_records.clear();
     m_recordClips.clear();
     m_vertices.clear();
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0) return false;
 
     Hash base;
     base.Add(width), base.Add(height);
@@ -118,9 +125,22 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
     m_baseSignature = base.h;
     AddUi(width, height);
 
+    Hash frame;
+    frame.Add(m_baseSignature);
     m_keptDraws.resize(m_records.size());
-    for (size_t i = 0; i < m_records.size(); ++i)
+    for (size_t i = 0; i < m_records.size(); ++i) {
         m_keptDraws[i] = {m_records[i].signature, m_records[i].bounds, m_records[i].area};
+        frame.Add(m_records[i].signature);
+    }
+    m_frameSignature = frame.h;
+    return !m_shownValid || m_frameSignature != m_shownSignature;
+}
+
+void SceneDrawer::Render() {
+    const int width = m_width, height = m_height;
+    if (width <= 0 || height <= 0) return;
+    m_shownValid = true;
+    m_shownSignature = m_frameSignature;
     KeptLayerPlanner::Plan plan =
         m_planner.Next(m_baseSignature, m_keptDraws, float(width) * float(height), m_keptOn);
     if (plan.rebuild) {
@@ -276,23 +296,42 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
     // The sprite's own tint is baked into its texture; the renderer's colour (fades, flashes)
     // is applied as colour modulation.
     const TextureCache::Texture& tex = m_textures.Get(sprite.path, q.w, q.h, sprite.tint);
-    if (!tex.texture) return;
+    if (!tex.texture && !tex.flat) return;
 
     DrawRecord r;
-    r.texture = tex.texture;
-    r.textureId = tex.id;
-    r.r = Channel(c.r), r.g = Channel(c.g), r.b = Channel(c.b), r.a = alpha;
-    r.blend = tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    r.dst = {q.x, q.y, q.w, q.h};
+    if (tex.flat) {
+        // A one-colour picture: a filled rectangle, clipped like any sprite; turned, the solid
+        // white picture in its colour.
+        auto channel = [&](int shift, float k) {
+            return Uint8(std::lround(float((tex.flatColor >> shift) & 0xff) * std::clamp(k, 0.f, 1.f)));
+        };
+        r.r = channel(24, c.r), r.g = channel(16, c.g), r.b = channel(8, c.b), r.a = channel(0, c.a);
+        if (r.a == 0) return;
+        r.blend = r.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        r.textureId = tex.id;
+        r.dst = {q.x, q.y, q.w, q.h};
+        if (DrawnAngle(q.angle) == 0) {
+            r.kind = DrawRecord::Kind::Fill;
+        } else {
+            r.texture = WhiteTexture();
+            r.textureId = 1ull << 62;
+        }
+    } else {
+        r.texture = tex.texture;
+        r.textureId = tex.id;
+        r.r = Channel(c.r), r.g = Channel(c.g), r.b = Channel(c.b), r.a = alpha;
+        r.blend = tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        r.dst = {q.x, q.y, q.w, q.h};
+    }
     r.pivot = {q.pivotX, q.pivotY};
-    if (std::fabs(q.w - float(tex.w)) <= 1.f && std::fabs(q.h - float(tex.h)) <= 1.f) {
+    if (!tex.flat && std::fabs(q.w - float(tex.w)) <= 1.f && std::fabs(q.h - float(tex.h)) <= 1.f) {
         // Within a pixel of the texture's own size: draw it unscaled on whole pixels.
         float sx = float(tex.w) / q.w, sy = float(tex.h) / q.h;
         r.pivot = {q.pivotX * sx, q.pivotY * sy};
         r.dst = {std::round(q.x + q.pivotX - r.pivot.x), std::round(q.y + q.pivotY - r.pivot.y), float(tex.w),
                  float(tex.h)};
     }
-    r.angle = q.angle;
+    r.angle = DrawnAngle(q.angle);
     r.flip = SDL_RendererFlip((q.flipH ? SDL_FLIP_HORIZONTAL : 0) | (q.flipV ? SDL_FLIP_VERTICAL : 0));
     r.clipBegin = uint32_t(m_recordClips.size());
     r.clipCount = uint32_t(m_clips.size());

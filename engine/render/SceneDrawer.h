@@ -39,6 +39,13 @@ public:
 
     // Draws into the renderer's whole output (`width` x `height` pixels). Does not present.
     void Draw(Engine& engine, int width, int height);
+    // Draw in two halves: Prepare works out the frame's records and tells whether they differ
+    // from the last frame rendered; Render draws them. A host skips Render (and its present)
+    // while nothing on screen changes.
+    bool Prepare(Engine& engine, int width, int height);
+    void Render();
+    // The output lost what was shown (exposed, reset): the next Prepare reports a change.
+    void ForgetShown() { m_shownValid = false; }
 
     // The renderer lost its render targets (or, with `textures`, every texture).
     void OnRenderReset(bool textures);
@@ -136,6 +143,10 @@ private:
     PixelRect m_viewport;
     SDL_Color m_background{0, 0, 0, 255};
     uint64_t m_baseSignature = 0;
+    int m_width = 0, m_height = 0;
+    uint64_t m_frameSignature = 0;  // of the prepared frame
+    uint64_t m_shownSignature = 0;  // of the last frame rendered
+    bool m_shownValid = false;
 
     // The kept texture.
     bool m_keptOn = true;

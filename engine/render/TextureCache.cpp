@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Input.h"
 
 namespace engine {
 namespace {
@@ -238,10 +239,51 @@ TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& pat
     return &pic.made.back();
 }
 
+void TextureCache::LookFlat(Picture& pic) {
+    pic.flat = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(pic.data.data(), int(pic.data.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, 16, 16) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) return;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return;
+    bool same = true;
+    uint32_t first = 0;
+    std::memcpy(&first, rgba->pixels, 4);
+    for (int y = 0; y < rgba->h && same; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch);
+        for (int x = 0; x < rgba->w && same; ++x) same = std::memcmp(row + 4 * x, &first, 4) == 0;
+    }
+    if (same) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&first);
+        pic.flat = 1;
+        pic.flatColor = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+    SDL_FreeSurface(rgba);
+}
+
 const TextureCache::Texture& TextureCache::Get(const std::string& path, float w, float h, const Color& tint) {
     Picture& pic = Load(path);
     if (pic.missing) return Placeholder();
     const uint32_t packed = PackColor(tint);
+    if (pic.vector && pic.flat < 0) LookFlat(pic);
+    if (pic.flat == 1) {
+        for (auto& [t, tex] : pic.flatTints)
+            if (t == packed) return tex;
+        Texture tex;
+        tex.flat = true;
+        uint32_t c = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            uint32_t a = (pic.flatColor >> shift) & 0xff, b = (packed >> shift) & 0xff;
+            c |= ((a * b + 127) / 255) << shift;
+        }
+        tex.flatColor = c;
+        tex.opaque = (c & 0xff) == 0xff;
+        tex.id = m_nextId++;
+        pic.flatTints.emplace_back(packed, tex);
+        return pic.flatTints.back().second;
+    }
     Made* use = nullptr;
     if (!pic.vector) {
         for (auto& m : pic.made)
@@ -252,6 +294,14 @@ const TextureCache::Texture& TextureCache::Get(const std::string& path, float w,
         return use->tex;
     }
     float need = std::max(w, h);
+    // Nothing is made sharper than the output can show: a picture stretched past the window's
+    // size (a full-screen shade, a zoom) is made at the window's size and drawn scaled.
+    const float cap = float(std::max(Screen::width, Screen::height));
+    if (cap >= 64 && need > cap) {
+        w *= cap / need;
+        h *= cap / need;
+        need = cap;
+    }
     int steady = pic.demand.Note(WantedSize(need), m_frame);
     std::vector<int> have;
     for (auto& m : pic.made)

@@ -22,6 +22,10 @@ public:
         int w = 0, h = 0;
         bool opaque = false;  // every pixel fully opaque: may be drawn without blending
         uint64_t id = 0;      // unique per texture ever made, so a reused address never looks the same
+        // A picture of one colour all over (a shade, a panel): no texture, drawn as a filled
+        // rectangle of `flatColor` (RGBA, tint applied), at any size and for free.
+        bool flat = false;
+        uint32_t flatColor = 0;
     };
 
     TextureCache(SDL_Renderer* renderer, std::string contentDir);
@@ -61,9 +65,13 @@ private:
         std::string file;  // full path of a bitmap, read again for each new tint
         std::vector<Made> made;
         SizeDemand demand;
+        int flat = -1;  // one colour all over: 1, not: 0, not looked at yet: -1
+        uint32_t flatColor = 0;
+        std::vector<std::pair<uint32_t, Texture>> flatTints;  // per tint
     };
 
     Picture& Load(const std::string& path);
+    void LookFlat(Picture& pic);
     Made* Rasterise(Picture& pic, const std::string& path, int longer, float w, float h, uint32_t tint);
     Texture MakeTexture(SDL_Surface* surface, uint32_t tint);
     const Texture& Placeholder();

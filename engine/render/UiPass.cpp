@@ -46,6 +46,7 @@ void SceneDrawer::AddUi(int width, int height) {
 SceneDrawer::DrawRecord& SceneDrawer::Push(DrawRecord::Kind kind, const SDL_FRect& dst, float angle,
                                            const SDL_FPoint& pivotAt, const PixelRect* clip) {
     DrawRecord& r = m_records.emplace_back();
+    angle = DrawnAngle(angle);
     r.kind = kind;
     r.dst = dst;
     r.angle = angle;
@@ -119,7 +120,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     Color c = item.color;
     if (solid && sprite)
         c = {c.r * sprite->tint.r, c.g * sprite->tint.g, c.b * sprite->tint.b, c.a * sprite->tint.a};
-    const Uint8 alpha = Channel(c.a);
+    Uint8 alpha = Channel(c.a);
     if (alpha == 0) return;
     const float angle = -item.rotation;
     const SDL_RendererFlip flip =
@@ -184,6 +185,16 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         texW = float(tex.w), texH = float(tex.h);
         opaque = tex.opaque;
         mod = item.color;
+        if (tex.flat) {
+            // One colour all over: drawn as the solid white picture in that colour.
+            texture = WhiteTexture();
+            texW = texH = 4;
+            auto channel = [&](int shift) { return float((tex.flatColor >> shift) & 0xff) / 255.f; };
+            mod = {mod.r * channel(24), mod.g * channel(16), mod.b * channel(8), mod.a * channel(0)};
+            alpha = Channel(mod.a);
+            opaque = true;
+            if (alpha == 0) return;
+        }
     }
     if (!texture) return;
     auto finish = [&](DrawRecord& r) {

@@ -89,4 +89,10 @@ std::vector<FanPoint> RadialFan(Rect dst, float amount, int origin, bool clockwi
     return out;
 }
 
+float DrawnAngle(float degrees) {
+    float turn = std::fmod(degrees, 360.f);
+    if (std::fabs(turn) < 1e-3f || std::fabs(std::fabs(turn) - 360.f) < 1e-3f) return 0;
+    return degrees;
+}
+
 }  // namespace engine

@@ -9,6 +9,11 @@
 
 namespace engine {
 
+// A turn in degrees as drawn: within a thousandth of a degree of upright (float noise from
+// the transforms, whole turns) it is none, so the copy takes the plain path; a rotated copy
+// on the software renderer makes a turned picture of the whole texture every frame.
+float DrawnAngle(float degrees);
+
 // A source rectangle in texture pixels and where it lands.
 struct PiecePlacement {
     Rect src;

@@ -21,7 +21,7 @@ public:
     ITEM_TYPE type = ITEM_TYPE::NONE;
     ITEM_TYPE next = ITEM_TYPE::NONE;
     BREAKER_EFFECT effect = BREAKER_EFFECT::NORMAL;
-    bool drag = false;
+    bool drag = false;  // set through SetDrag: a piece is updated only while dragged
     bool nextSound = true;
     bool destroying = false;
     bool dropping = false;
@@ -45,6 +45,11 @@ public:
     bool Matchable() const { return ItemKind::Matchable(type); }
     bool Destroyable() const { return ItemKind::Destroyable(type); }
     bool Movable() const;
+    void SetDrag(bool on) {
+        drag = on;
+        SetUpdating(on);
+    }
+    Item() { SetUpdating(false); }
     static bool IsColumnBreaker(ITEM_TYPE t) { return ItemKind::IsColumnBreaker(t); }
     static bool IsRowBreaker(ITEM_TYPE t) { return ItemKind::IsRowBreaker(t); }
     static bool IsBombBreaker(ITEM_TYPE t) { return ItemKind::IsBombBreaker(t); }

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Physics2D.h"
 #include "engine/core/Templates.h"
 #include "engine/time/Time.h"
@@ -218,9 +219,10 @@ protected:
                     sr->maskInteraction =
                         masked ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::None;
         }
-        Pose(0);
+        if (Screen::drawn) Pose(0);
         Handle<EffectMotion> self(this);
         m_motion = Tween::Value(gameObject(), 0.f, 1.f, std::max(length, 0.01f), [self](float t) {
+            if (!Screen::drawn) return;
             if (auto* m = self.get()) m->Pose(t);
         });
     }

@@ -111,7 +111,7 @@ void Board::PointerCheck() {
         m_pressedItem = it;
         cursorRow = cursorColumn = -1;  // the mouse took over from the keys
         if (it && it->Movable()) {
-            it->drag = true;
+            it->SetDrag(true);
             it->mousePostion = it->GetMousePosition();
             it->deltaPosition = Vector3::zero();
             movingGingerbread = generatingGingerbread = skipGenerateGingerbread = false;
@@ -125,7 +125,7 @@ void Board::PointerCheck() {
             it && it == m_pressedItem.get() && it->drag && it->swapDirection == Vector3::zero();
         m_pressedItem.reset();
         if (it) {
-            it->drag = false;
+            it->SetDrag(false);
             it->swapDirection = Vector3::zero();
         }
         // A click picks a piece up; the next click swaps it with a neighbour, and a click on
@@ -349,7 +349,7 @@ void Item::SwapItemBack() {
 }
 
 void Item::Reset() {
-    drag = false;
+    SetDrag(false);
     swapDirection = Vector3::zero();
     neighborNode = nullptr;
     swapItem.reset();

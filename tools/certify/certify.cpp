@@ -32,6 +32,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/hud/PlayScene.h"
 #include "game/play/Board.h"
@@ -144,6 +145,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Screen::drawn = false;  // nothing draws: effects keep their timing, skip their poses
     Options o;
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];

@@ -15,6 +15,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
@@ -52,6 +53,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Screen::drawn = false;  // nothing draws: effects keep their timing, skip their poses
     long level = 1, seeds = 20, first = 1;
     std::string content = SWEETFALL_CONTENT_DIR;
     bool tutorial = true;

@@ -41,6 +41,18 @@ TEST(UiShapes, FillsCropThePictureFromTheirOrigin) {
     ExpectRect(over.dst, dst, "over 1");
 }
 
+// Float noise from the transforms and whole turns draw upright (the plain, fast copy); any
+// turn that shows is kept as it is.
+TEST(UiShapes, TurnsThatDoNotShowAreDrawnUpright) {
+    const struct {
+        float degrees, drawn;
+    } cases[] = {
+        {0.f, 0.f},       {-0.f, 0.f},    {-1e-6f, 0.f},  {2e-4f, 0.f},   {360.f, 0.f},     {-360.f, 0.f},
+        {720.0002f, 0.f}, {0.01f, 0.01f}, {-90.f, -90.f}, {180.f, 180.f}, {359.5f, 359.5f},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DrawnAngle(c.degrees), c.drawn) << c.degrees;
+}
+
 TEST(UiShapes, NineSliceKeepsCornersAndShrinksEdgesThatDoNotFit) {
     // A 100 x 100 picture cut 20% in from each side, drawn 300 x 100 with 30-pixel edges.
     auto pieces = NineSlice({0, 0, 300, 100}, 100, 100, {0.2f, 0.2f, 0.2f, 0.2f}, {30, 30, 30, 30});

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Input.h"
 #include "game/playdev/HeadlessRun.h"
 #include "tests/game/play/BoardFixture.h"
 
@@ -182,6 +183,27 @@ TEST_P(ShippedLevel, TwentySeedsPlayOutToTheirEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& p) { return "Level" + std::to_string(p.param); });
+
+// A headless run leaves the effects unposed (nobody sees them): every game still ends exactly
+// as one that is drawn.
+TEST(UnseenEffects, LeaveEveryGameAsItIsWhenDrawn) {
+    struct Case {
+        int level;
+        uint64_t seed;
+    };
+    for (Case c : {Case{2, 1}, Case{2, 3}, Case{12, 2}, Case{66, 1}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
+        std::string lines[2];
+        for (bool drawn : {true, false}) {
+            engine::Screen::drawn = drawn;
+            testing_support::Harness h(testing_support::Harness::Options{.seed = c.seed, .quietLog = true});
+            engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
+            lines[drawn] = HeadlessRun::Autoplay(h.engine(), c.level, c.seed, -1).line;
+        }
+        engine::Screen::drawn = true;
+        EXPECT_EQ(lines[0], lines[1]);
+    }
+}
 // --- the rules without a play screen (headless rule runs, tools): the board plays on -----------
 
 TEST_F(BoardTest, WithoutAViewASwapScoresAndSpendsItsMove) {
