@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the server tests against PostgreSQL: starts a throw-away cluster on a free loopback port
-# in a temporary directory, runs the suite with SWEETFALL_TEST_PG pointing at it, and removes
-# the cluster again, whatever the outcome.
+# in a temporary directory, runs the server suite and the game's end-to-end online tests with
+# SWEETFALL_TEST_PG pointing at it (each on an emptied schema), and removes the cluster again,
+# whatever the outcome.
 #   scripts/test-pg.sh [BUILD_DIR]     (default build/asan; the tests must be built there)
 #   scripts/test-pg.sh --run CMD ...   run CMD instead, e.g. build/release/bench/server_bench
 # As root the cluster runs as the user "nobody" (PostgreSQL refuses to run as root).
@@ -59,6 +60,17 @@ url="postgresql://$pg_user@127.0.0.1:$port/postgres"
 echo "test-pg: PostgreSQL on 127.0.0.1:$port"
 if [ ${#run[@]} -gt 0 ]; then
   SWEETFALL_TEST_PG="$url" "${run[@]}"
-else
-  SWEETFALL_TEST_PG="$url" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}" "$TEST_BIN"
+  exit
+fi
+export SWEETFALL_TEST_PG="$url" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+empty_schema() {
+  "$PG_BIN/psql" -q -X -v ON_ERROR_STOP=1 "$url" -c "DROP SCHEMA IF EXISTS public CASCADE; CREATE SCHEMA public" \
+    >/dev/null
+}
+empty_schema
+"$TEST_BIN"
+E2E_BIN="$BUILD_DIR/tests/game/online/test_online"
+if [ -x "$E2E_BIN" ]; then
+  empty_schema
+  "$E2E_BIN" --gtest_filter='OnlineEndToEnd.*'
 fi

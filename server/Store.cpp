@@ -149,6 +149,14 @@ void Store::PushResult(int32_t id, int32_t level, int32_t score, int32_t star, i
     const int64_t now = m_now();
     const std::string day = PeriodKey(Span::Day), week = PeriodKey(Span::Week),
                       all = PeriodKey(Span::AllTime);
+    {
+        std::unique_lock lock(m_pruneMutex);
+        if (m_prunedOn != day) {
+            m_prunedOn = day;
+            lock.unlock();
+            PruneRankings();
+        }
+    }
     static const std::string kPeriodUpsert =
         "INSERT INTO period_stats (period, player_id, level, star, coin) VALUES ($1, $2, $3, $4, $5) "
         "ON CONFLICT (period, player_id) DO UPDATE SET " +

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -91,7 +92,7 @@ public:
 
     void AddAnalytics(const std::vector<std::string>& lines);
 
-    // Forgets day and week figures of periods that are over.
+    // Forgets day and week figures of periods that are over; also done by the first push of a day.
     void PruneRankings();
     int64_t CountResults();
 
@@ -101,6 +102,8 @@ private:
 
     Database& m_db;
     std::function<int64_t()> m_now;
+    std::mutex m_pruneMutex;
+    std::string m_prunedOn;  // the day key of the last pruning
 };
 
 }  // namespace server

@@ -92,6 +92,17 @@ TEST_F(StorePeriods, DaysEndAtMidnightUtcAndWeeksOnMonday) {
     m_store->PruneRankings();  // keeps the running periods
     EXPECT_EQ(TopLevel(Span::Week), Ids{monday});
     EXPECT_EQ(TopLevel(Span::AllTime), (Ids{sunday, monday}));
+
+    m_now = Utc(2027, 1, 4, 9, 0, 0);  // the next Monday; its first push prunes the past days
+    m_store->PushResult(sunday, 2, 100, 4, 10, 9);
+    EXPECT_EQ(TopLevel(Span::Day), Ids{sunday});
+    EXPECT_EQ(TopLevel(Span::Week), Ids{sunday});
+    EXPECT_EQ(TopLevel(Span::AllTime), (Ids{sunday, monday}));
+    int64_t kept = -1;
+    m_db->Transact(server::Access::Read, [&](server::Session& s) {
+        kept = s.Exec("SELECT COUNT(*) FROM period_stats WHERE period <> 'all'").at(0).Int(0);
+    });
+    EXPECT_EQ(kept, 2);  // this day and this week of the one player who pushed
 }
 
 TEST_F(StorePeriods, ADayKeepsEachPlayersBestFiguresOfThatDay) {
