@@ -58,8 +58,8 @@ protected:
     }
 
     PlayerKeys Leave() {
-        PlayerKeys keys{StoreKeys::FIRST_TIME_OPEN_APP_GAME_SERVER.Get(), StoreKeys::JSON_PLAYER_INFOR_ME.Get(),
-                        StoreKeys::COUNTRY_CODE.Get()};
+        PlayerKeys keys{StoreKeys::FIRST_TIME_OPEN_APP_GAME_SERVER.Get(),
+                        StoreKeys::JSON_PLAYER_INFOR_ME.Get(), StoreKeys::COUNTRY_CODE.Get()};
         engine::GameObject::DestroyImmediate(ServerGameController::Instance->gameObject());
         h.StepFrames(1);
         engine::PlayerPrefs::DeleteAll();
@@ -80,12 +80,13 @@ protected:
 TEST_F(OnlineEndToEnd, TwoPlayersRegisterPlayBecomeFriendsAndRank) {
     // Player A: first start registers, loads the lists and sends the detected country.
     StartOnline();
-    ASSERT_TRUE(RunUntil([&] { return client().pMe->iIndex_Id > 0 && server().bIsServerGameUserDone; }, 2000));
+    ASSERT_TRUE(
+        RunUntil([&] { return client().pMe->iIndex_Id > 0 && server().bIsServerGameUserDone; }, 2000));
     const int32_t idA = client().pMe->iIndex_Id;
     EXPECT_TRUE(PlayerRecords::IsPlayerSecret(client().pMe->strPlayerSecret));
     EXPECT_EQ(StoreKeys::FIRST_TIME_OPEN_APP_GAME_SERVER.Get(), "not_first_time");
-    ASSERT_TRUE(RunUntil([&] { return !StoreKeys::COUNTRY_CODE.Get().empty() && !server().isUpdateUserInfor(); },
-                         2000));
+    ASSERT_TRUE(RunUntil(
+        [&] { return !StoreKeys::COUNTRY_CODE.Get().empty() && !server().isUpdateUserInfor(); }, 2000));
     EXPECT_EQ(StoreKeys::COUNTRY_CODE.Get().size(), 2u);
 
     // A wins a level: the new best goes to the server and shows in the rankings.
@@ -107,11 +108,13 @@ TEST_F(OnlineEndToEnd, TwoPlayersRegisterPlayBecomeFriendsAndRank) {
 
     // Player B registers on the same machine and asks A to be friends.
     StartOnline();
-    ASSERT_TRUE(RunUntil([&] { return client().pMe->iIndex_Id > 0 && server().bIsServerGameUserDone; }, 2000));
+    ASSERT_TRUE(
+        RunUntil([&] { return client().pMe->iIndex_Id > 0 && server().bIsServerGameUserDone; }, 2000));
     const int32_t idB = client().pMe->iIndex_Id;
     EXPECT_NE(idB, idA);
     engine::GameObject* profile = engine::GameObject::Create("MyInfor(Clone)");
-    auto* line = engine::GameObject::Create("TxtResult", profile->transform())->AddComponent<engine::ui::Text>();
+    auto* line =
+        engine::GameObject::Create("TxtResult", profile->transform())->AddComponent<engine::ui::Text>();
     server().SVF_SendRequestFriendByID(idA);
     ASSERT_TRUE(RunUntil([&] { return !line->text.empty(); }, 2000));
     EXPECT_EQ(line->text.rfind("A request sent to ", 0), 0u) << line->text;
