@@ -16,6 +16,7 @@
 #include "game/feedback/TheButtonManager.h"
 #include "game/hud/UIKit.h"
 #include "game/online/ControllerServer.h"
+#include "game/play/Configure.h"
 
 using namespace engine;
 using namespace UIKit;
@@ -92,9 +93,36 @@ GameObject* MakePowerGame(Transform* parent) {
     shot->raycastTarget = false;
     ads->imgScreenshot = shot;
     ads->txtName = Label(t, "Name", "", 40, kMid, {560, 60}, {0, -80}, kText);
-    Button(t, "BtnYes", "Get it", kMid, {250, 96}, {-135, -220}, kButtonGreen, call(&AdsGameController::OnClickBtn_Yes));
-    Button(t, "BtnNo", "Quit game", kMid, {250, 96}, {135, -220}, kButtonBlue, call(&AdsGameController::OnClickBtn_No));
-    Button(t, "BtnClose", "Back", kMid, {240, 80}, {0, -340}, kButton, call(&AdsGameController::OnClickBtn_Close));
+    Button(t, "BtnYes", "Get it", kMid, {250, 96}, {-135, -220}, kButtonGreen,
+           call(&AdsGameController::OnClickBtn_Yes));
+    Button(t, "BtnNo", "Quit game", kMid, {250, 96}, {135, -220}, kButtonBlue,
+           call(&AdsGameController::OnClickBtn_No));
+    Button(t, "BtnClose", "Back", kMid, {240, 80}, {0, -340}, kButton,
+           call(&AdsGameController::OnClickBtn_Close));
+    go->SetActive(true);
+    return go;
+}
+
+GameObject* MakeUpdatePopup(Transform* parent) {
+    ui::Image* root = PopupKit::Root(parent, "UpdatePopup", {620, 640});
+    GameObject* go = root->gameObject();
+    go->SetActive(false);
+    auto* popup = go->AddComponent<UpdatePopupController>();
+    Handle<UpdatePopupController> self = popup;
+    auto call = [self](void (UpdatePopupController::*f)()) {
+        return [self, f] {
+            if (UpdatePopupController* c = self.get()) (c->*f)();
+        };
+    };
+    Transform* t = root->transform();
+    Label(t, "Title", "A new version is here", 42, kMid, {560, 60}, {0, 240}, kText);
+    popup->txtCurrent = Label(t, "Current", "", 28, kMid, {560, 40}, {0, 150}, kGrey);
+    popup->txtServer = Label(t, "Server", "", 32, kMid, {560, 44}, {0, 96}, kText);
+    popup->txtBehind = Label(t, "Behind", "", 26, kMid, {560, 40}, {0, 30}, kGrey);
+    Button(t, "BtnUpdateNow", "Update now", kMid, {320, 100}, {0, -110}, kButtonGreen,
+           call(&UpdatePopupController::OnClickBtnPopup_UpdateNow));
+    Button(t, "BtnNoThanks", "No thanks", kMid, {260, 80}, {0, -230}, kButton,
+           call(&UpdatePopupController::OnClickBtnPopup_NoThanks));
     go->SetActive(true);
     return go;
 }
@@ -106,7 +134,8 @@ GameObject* MakePowerGame(Transform* parent) {
 void MoreGameController::EnableMoreGame() {
     ui::RectTransform* crt = content.get();
     if (!crt) return;
-    for (Transform* row : std::vector<Transform*>(crt->transform()->children())) engine::Destroy(row->gameObject());
+    for (Transform* row : std::vector<Transform*>(crt->transform()->children()))
+        engine::Destroy(row->gameObject());
     const ControllerServer* cs = ControllerServer::Instance;
     char version[32];
     std::snprintf(version, sizeof version, "%g", double(DataManager::GetClientVersion()));
@@ -117,8 +146,8 @@ void MoreGameController::EnableMoreGame() {
         const MGAppItemInfo& item = cs->m_pStructItemMG[size_t(i)];
         const float y = -kContentExtra / 2 - kRowHeight * (float(i) + 0.5f);
         const std::string package = item.strPack;
-        ui::AnimatedButton* row = Button(crt->transform(), "MGItem", "", {0.5f, 1}, {560, kRowHeight - 14}, {0, y},
-                                         Color::White(), [package] { OnClickItem(package); });
+        ui::AnimatedButton* row = Button(crt->transform(), "MGItem", "", {0.5f, 1}, {560, kRowHeight - 14},
+                                         {0, y}, Color::White(), [package] { OnClickItem(package); });
         if (Transform* label = row->transform()->Find("Text")) engine::Destroy(label->gameObject());
         Transform* r = row->transform();
         ui::Image* icon = Panel(r, "Icon", {0, 0.5f}, {120, 120}, {80, 0}, Color::White());
@@ -126,9 +155,10 @@ void MoreGameController::EnableMoreGame() {
         icon->preserveAspect = true;
         icon->raycastTarget = false;
         ui::Text* title = Label(r, "Name", item.strName.empty() ? "App Name Loading..." : item.strName, 32,
-                               {0, 0.5f}, {380, 44}, {350, 26}, kText);
+                                {0, 0.5f}, {380, 44}, {350, 26}, kText);
         title->alignment = ui::TextAnchor::MiddleLeft;
-        ui::Text* description = Label(r, "Description", item.strDescription, 22, {0, 0.5f}, {380, 70}, {350, -28}, kGrey);
+        ui::Text* description =
+            Label(r, "Description", item.strDescription, 22, {0, 0.5f}, {380, 70}, {350, -28}, kGrey);
         description->alignment = ui::TextAnchor::UpperLeft;
         description->bold = false;
         description->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
@@ -159,7 +189,8 @@ void AdsGameController::EnableAdsGame() {
     strName = item.strName;
     strPack = item.strPack;
     if (ui::Text* t = txtName.get()) t->text = strName;
-    if (ui::Image* shot = imgScreenshot.get()) shot->sprite = item.spriteSS ? item.spriteSS : IconFor(strPack);
+    if (ui::Image* shot = imgScreenshot.get())
+        shot->sprite = item.spriteSS ? item.spriteSS : IconFor(strPack);
 }
 
 void AdsGameController::OnClickBtn_Yes() {
@@ -177,7 +208,36 @@ void AdsGameController::OnClickBtn_Close() {
     PopupKit::Close(kObjectName);
 }
 
+// --- the update prompt ----------------------------------------------------------------------------
+
+void UpdatePopupController::ShowWhenDue() {
+    if (!UpdateGameController::IsUpdateDue() || GameObject::Find(kObjectName)) return;
+    if (Popups::Current().Open(kTemplate)) UpdateGameController::MarkShown();
+}
+
+void UpdatePopupController::Start() {
+    const std::string current = Configure::instance ? Configure::instance->strAppVersion_AND : std::string();
+    if (ui::Text* t = txtCurrent.get()) t->text = "Yours: " + UpdateGameController::PromptText(current);
+    if (ui::Text* t = txtServer.get())
+        t->text = "Newest: " + UpdateGameController::PromptText(UpdateGameController::ServerVersionText());
+    const int behind = UpdateGameController::VersionsBehind();
+    if (ui::Text* t = txtBehind.get())
+        t->text = std::to_string(behind) + (behind == 1 ? " version behind" : " versions behind");
+}
+
+void UpdatePopupController::OnClickBtnPopup_UpdateNow() {
+    ClickSound();
+    UpdateGameController::OnClickBtn_UPDATEGAME();
+    PopupKit::Close(kObjectName);
+}
+
+void UpdatePopupController::OnClickBtnPopup_NoThanks() {
+    if (AudioManager::instance) AudioManager::instance->ButtonCloseAudio();
+    PopupKit::Close(kObjectName);
+}
+
 void PromotedAppPopups::RegisterTemplates() {
+    Templates::Register(UpdatePopupController::kTemplate, MakeUpdatePopup);
     Templates::Register(TheButtonManager::kMoreGamesTemplate, MakeMoreGames);
     Templates::Register(TheButtonManager::kPowerGameTemplate, MakePowerGame);
 }
