@@ -5,12 +5,13 @@
 #
 #   fuzz/run.sh [seconds]                 every target for that long each (default 180)
 #   fuzz/run.sh --only TARGET [seconds]   one target: fuzz_level, fuzz_level_checks,
-#                                         fuzz_progress_record or fuzz_scenario
+#                                         fuzz_progress_record, fuzz_scenario or
+#                                         fuzz_online_answers
 #   fuzz/run.sh --replay TARGET FILE...   run the given inputs once (to check a fix)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(fuzz_level fuzz_level_checks fuzz_progress_record fuzz_scenario)
+TARGETS=(fuzz_level fuzz_level_checks fuzz_progress_record fuzz_scenario fuzz_online_answers)
 BUILD=build/fuzz
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -43,6 +44,8 @@ for target in "${TARGETS[@]}"; do
     for f in content/Levels/*.json; do cp "$f" "$corpus/content-$(basename "$f")"; done
     for f in tests/fixtures/levels/Levels/*.json; do cp "$f" "$corpus/fixture-$(basename "$f")"; done
     extra=(-dict=fuzz/level.dict -max_len=65536)
+  elif [ "$target" = fuzz_online_answers ]; then
+    extra=(-dict=fuzz/online.dict -max_len=65536)
   elif [ "$target" = fuzz_progress_record ]; then
     extra=(-max_len=65536)
   else
