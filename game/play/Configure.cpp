@@ -99,6 +99,7 @@ const Binding kBindings[] = {
     SETTING(strRemoteConfigURL, PrivateText),
     SETTING(strSupportEmail, PrivateText),
     SETTING(strAnalyticsURL, PrivateText),
+    SETTING(fServerRequestTimeout, Duration),
     SETTING(m_sAndroidAdmobAppID, PrivateText),
     SETTING(m_sAndroidBannerID, PrivateText),
     SETTING(m_sAndroidInterstitialID, PrivateText),
