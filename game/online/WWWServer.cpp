@@ -76,7 +76,8 @@ std::string WWWServer::Md5Sum(std::string_view strToEncrypt) {
     return out;
 }
 
-std::string WWWServer::PostScoreUrl(const std::string& fbID, int32_t level, int32_t score, int32_t star) const {
+std::string WWWServer::PostScoreUrl(const std::string& fbID, int32_t level, int32_t score,
+                                    int32_t star) const {
     const std::string hash = Md5Sum(fbID + std::to_string(level) + std::to_string(score) + secretKey);
     return addScoreURL + "fb_id=" + HttpClient::Escape(fbID) + "&level=" + std::to_string(level) +
            "&score=" + std::to_string(score) + "&star=" + std::to_string(star) + "&hash=" + hash;

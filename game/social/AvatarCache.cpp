@@ -28,13 +28,21 @@ const char* Extension(std::string_view bytes) {
 
 }  // namespace
 
-AvatarCache::AvatarCache(fs::path dir, std::uintmax_t budgetBytes) : m_dir(std::move(dir)), m_budget(budgetBytes) {}
+AvatarCache::AvatarCache(fs::path dir, std::uintmax_t budgetBytes)
+    : m_dir(std::move(dir)), m_budget(budgetBytes) {}
 
 AvatarCache& AvatarCache::Default() {
     static std::unique_ptr<AvatarCache> cache;
     const fs::path dir = engine::DataDirectory() / "avatars";
     if (!cache || cache->dir() != dir) cache = std::make_unique<AvatarCache>(dir);
     return *cache;
+}
+
+engine::SpriteRef AvatarCache::SpriteOf(const fs::path& file) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->path = fs::absolute(file).string();  // outside the content folder: an absolute path
+    sprite->size = {1.28f, 1.28f};
+    return sprite;
 }
 
 std::optional<fs::path> AvatarCache::Find(std::string_view userId) const {
@@ -64,7 +72,8 @@ void AvatarCache::Trim(std::uintmax_t incoming) {
     std::vector<Entry> entries;
     std::uintmax_t total = 0;
     std::error_code ec;
-    for (auto it = fs::directory_iterator(m_dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::directory_iterator(m_dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         entries.push_back({it->path(), it->last_write_time(ec), it->file_size(ec)});
         total += entries.back().size;

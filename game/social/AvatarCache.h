@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Sprite.h"
+
 class AvatarCache {
 public:
     static constexpr std::uintmax_t kDefaultBudget = 8u << 20;
@@ -25,6 +27,8 @@ public:
     // The file of a user's picture, when one is kept.
     std::optional<std::filesystem::path> Find(std::string_view userId) const;
     std::uintmax_t BytesUsed() const;
+    // A picture of a cached file for the rows and the map (square, the avatar size).
+    static engine::SpriteRef SpriteOf(const std::filesystem::path& file);
     const std::filesystem::path& dir() const { return m_dir; }
 
 private:

@@ -104,7 +104,8 @@ Routine FBGraph::IE_DeviceLogin() {
     const int run = m_loginRun;
     const std::string login = WithoutSlash(Configure::instance->strSocialLoginURL);
     const std::string graphBase = WithoutSlash(Configure::instance->strGraphURL);
-    const std::string appToken = Configure::instance->strSocialAppId + "|" + Configure::instance->strSocialClientToken;
+    const std::string appToken =
+        Configure::instance->strSocialAppId + "|" + Configure::instance->strSocialClientToken;
 
     auto ask = http().PostForm(login + "/device/login",
                                {{"access_token", appToken}, {"scope", "public_profile,email,user_friends"}});
@@ -134,17 +135,27 @@ Routine FBGraph::IE_DeviceLogin() {
             Fail("The login code expired. Please log in again.");
             co_return;
         }
-        auto poll = http().PostForm(login + "/device/login_status", {{"access_token", appToken}, {"code", device->code}});
+        auto poll = http().PostForm(login + "/device/login_status",
+                                    {{"access_token", appToken}, {"code", device->code}});
         while (!poll->done()) co_await NextFrame();
         if (run != m_loginRun) co_return;
         if (!poll->response().error.empty()) continue;  // a lost poll is asked again next time
         const auto status = SocialAnswers::ParseLoginStatus(poll->response().body);
         switch (status.status) {
-            case LoginStatus::Granted: token = status.accessToken; break;
-            case LoginStatus::Pending: break;
-            case LoginStatus::SlowDown: interval += 5; break;
-            case LoginStatus::Expired: Fail("The login code expired. Please log in again."); co_return;
-            case LoginStatus::Failed: Fail("The login did not go through. Please try again."); co_return;
+            case LoginStatus::Granted:
+                token = status.accessToken;
+                break;
+            case LoginStatus::Pending:
+                break;
+            case LoginStatus::SlowDown:
+                interval += 5;
+                break;
+            case LoginStatus::Expired:
+                Fail("The login code expired. Please log in again.");
+                co_return;
+            case LoginStatus::Failed:
+                Fail("The login did not go through. Please try again.");
+                co_return;
         }
     }
 
@@ -203,13 +214,14 @@ Routine FBGraph::IE_LoadImg(std::string userID, std::function<void(const std::st
         finish("");
         co_return;
     }
-    const std::string path = "/" + HttpClient::Escape(userID) + "/picture" + "?g" + "&width=" + std::to_string(128) +
-                             "&height=" + std::to_string(128);
+    const std::string path = "/" + HttpClient::Escape(userID) + "/picture" + "?g" +
+                             "&width=" + std::to_string(128) + "&height=" + std::to_string(128);
     auto req = http().Get(graphBase + path);
     while (!req->done()) co_await NextFrame();
     const HttpResponse& r = req->response();
     if (!r.error.empty() || !r.ok()) {
-        Debug::LogError((r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error) + ": for friend " + userID);
+        Debug::LogError((r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error) + ": for friend " +
+                        userID);
         finish("");
         co_return;
     }

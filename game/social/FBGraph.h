@@ -43,8 +43,10 @@ public:
     void StartLogin();
     // Gives up a login under way; the player stays as they were.
     void CancelLogin();
-    bool LoginRunning() const { return m_phase == Phase::AskingCode || m_phase == Phase::WaitingForPlayer ||
-                                       m_phase == Phase::ReadingProfile; }
+    bool LoginRunning() const {
+        return m_phase == Phase::AskingCode || m_phase == Phase::WaitingForPlayer ||
+               m_phase == Phase::ReadingProfile;
+    }
     Phase phase() const { return m_phase; }
     // The one line the login screen shows: the code and where to enter it, or what went wrong.
     const std::string& StatusLine() const { return m_statusLine; }

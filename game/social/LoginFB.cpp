@@ -5,6 +5,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
+#include "game/online/ClientGameController.h"
+#include "game/online/ServerGameController.h"
+#include "game/social/AvatarCache.h"
 #include "game/social/FBGraph.h"
 
 using namespace engine;
@@ -19,6 +22,7 @@ void LoginFB::Awake() {
         Debug::Log("fb logined");
         userID = PlayerPrefs::GetString("userID");
         userName = PlayerPrefs::GetString("userName");
+        LoadAvataSprite_pMe_fb();
     } else {
         Debug::Log("fb not logined");
     }
@@ -44,6 +48,25 @@ void LoginFB::LoginFacebook() {
 }
 
 void LoginFB::ProfileArrived(const std::string& id, const std::string& firstName) {
-    (void)id;
-    (void)firstName;
+    ClientGameController* client = ClientGameController::Instance;
+    if (!client) return;
+    if (!firstName.empty()) client->pMe->strName = firstName;
+    client->pMe->strId_Fb = id;
+    if (ServerGameController::Instance) ServerGameController::Instance->SVF_UpdateUserInfor_Fb_Name();
+    client->SavePlayerInfor2Client_DataMe();
+    LoadAvataSprite_pMe_fb();
+}
+
+void LoginFB::LoadAvataSprite_pMe_fb() {
+    ClientGameController* client = ClientGameController::Instance;
+    if (!client || client->pMe->strId_Fb.empty()) return;
+    // A picture kept from an earlier run serves at once; the download refreshes it.
+    if (auto kept = AvatarCache::Default().Find(client->pMe->strId_Fb))
+        client->pMe->spriteAvata = AvatarCache::SpriteOf(*kept);
+    const std::string id = client->pMe->strId_Fb;
+    FBGraph::Instance()->LoadImgFromID(id, [id](const std::string& file) {
+        ClientGameController* c = ClientGameController::Instance;
+        if (file.empty() || !c || c->pMe->strId_Fb != id) return;
+        c->pMe->spriteAvata = AvatarCache::SpriteOf(file);
+    });
 }

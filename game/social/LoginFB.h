@@ -28,6 +28,8 @@ public:
 
     // The profile answer of a login arrived: the own record takes the name and the id.
     static void ProfileArrived(const std::string& id, const std::string& firstName);
+    // Asks for the own picture; it becomes pMe's avatar when it arrives (no event is raised).
+    static void LoadAvataSprite_pMe_fb();
 
 protected:
     void Awake() override;

@@ -80,10 +80,17 @@ StatusAnswer ParseLoginStatus(std::string_view body) {
     auto sub = err->find("error_subcode");
     if (sub == err->end() || !sub->is_number_integer()) return a;
     switch (sub->get<int64_t>()) {
-        case 1349174: a.status = LoginStatus::Pending; break;
-        case 1349172: a.status = LoginStatus::SlowDown; break;
-        case 1349152: a.status = LoginStatus::Expired; break;
-        default: break;
+        case 1349174:
+            a.status = LoginStatus::Pending;
+            break;
+        case 1349172:
+            a.status = LoginStatus::SlowDown;
+            break;
+        case 1349152:
+            a.status = LoginStatus::Expired;
+            break;
+        default:
+            break;
     }
     return a;
 }

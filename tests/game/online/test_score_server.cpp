@@ -50,12 +50,13 @@ TEST_F(ScoreServerTest, RequestsCarryTheirValuesAndTheSignatureInOrder) {
     Run(www->PostScoreStar("1234", 7, 5600, 2));
     Run(www->GetMyScoreStar("a b&c", 7));
     Run(www->GetFriendScoresStars({"11", "22", "33"}, 7));
-    EXPECT_EQ(Paths(), (std::vector<std::string>{
-                           "/orchard_pop_trail/score/addscore.php?fb_id=1234&level=7&score=5600&star=2&hash=" +
-                               WWWServer::Md5Sum("123475600s3cr3t"),
-                           "/orchard_pop_trail/score/getscore.php?fb_ids=a%20b%26c&level=7&hash=" + hash7,
-                           "/orchard_pop_trail/score/getscore.php?fb_ids=11_22_33&level=7&hash=" + hash7,
-                       }));
+    EXPECT_EQ(Paths(),
+              (std::vector<std::string>{
+                  "/orchard_pop_trail/score/addscore.php?fb_id=1234&level=7&score=5600&star=2&hash=" +
+                      WWWServer::Md5Sum("123475600s3cr3t"),
+                  "/orchard_pop_trail/score/getscore.php?fb_ids=a%20b%26c&level=7&hash=" + hash7,
+                  "/orchard_pop_trail/score/getscore.php?fb_ids=11_22_33&level=7&hash=" + hash7,
+              }));
     for (const auto& r : web.Requests()) EXPECT_EQ(r.method, "GET");
 }
 
@@ -67,12 +68,12 @@ TEST_F(ScoreServerTest, TheOwnScoreIsReconciledWithTheLocalBest) {
         int myScore, keptScore;  // afterwards: myScore and the local best
     };
     const Case cases[] = {
-        {"", 0, 0, false, 0, 0},                 // nothing anywhere: nothing posted
-        {"", 900, 2, true, 900, 900},            // only here: posted
-        {"x_900_2", 900, 2, false, 900, 900},    // the same: nothing
-        {"x_500_1", 900, 2, true, 900, 900},     // the server is behind: it gets ours
-        {"x_1500_3", 900, 2, false, 1500, 1500}, // the server is ahead: we take its result
-        {"x_abc_3", 900, 2, false, -1, 900},     // unreadable: nothing changes
+        {"", 0, 0, false, 0, 0},                  // nothing anywhere: nothing posted
+        {"", 900, 2, true, 900, 900},             // only here: posted
+        {"x_900_2", 900, 2, false, 900, 900},     // the same: nothing
+        {"x_500_1", 900, 2, true, 900, 900},      // the server is behind: it gets ours
+        {"x_1500_3", 900, 2, false, 1500, 1500},  // the server is ahead: we take its result
+        {"x_abc_3", 900, 2, false, -1, 900},      // unreadable: nothing changes
         {"1500", 900, 2, false, -1, 900},
         {"x_1500_9", 900, 2, false, -1, 900},
     };
@@ -136,7 +137,8 @@ TEST_F(ScoreServerTest, FailuresAreLoggedWithoutTheServersAddress) {
 
 TEST_F(ScoreServerTest, ALoggedInPlayersNewBestAlsoGoesToTheScoreServer) {
     data->SaveLevelStatistics(6, 2500, 3);
-    engine::GameServer::Current().SaveLevelMeStatic(6, 2500);  // not logged in: the score server hears nothing
+    engine::GameServer::Current().SaveLevelMeStatic(6,
+                                                    2500);  // not logged in: the score server hears nothing
     client().pMe->strId_Fb = "777";
     engine::GameServer::Current().SaveLevelMeStatic(6, 2500);
     ASSERT_TRUE(RunUntil([&] { return !web.Requests().empty(); }));

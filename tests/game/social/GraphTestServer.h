@@ -40,10 +40,13 @@ public:
             if (m_polls <= pendingPolls) return Error(res, 1349174);
             switch (outcome) {
                 case Outcome::Grant:
-                    res.set_content(R"({"access_token":")" + token + R"(","expires_in":5183944})", "application/json");
+                    res.set_content(R"({"access_token":")" + token + R"(","expires_in":5183944})",
+                                    "application/json");
                     return;
-                case Outcome::Expire: return Error(res, 1349152);
-                case Outcome::Deny: return Error(res, 1349999);
+                case Outcome::Expire:
+                    return Error(res, 1349152);
+                case Outcome::Deny:
+                    return Error(res, 1349999);
             }
         });
         m_server.Get("/me", [this](const httplib::Request& req, httplib::Response& res) {
@@ -97,8 +100,8 @@ private:
     }
     static void Error(httplib::Response& res, int subcode) {
         res.status = 400;
-        res.set_content(R"({"error":{"message":"device login","code":31,"error_subcode":)" + std::to_string(subcode) +
-                            "}}",
+        res.set_content(R"({"error":{"message":"device login","code":31,"error_subcode":)" +
+                            std::to_string(subcode) + "}}",
                         "application/json");
     }
 

@@ -18,6 +18,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Services.h"
 #include "engine/time/Time.h"
+#include "game/online/ClientGameController.h"
 #include "game/play/Configure.h"
 #include "game/social/AvatarCache.h"
 #include "game/social/FBGraph.h"
@@ -101,7 +102,8 @@ protected:
 
 TEST_F(SocialLoginTest, ACompletedDeviceLoginKeepsTheIdTheFirstNameAndTheTokenButNeverLogsTheToken) {
     graph->StartLogin();
-    ASSERT_TRUE(RunUntil([&] { return graph->phase() == FBGraph::Phase::WaitingForPlayer; })) << (DumpLog(), graph->StatusLine());
+    ASSERT_TRUE(RunUntil([&] { return graph->phase() == FBGraph::Phase::WaitingForPlayer; }))
+        << (DumpLog(), graph->StatusLine());
     // The player is shown the short code and the address, and the address is opened for them.
     EXPECT_EQ(graph->StatusLine(), "Enter the code QX7-PLM at https://social.example/device");
     EXPECT_EQ(platform->opened, (std::vector<std::string>{"https://social.example/device"}));
@@ -119,13 +121,31 @@ TEST_F(SocialLoginTest, ACompletedDeviceLoginKeepsTheIdTheFirstNameAndTheTokenBu
 
     const auto requests = server.Requests();
     ASSERT_GE(requests.size(), 5u);
-    EXPECT_EQ(requests[0], "POST /device/login access_token=5550001%7Cclient-tok&scope=public_profile%2Cemail%2Cuser_friends");
+    EXPECT_EQ(
+        requests[0],
+        "POST /device/login access_token=5550001%7Cclient-tok&scope=public_profile%2Cemail%2Cuser_friends");
     EXPECT_EQ(requests[1], "POST /device/login_status access_token=5550001%7Cclient-tok&code=DEVCODE42");
     EXPECT_EQ(requests.back().rfind("GET /me?", 0), 0u);
     EXPECT_NE(requests.back().find("access_token=tok-secret-9f2"), std::string::npos);
     EXPECT_NE(requests.back().find("fields=id,first_name,picture.width(128).height(128)"), std::string::npos);
     for (const std::string& line : h.log()) EXPECT_EQ(line.find("tok-secret"), std::string::npos) << line;
     for (const std::string& line : h.log()) EXPECT_EQ(line.find("client-tok"), std::string::npos) << line;
+}
+
+TEST_F(SocialLoginTest, TheFirstNameReplacesTheGameNameAndTheOwnPictureFollows) {
+    auto* client = GameObject::Create("Client")->AddComponent<ClientGameController>();
+    client->pMe->strName = "Player_00042";
+    ASSERT_TRUE(RunLogin());
+    EXPECT_EQ(client->pMe->strName, "Ada");
+    EXPECT_EQ(client->pMe->strId_Fb, "1234567");
+    const std::string copy = PlayerPrefs::GetString("JsonPlayerInforMe");
+    EXPECT_NE(copy.find(R"("name":"Ada")"), std::string::npos) << copy;
+    EXPECT_NE(copy.find(R"("id_fb":"1234567")"), std::string::npos) << copy;
+    ASSERT_TRUE(RunUntil([&] {
+        return client->pMe->spriteAvata &&
+               client->pMe->spriteAvata->path.find("avatars") != std::string::npos;
+    }));
+    EXPECT_EQ(ReadFile(client->pMe->spriteAvata->path), server.picture);
 }
 
 TEST_F(SocialLoginTest, PollsWaitTheIntervalTheAnswerGave) {
@@ -159,7 +179,8 @@ TEST_P(SocialLoginFailureTest, LeavesThePlayerAsTheyWereWithOneClearLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SocialLoginFailureTest,
     ::testing::Values(
-        FailureCase{"ServerSaysExpired", [](GraphTestServer& s) { s.outcome = GraphTestServer::Outcome::Expire; },
+        FailureCase{"ServerSaysExpired",
+                    [](GraphTestServer& s) { s.outcome = GraphTestServer::Outcome::Expire; },
                     "The login code expired. Please log in again."},
         FailureCase{"CodeRunsOutWhileThePlayerWaits",
                     [](GraphTestServer& s) {
@@ -170,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "The login code expired. Please log in again."},
         FailureCase{"LoginDenied", [](GraphTestServer& s) { s.outcome = GraphTestServer::Outcome::Deny; },
                     "The login did not go through. Please try again."},
-        FailureCase{"MalformedDeviceAnswer", [](GraphTestServer& s) { s.deviceAnswer = R"({"code":"x","user_co)"; },
+        FailureCase{"MalformedDeviceAnswer",
+                    [](GraphTestServer& s) { s.deviceAnswer = R"({"code":"x","user_co)"; },
                     "The login service gave no code. Please try again later."},
         FailureCase{"DeviceAnswerWithoutAnAddressToOpen",
                     [](GraphTestServer& s) {
@@ -310,11 +332,13 @@ TEST(SocialAnswers, ReadOnlyWellFormedAnswers) {
         {R"({"access_token":5})", S::Granted},
         {"nonsense", S::Failed},
     };
-    for (const auto& [body, status] : statuses) EXPECT_EQ(SocialAnswers::ParseLoginStatus(body).status, status) << body;
+    for (const auto& [body, status] : statuses)
+        EXPECT_EQ(SocialAnswers::ParseLoginStatus(body).status, status) << body;
     auto d = SocialAnswers::ParseDeviceCode(
         R"({"code":"c","user_code":"U","verification_uri":"https://a/b","expires_in":"420","interval":0.2})");
     ASSERT_TRUE(d);
     EXPECT_FLOAT_EQ(d->expiresIn, 420);
     EXPECT_FLOAT_EQ(d->interval, 1);  // never faster than once a second
-    EXPECT_FALSE(SocialAnswers::ParseDeviceCode(R"({"code":"c","user_code":"U","verification_uri":"https://a"})"));
+    EXPECT_FALSE(
+        SocialAnswers::ParseDeviceCode(R"({"code":"c","user_code":"U","verification_uri":"https://a"})"));
 }
