@@ -54,7 +54,8 @@ SpriteRef FlagOf(const std::string& countryCode) {
     return Art("FlagsCountry/zz");
 }
 
-ui::Image* Picture(Transform* parent, const std::string& name, SpriteRef sprite, Vector2 size, Vector2 position) {
+ui::Image* Picture(Transform* parent, const std::string& name, SpriteRef sprite, Vector2 size,
+                   Vector2 position) {
     ui::Image* img = Panel(parent, name, kMid, size, position, Color::White());
     img->sprite = std::move(sprite);
     img->preserveAspect = true;
@@ -101,10 +102,11 @@ ui::Image* PopupRoot(Transform* parent, const std::string& name, Vector2 size, c
     return root;
 }
 
-ui::AnimatedButton* TabButton(Transform* parent, const std::string& name, const std::string& text, Vector2 size,
-                              Vector2 position, std::function<void()> onClick) {
+ui::AnimatedButton* TabButton(Transform* parent, const std::string& name, const std::string& text,
+                              Vector2 size, Vector2 position, std::function<void()> onClick) {
     auto* b = Button(parent, name, "", kMid, size, position, kCream, std::move(onClick));
-    ui::Text* label = Label(b->transform(), "Label", text, 28, kMid, {size.x - 12, size.y - 8}, {0, 0}, kBlack);
+    ui::Text* label =
+        Label(b->transform(), "Label", text, 28, kMid, {size.x - 12, size.y - 8}, {0, 0}, kBlack);
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = 14;
     label->resizeTextMaxSize = 28;
@@ -175,7 +177,8 @@ UnitPlayerRow* MakeRow(Transform* parent, float width) {
     name->resizeTextMinSize = 16;
     name->resizeTextMaxSize = 30;
     row->txName = name;
-    ui::Text* level = Label(t, "txLevel", "", 24, kMid, {200, 34}, {left + 270, -22}, {0.45f, 0.25f, 0.45f, 1});
+    ui::Text* level =
+        Label(t, "txLevel", "", 24, kMid, {200, 34}, {left + 270, -22}, {0.45f, 0.25f, 0.45f, 1});
     level->alignment = ui::TextAnchor::MiddleLeft;
     row->txLevel = level;
     const float right = width / 2;

@@ -37,8 +37,9 @@ engine::ui::Image* PopupRoot(engine::Transform* parent, const std::string& name,
                              const std::string& title, std::function<void()> onClose);
 engine::ui::Image* Picture(engine::Transform* parent, const std::string& name, engine::SpriteRef sprite,
                            engine::Vector2 size, engine::Vector2 position);
-engine::ui::AnimatedButton* TabButton(engine::Transform* parent, const std::string& name, const std::string& text,
-                                      engine::Vector2 size, engine::Vector2 position, std::function<void()> onClick);
+engine::ui::AnimatedButton* TabButton(engine::Transform* parent, const std::string& name,
+                                      const std::string& text, engine::Vector2 size, engine::Vector2 position,
+                                      std::function<void()> onClick);
 // Red for the selected tab's label, black for the others.
 void SelectTab(const std::vector<engine::Handle<engine::ui::AnimatedButton>>& tabs, int selected);
 

@@ -89,7 +89,8 @@ void FriendsListController::UpdateFriendsList() {
     PlayerListView* v = arrListContent[0].get();
     if (!c || !v) return;
     // Without friends a few active players stand in their place.
-    const PlayerList& source = !c->pList_UserFriends.empty() ? c->pList_UserFriends : c->pList_UserFriends_5RandomActive;
+    const PlayerList& source =
+        !c->pList_UserFriends.empty() ? c->pList_UserFriends : c->pList_UserFriends_5RandomActive;
     v->SetEntries(Entries(source, true, Action::None));
     RefreshEmptyLine();
 }
@@ -100,7 +101,8 @@ void FriendsListController::UpdateNotifNum() {
     if (!c->pList_UserFriends.empty())
         SetLabel(arrObjListTab[0].get(), "Friends (" + std::to_string(c->pList_UserFriends.size()) + ")");
     else if (!c->pList_UserFriends_5RandomActive.empty())
-        SetLabel(arrObjListTab[0].get(), "Friends (" + std::to_string(c->pList_UserFriends_5RandomActive.size()) + ")");
+        SetLabel(arrObjListTab[0].get(),
+                 "Friends (" + std::to_string(c->pList_UserFriends_5RandomActive.size()) + ")");
     SetLabel(arrObjListTab[1].get(), "Recommend (" + std::to_string(c->pList_UserRecommend.size()) + ")");
     SetLabel(arrObjListTab[2].get(), "Request (" + std::to_string(c->pList_UserWaitForAccept.size()) + ")");
 }
@@ -117,8 +119,9 @@ void FriendsListController::SelectTab(int tab) {
 void FriendsListController::RefreshEmptyLine() {
     PlayerListView* v = arrListContent[size_t(std::clamp(m_iCurrentTab, 0, 2))].get();
     const bool empty = v && v->entries().empty();
-    static const char* kLines[] = {"No friends yet: send requests from Recommend, or add an ID on your profile.",
-                                   "Nobody to recommend right now.", "No requests are waiting."};
+    static const char* kLines[] = {
+        "No friends yet: send requests from Recommend, or add an ID on your profile.",
+        "Nobody to recommend right now.", "No requests are waiting."};
     if (GameObject* e = objEmpty.get()) e->SetActive(empty);
     if (ui::Text* t = txEmpty.get()) t->text = kLines[std::clamp(m_iCurrentTab, 0, 2)];
 }
@@ -146,7 +149,8 @@ void FriendsListController::OnOk(int32_t id) {
 }
 
 void FriendsListController::SendRequestAndReload() {
-    if (ServerGameController::Instance) ServerGameController::Instance->SVF_SendRequestFriendFromListAndReload();
+    if (ServerGameController::Instance)
+        ServerGameController::Instance->SVF_SendRequestFriendFromListAndReload();
 }
 
 void FriendsListController::OnClickBtn_Close_FriendsList() {
@@ -163,7 +167,8 @@ PlayerList Sorted(const PlayerList& list, int32_t PlayerInfor::*key) {
     for (const PlayerRef& p : list)
         if (p) out.push_back(p);
     // Equal keys keep the server's order.
-    std::stable_sort(out.begin(), out.end(), [key](const PlayerRef& a, const PlayerRef& b) { return (*a).*key > (*b).*key; });
+    std::stable_sort(out.begin(), out.end(),
+                     [key](const PlayerRef& a, const PlayerRef& b) { return (*a).*key > (*b).*key; });
     return out;
 }
 
@@ -183,7 +188,8 @@ void RankListController::ShowLists(const PlayerList& level, const PlayerList& st
     const PlayerList* lists[3] = {&sortListUnit_Level, &sortListUnit_Star, &sortListUnit_Coin};
     const int ranks[3] = {rankLevel, rankStar, rankCoin};
     for (size_t i = 0; i < 3; ++i) {
-        if (PlayerListView* v = arrListContent[i].get()) v->SetEntries(Entries(*lists[i], true, Action::None));
+        if (PlayerListView* v = arrListContent[i].get())
+            v->SetEntries(Entries(*lists[i], true, Action::None));
         if (UnitPlayerRow* own = UserUnit[i].get())
             if (ClientGameController* c = ClientGameController::Instance)
                 own->SetUnitInfor(c->pMe, ranks[i], Action::None, true);
@@ -212,8 +218,8 @@ void RankListController::InitDataTopList() {
                 if (!r || !cc) return;
                 if (week)
                     r->ShowLists(cc->pList_UserTop10Level_Week, cc->pList_UserTop10Star_Week,
-                                 cc->pList_UserTop10Coin_Week, cc->m_iUserLevelRank_Week, cc->m_iUserStarRank_Week,
-                                 cc->m_iUserCoinRank_Week);
+                                 cc->pList_UserTop10Coin_Week, cc->m_iUserLevelRank_Week,
+                                 cc->m_iUserStarRank_Week, cc->m_iUserCoinRank_Week);
                 else
                     r->ShowLists(cc->pList_UserTop10Level_AllTime, cc->pList_UserTop10Star_AllTime,
                                  cc->pList_UserTop10Coin_AllTime, cc->m_iUserLevelRank_AllTime,
@@ -308,7 +314,8 @@ GameObject* MakeFriendsList(Transform* parent) {
     const char* labels[3] = {"Friends", "Recommend", "Request"};
     for (int i = 0; i < 3; ++i)
         c->arrObjListTab.push_back(TabButton(t, "Tab" + std::to_string(i), labels[i], {200, 74},
-                                             {-210.f + 210.f * float(i), 430}, CallWith(c, &FriendsListController::OnClickBtn_Tab, i)));
+                                             {-210.f + 210.f * float(i), 430},
+                                             CallWith(c, &FriendsListController::OnClickBtn_Tab, i)));
     Handle<FriendsListController> h = c;
     for (int i = 0; i < 3; ++i) {
         c->arrListContent[size_t(i)] = MakeListView(t, std::string("List") + labels[i], {620, 760}, {0, 0});

@@ -95,10 +95,12 @@ void MyInforController::Fill() {
 
 void MyInforController::SaveButtonState() {
     Click();
-    const bool pending = ServerGameController::Instance && ServerGameController::Instance->isUpdateUserInfor();
+    const bool pending =
+        ServerGameController::Instance && ServerGameController::Instance->isUpdateUserInfor();
     if (auto* b = btnSave.get()) {
         b->interactable = pending;
-        if (auto* img = b->gameObject()->GetComponent<ui::Image>()) img->color = pending ? kButtonGreen : kGrey;
+        if (auto* img = b->gameObject()->GetComponent<ui::Image>())
+            img->color = pending ? kButtonGreen : kGrey;
     }
     if (GameObject* hand = objHandClickSave.get()) hand->SetActive(pending);
 }
@@ -117,7 +119,8 @@ void MyInforController::Save_Name() {
 
 void MyInforController::UpdateUserInforServer() {
     Click();
-    if (ServerGameController::Instance) ServerGameController::Instance->SVF_UpdateUserInfor_NameAndIconAndCC();
+    if (ServerGameController::Instance)
+        ServerGameController::Instance->SVF_UpdateUserInfor_NameAndIconAndCC();
 }
 
 void MyInforController::OnClickBtn_AddFriendByID() {
@@ -125,9 +128,11 @@ void MyInforController::OnClickBtn_AddFriendByID() {
     ui::InputField* f = inputFID.get();
     if (!f) return;
     const std::string id = Trim(f->text);
-    if (id.empty() || id.size() > 9 || !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (id.empty() || id.size() > 9 ||
+        !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return;
-    if (ServerGameController::Instance) ServerGameController::Instance->SVF_SendRequestFriendByID(std::stoi(id));
+    if (ServerGameController::Instance)
+        ServerGameController::Instance->SVF_SendRequestFriendByID(std::stoi(id));
 }
 
 void MyInforController::SetTextResult(const std::string& strText) {
@@ -136,12 +141,14 @@ void MyInforController::SetTextResult(const std::string& strText) {
 
 void MyInforController::showMenuChangeAvatar() {
     Click();
-    if (!GameObject::Find(ChangeAvatarController::kName)) Popups::Current().Open(ChangeAvatarController::kTemplate);
+    if (!GameObject::Find(ChangeAvatarController::kName))
+        Popups::Current().Open(ChangeAvatarController::kTemplate);
 }
 
 void MyInforController::showChangeCountryPopup() {
     Click();
-    if (!GameObject::Find(SelectCountryController::kName)) Popups::Current().Open(SelectCountryController::kTemplate);
+    if (!GameObject::Find(SelectCountryController::kName))
+        Popups::Current().Open(SelectCountryController::kTemplate);
 }
 
 // --- the avatar menu -----------------------------------------------------------------------------
@@ -198,7 +205,8 @@ void ChangeAvatarController::CloseAndCheckUpdate() {
 void SelectCountryController::OnEnable() {
     if (PlayerInfor* me = Me()) m_strLastSelectedCountry = me->strCountry_Code;
     for (auto& r : rows)
-        if (ui::Toggle* t = r.get()) t->SetIsOnWithoutNotify(t->gameObject()->name == m_strLastSelectedCountry);
+        if (ui::Toggle* t = r.get())
+            t->SetIsOnWithoutNotify(t->gameObject()->name == m_strLastSelectedCountry);
 }
 
 void SelectCountryController::Start() {
@@ -240,7 +248,8 @@ void SelectCountryController::Select(const std::string& label) {
 
 void SelectCountryController::OnClickClose() {
     ClientGameController* client = ClientGameController::Instance;
-    if (client && m_strLastSelectedCountry != client->pMe->strCountry_Code && !m_strLastSelectedCountry.empty()) {
+    if (client && m_strLastSelectedCountry != client->pMe->strCountry_Code &&
+        !m_strLastSelectedCountry.empty()) {
         client->pMe->strCountry_Code = m_strLastSelectedCountry;
         StoreKeys::COUNTRY_CODE.Set(m_strLastSelectedCountry);
         PlayerPrefs::Save();
@@ -296,7 +305,8 @@ GameObject* MakeProfile(Transform* parent) {
     Caption(t, "Tap to change", {-190, 222}, 22, {200, 30});
     auto* country = Button(t, "BtnCountry", "", kMid, {120, 84}, {-230, 140}, Color::White(),
                            Call(c, &MyInforController::showChangeCountryPopup));
-    c->ImgCountryBtn = Picture(country->transform(), "ImgCountryBtn", Art("FlagsCountry/zz"), {96, 64}, {0, 0});
+    c->ImgCountryBtn =
+        Picture(country->transform(), "ImgCountryBtn", Art("FlagsCountry/zz"), {96, 64}, {0, 0});
     c->txCountry = Label(t, "txCountry", "", 30, kMid, {90, 44}, {-130, 140}, kText);
 
     Caption(t, "Name", {90, 400});
@@ -333,7 +343,8 @@ GameObject* MakeProfile(Transform* parent) {
     c->inputFID = id;
     Button(t, "BtnAddFriend", "Add friend", kMid, {200, 84}, {190, -90}, kButtonBlue,
            Call(c, &MyInforController::OnClickBtn_AddFriendByID));
-    ui::Text* result = Label(t, ServerGameController::kProfileResultLine, "", 26, kMid, {580, 70}, {0, -175}, kText);
+    ui::Text* result =
+        Label(t, ServerGameController::kProfileResultLine, "", 26, kMid, {580, 70}, {0, -175}, kText);
     result->resizeTextForBestFit = true;
     result->resizeTextMinSize = 16;
     result->resizeTextMaxSize = 26;
@@ -342,9 +353,10 @@ GameObject* MakeProfile(Transform* parent) {
     // The social login: only when it is configured.
     Panel(t, "Divider2", kMid, {560, 4}, {0, -225}, {0.8f, 0.6f, 0.75f, 1})->raycastTarget = false;
     auto* login = root->gameObject()->AddComponent<LoginFB>();
-    auto* loginButton = Button(t, "BtnLogin", "Log in", kMid, {300, 90}, {0, -290}, kButtonBlue, [h = Handle<LoginFB>(login)] {
-        if (LoginFB* l = h.get()) l->LoginFacebook();
-    });
+    auto* loginButton = Button(t, "BtnLogin", "Log in", kMid, {300, 90}, {0, -290}, kButtonBlue,
+                               [h = Handle<LoginFB>(login)] {
+                                   if (LoginFB* l = h.get()) l->LoginFacebook();
+                               });
     login->loginfbbt = loginButton->gameObject();
     ui::Text* status = Label(t, "txLoginStatus", "", 26, kMid, {600, 100}, {0, -385}, kText);
     status->resizeTextForBestFit = true;
@@ -366,13 +378,14 @@ GameObject* MakeAvatarMenu(Transform* parent) {
     GameObject* content = Group(t, "Content", kMid, {600, 600}, {0, -20});
     c->objContent = content;
     Handle<ChangeAvatarController> h = c;
-    const int count =
-        ClientGameController::Instance ? int(ClientGameController::Instance->arrSpriteAvatarOffline.size()) : 20;
+    const int count = ClientGameController::Instance
+                          ? int(ClientGameController::Instance->arrSpriteAvatarOffline.size())
+                          : 20;
     for (int i = 0; i < std::min(20, count); ++i) {
         const float x = -240.f + 120.f * float(i % 5), y = 225.f - 150.f * float(i / 5);
         // The picture is the item itself, so its tick can be the first (and only) child.
-        ui::Image* item = Panel(content->transform(), "Avatar" + std::to_string(i + 1), kMid, {108, 108}, {x, y},
-                                Color::White());
+        ui::Image* item = Panel(content->transform(), "Avatar" + std::to_string(i + 1), kMid, {108, 108},
+                                {x, y}, Color::White());
         item->sprite = Art("Avatars/Avatar" + std::to_string(i + 1));
         item->preserveAspect = true;
         auto* b = item->gameObject()->AddComponent<ui::AnimatedButton>();
@@ -407,7 +420,8 @@ GameObject* MakeCountryMenu(Transform* parent) {
     scroll->content = crt;
     scroll->viewport = ui::RectTransform::Of(view->gameObject());
     c->pContant = content;
-    Button(t, "BtnDone", "Done", kMid, {220, 80}, {0, -445}, kButtonGreen, Call(c, &SelectCountryController::OnClickClose));
+    Button(t, "BtnDone", "Done", kMid, {220, 80}, {0, -445}, kButtonGreen,
+           Call(c, &SelectCountryController::OnClickClose));
     root->gameObject()->SetActive(true);
     return root->gameObject();
 }
