@@ -79,7 +79,8 @@ TEST_F(FriendsScreensTest, OpensOnRecommendedBelowSixFriendsAndOnFriendsFromSix)
         auto* screen = Open<FriendsListController>(FriendsListController::kTemplate);
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->m_iCurrentTab, tab) << friends << " friends";
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(screen->arrListContent[size_t(i)]->gameObject()->activeSelf(), i == tab);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(screen->arrListContent[size_t(i)]->gameObject()->activeSelf(), i == tab);
         Destroy(screen->gameObject());
         h.StepFrames(1);
     }
