@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Builds the level-document fuzzer with clang in its own folder (build/fuzz) and runs it,
-# seeded with the shipped and test levels. Findings land in build/fuzz/ as crash-*/leak-*.
+# Builds a fuzzer with clang in its own folder (build/fuzz) and runs it: the level-document
+# fuzzer, seeded with the shipped and test levels, or with "online" first the online-answer
+# fuzzer, seeded with fuzz/online-seeds. Findings land in build/fuzz/ as crash-*/leak-*.
 #
-#   fuzz/run.sh [seconds]            run for that long (default 180)
-#   fuzz/run.sh --replay FILE...     run the given inputs once (to check a fix)
+#   fuzz/run.sh [online] [seconds]            run for that long (default 180)
+#   fuzz/run.sh [online] --replay FILE...     run the given inputs once (to check a fix)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+TARGET=fuzz_level
+if [ "${1:-}" = "online" ]; then
+  TARGET=fuzz_online_answers
+  shift
+fi
 
 BUILD=build/fuzz
 cmake -S . -B "$BUILD" -G Ninja \
@@ -14,11 +21,19 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DSWEETFALL_FUZZ=ON -DSWEETFALL_TESTS=OFF -DSWEETFALL_BENCH=OFF -DSWEETFALL_DESKTOP=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$BUILD" --target fuzz_level -j2
+cmake --build "$BUILD" --target "$TARGET" -j2
 
 if [ "${1:-}" = "--replay" ]; then
   shift
-  exec "$BUILD/fuzz/fuzz_level" "$@"
+  exec "$BUILD/fuzz/$TARGET" "$@"
+fi
+
+if [ "$TARGET" = fuzz_online_answers ]; then
+  corpus="$BUILD/corpus-online"
+  mkdir -p "$corpus"
+  cp fuzz/online-seeds/* "$corpus/"
+  exec "$BUILD/fuzz/$TARGET" -max_total_time="${1:-180}" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -dict=fuzz/online.dict -artifact_prefix="$BUILD/" -print_final_stats=1 "$corpus"
 fi
 
 corpus="$BUILD/corpus"

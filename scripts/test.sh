@@ -9,6 +9,8 @@ bash scripts/install-deps.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j"$(nproc)" "$@"
+# The server suite once more against a throw-away PostgreSQL, where PostgreSQL is installed.
+if [ -x /usr/lib/postgresql/15/bin/initdb ]; then bash scripts/test-pg.sh build/asan; fi
 cmake --preset release >/dev/null
 cmake --build --preset release
 # The tests check a sample of the levels; here every level this branch changed is checked too.

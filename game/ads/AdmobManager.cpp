@@ -47,7 +47,7 @@ void AdmobManager::Awake() {
     }
     Instance = this;
     DontDestroyOnLoad(gameObject());
-    if (!provider) provider = std::make_unique<HouseAdverts>(&http());
+    if (!provider) provider = std::make_unique<HouseAdverts>();
 }
 
 void AdmobManager::OnDestroy() {

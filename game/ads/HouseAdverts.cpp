@@ -10,7 +10,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
-#include "engine/net/HttpClient.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Services.h"
@@ -21,6 +20,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/data/StoreKeys.h"
 #include "game/hud/UIKit.h"
+#include "game/online/ControllerServer.h"
 #include "game/play/Configure.h"
 
 using namespace engine;
@@ -196,27 +196,21 @@ std::vector<PromotedApp> HouseAdverts::ParseAppList(std::string_view text, std::
     return out;
 }
 
-HouseAdverts::HouseAdverts(HttpClient* http) {
-    m_apps = ParseAppList(StoreKeys::DATA_LIST_APP.Get(), OwnPackage());
-    Configure* config = Configure::instance;
-    if (m_apps.empty() && http && config && !config->strGameServerURL.empty()) {
-        // No stored list yet: the server's list serves this run (the version check stores it).
-        http->Get(config->strGameServerURL + "/GetListApp.php", [this](const HttpResponse& r) {
-            if (!r.ok()) {
-                Debug::Log("HouseAdverts: promoted-app list not available (" +
-                           (r.error.empty() ? "status " + std::to_string(r.status) : r.error) + ")");
-                return;
-            }
-            auto listed = ParseAppList(r.body, OwnPackage());
-            if (listed.empty()) {
-                Debug::Log("HouseAdverts: the promoted-app list holds no app; the built-in cards stay");
-                return;
-            }
-            m_apps = std::move(listed);
-            m_next = 0;
-        });
-    }
+HouseAdverts::HouseAdverts() {
+    TakeStoredList();
     if (m_apps.empty()) m_apps = BuiltInApps();
+    m_listListener = ControllerServer::OnAppListChanged.Add([this] { TakeStoredList(); });
+}
+
+HouseAdverts::~HouseAdverts() {
+    ControllerServer::OnAppListChanged.Remove(m_listListener);
+}
+
+void HouseAdverts::TakeStoredList() {
+    auto listed = ParseAppList(StoreKeys::DATA_LIST_APP.Get(), OwnPackage());
+    if (listed.empty()) return;
+    m_apps = std::move(listed);
+    m_next = 0;
 }
 
 const PromotedApp& HouseAdverts::NextApp() {
@@ -370,10 +364,5 @@ void HouseAdvertCard::Finish(bool watched) {
 }
 
 std::string StorePageUrl(const std::string& package) {
-    Configure* config = Configure::instance;
-    if (!config || config->strStorePageURL.empty()) {
-        Debug::Log("Store: no store page address is configured");
-        return {};
-    }
-    return config->strStorePageURL + "?id=" + HttpClient::Escape(package);
+    return ControllerServer::StorePageUrl(package);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // House adverts: full-screen cards of the game's own promoted apps. The list is the one the
-// version check keeps in the store ("DataListApp"), else the one the game server lists, else
-// the built-in list, so a card can always be shown without any advert network.
+// version check keeps in the store ("DataListApp"; ControllerServer alone fetches and stores
+// it, and the cards follow it when it changes), else the built-in list, so a card can always
+// be shown without any advert network.
 //
 // A card is shown as a full-screen advert (closed by its X) or as a rewarded "video": a
 // fifteen-second countdown that can be skipped after five; the end reports finished, the skip
@@ -18,10 +19,6 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdvertProvider.h"
 
-namespace engine {
-class HttpClient;
-}
-
 struct PromotedApp {
     std::string package, name, description;
     std::string icon;  // art of the built-in icon ("Art/Adverts/IconOrchard.svg"); empty: the generic one
@@ -36,8 +33,8 @@ public:
     static constexpr const char* kCanvasName = "CanvasHouseAdvert";
     static constexpr const char* kBannerCanvasName = "CanvasHouseBanner";
 
-    // `http` (may be none) fetches the list from the game server when the store has none.
-    explicit HouseAdverts(engine::HttpClient* http = nullptr);
+    HouseAdverts();
+    ~HouseAdverts() override;
 
     static std::vector<PromotedApp> BuiltInApps();
     // The apps of a promoted-app list text ({"data": [ {"package", "name", "description", ...} ]}):
@@ -61,6 +58,9 @@ public:
 
 private:
     const PromotedApp& NextApp();
+    // The stored list's apps, when it names any.
+    void TakeStoredList();
+    int m_listListener = -1;
     engine::GameObject* OpenCard(bool video);
     std::vector<PromotedApp> m_apps;
     size_t m_next = 0;

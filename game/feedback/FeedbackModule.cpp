@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/services/Services.h"
 #include "game/feedback/LanguageHelp.h"
+#include "game/feedback/PromotedAppPopups.h"
 #include "game/feedback/RatePopup.h"
 #include "game/feedback/RatingRules.h"
 
@@ -12,6 +13,7 @@ namespace FeedbackModule {
 
 void Register() {
     RatePopups::RegisterTemplates();
+    PromotedAppPopups::RegisterTemplates();
 }
 
 void InstallServices() {

@@ -78,7 +78,9 @@ bool ClientGameController::SetPlayerInfor_Me_FromJson(const Json* pData) {
         return false;
     }
     read->spriteAvata = AvatarSprite(read->iIndex_Icon);
-    // A record without a secret (an older copy) keeps the one this run already knows.
+    // A record without a country keeps the one known here; one without a secret (an older
+    // copy) keeps the one this run already knows.
+    if (read->strCountry_Code.empty()) read->strCountry_Code = pMe->strCountry_Code;
     if (read->strPlayerSecret.empty()) read->strPlayerSecret = pMe->strPlayerSecret;
     *pMe = std::move(*read);
     if (pMe->iIndex_Id == 0 && ServerGameController::Instance)

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "game/data/GameData.h"
 #include "game/online/ClientGameController.h"
+#include "game/online/ControllerServer.h"
 #include "game/online/OnlineTransport.h"
 #include "game/online/ServerGameController.h"
 #include "game/online/WWWServer.h"
@@ -51,6 +52,7 @@ void EnsureControllers() {
     obj->AddComponent<ClientGameController>();
     obj->AddComponent<ServerGameController>();
     obj->AddComponent<WWWServer>();
+    obj->AddComponent<ControllerServer>();
 }
 
 }  // namespace OnlineModule

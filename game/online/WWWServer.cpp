@@ -1,7 +1,5 @@
 #include "game/online/WWWServer.h"
 
-#include <charconv>
-
 #include <openssl/evp.h>
 
 #include "engine/core/Debug.h"
@@ -9,6 +7,7 @@
 #include "engine/net/HttpClient.h"
 #include "game/data/GameData.h"
 #include "game/online/OnlineTransport.h"
+#include "game/online/ScoreAnswers.h"
 #include "game/play/Configure.h"
 
 using namespace engine;
@@ -19,26 +18,6 @@ std::string ErrorOf(const OnlineCall& call) {
     const auto& r = call.response();
     return OnlineTransport::Redact(r.error.empty() ? "status " + std::to_string(r.status) : r.error);
 }
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(separator, start);
-        out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) return out;
-        start = at + 1;
-    }
-}
-
-template <class T>
-bool Number(std::string_view s, T& out) {
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-constexpr size_t kMaxFriendEntries = 1000;
 
 }  // namespace
 
@@ -126,15 +105,13 @@ Routine WWWServer::GetMyScoreStar(std::string fbID, int32_t level) {
         if (localScore > 0) co_await PostScoreStar(fbID, level, localScore, localStar);
         co_return;
     }
-    const auto fields = Split(text, '_');
-    int32_t score = 0, star = 0;
-    if (fields.size() < 3 || !Number(fields[1], score) || !Number(fields[2], star) || score < 0 || star < 0 ||
-        star > 3) {
+    const auto own = ScoreAnswers::ReadOwn(text);
+    if (!own) {
         Debug::LogWarning("WWWServer: own score answer refused (not <id>_<score>_<stars>); nothing changed");
         co_return;
     }
-    myScore = score;
-    myStar = star;
+    myScore = own->score;
+    myStar = own->star;
     if (localScore < myScore) {
         if (data) data->SaveLevelStatistics(level, myScore, myStar);
     } else if (localScore > myScore) {
@@ -157,18 +134,10 @@ Routine WWWServer::GetFriendScoresStars(std::vector<std::string> fbIDs, int32_t 
     const std::string& text = call->response().body;
     if (text.empty()) co_return;
     // Read whole before anything is kept: one bad entry refuses the answer.
-    std::vector<std::pair<uint64_t, uint64_t>> read;
-    for (std::string_view entry : Split(text, ' ')) {
-        if (entry.empty()) continue;
-        const auto fields = Split(entry, '_');
-        if (fields[0].empty()) continue;
-        std::pair<uint64_t, uint64_t> pair{};
-        if (fields.size() < 2 || !Number(fields[0], pair.first) || !Number(fields[1], pair.second) ||
-            read.size() >= kMaxFriendEntries) {
-            Debug::LogWarning("WWWServer: friend scores answer refused (bad entry); nothing changed");
-            co_return;
-        }
-        read.push_back(pair);
+    const auto read = ScoreAnswers::ReadFriends(text);
+    if (!read) {
+        Debug::LogWarning("WWWServer: friend scores answer refused (bad entry); nothing changed");
+        co_return;
     }
-    friendScores.insert(friendScores.end(), read.begin(), read.end());
+    friendScores.insert(friendScores.end(), read->begin(), read->end());
 }

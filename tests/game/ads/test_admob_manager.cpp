@@ -9,6 +9,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/ads/AdsService.h"
 #include "game/data/StoreKeys.h"
+#include "game/online/OnlineModule.h"
+#include "game/online/OnlineTransport.h"
 #include "game/play/LevelLoader.h"
 #include "tests/game/ads/AdsFixture.h"
 #include "tests/support/LoopbackServer.h"
@@ -244,14 +246,17 @@ TEST(HouseAdvertList, ServerListsSkipNullAndTheGameItselfAndKeepTheirOrder) {
 
 TEST_F(AdsTest, WithoutAStoredListTheGameServersListFillsTheCards) {
     testing_support::LoopbackServer server;
+    server.Answer("/GetVersion.php", {200, R"({"version":{"ver":3.0}})"});
     server.Answer(
         "/GetListApp.php",
         {200, R"({"data":[{"package":"com.example.bee","name":"Bee Line","description":"buzz"}]})"});
     config->strGameServerURL = server.Url("");
+    // The version check owns the list: it fetches and stores it, the cards follow.
+    OnlineModule::EnsureControllers();
     StartManager(true);
     auto* house = static_cast<HouseAdverts*>(ads->provider.get());
     for (int i = 0; i < 400 && house->apps().front().package != "com.example.bee"; ++i) {
-        ads->http().Wait(10);
+        OnlineTransport::instance->http().Wait(10);
         h.StepFrames(1);
     }
     ASSERT_EQ(house->apps().size(), 1u);

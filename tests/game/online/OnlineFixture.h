@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -16,6 +17,7 @@
 #include "game/online/ServerGameController.h"
 #include "game/play/Configure.h"
 #include "tests/support/Harness.h"
+#include "tests/support/LoopbackServer.h"
 
 class OnlineTest : public ::testing::Test {
 protected:
@@ -45,6 +47,14 @@ protected:
             h.StepFrames(1);
         }
         return done();
+    }
+    // What the server got, without the version check every start makes.
+    static std::vector<testing_support::LoopbackServer::Request> PlayerRequests(
+        const testing_support::LoopbackServer& web) {
+        std::vector<testing_support::LoopbackServer::Request> out;
+        for (auto& r : web.Requests())
+            if (r.path != "/GetVersion.php" && r.path != "/GetListApp.php") out.push_back(r);
+        return out;
     }
     // A registered player, as a stored record would give it.
     void Registered(int id, const std::string& secret = "0123456789abcdef0123456789abcdef") {

@@ -55,9 +55,9 @@ TEST_F(OnlineTest, FirstStartRegistersThenLoadsFriendsAndSendsTheDetectedCountry
     config->strGeoLocationURL = web.Url("/geo");
     StartOnline();
 
-    ASSERT_TRUE(RunUntil([&] { return web.Requests().size() >= 4; }));
+    ASSERT_TRUE(RunUntil([&] { return PlayerRequests(web).size() >= 4; }));
     RunUntil([] { return false; }, 10);
-    const auto requests = web.Requests();
+    const auto requests = PlayerRequests(web);
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].path, kPath + "CreateUser.php");
@@ -95,10 +95,10 @@ TEST_F(OnlineTest, RegistrationAnswersThatAreNoRecordStoreNothing) {
         config->strGeoLocationURL = "";
         StoreKeys::COUNTRY_CODE.Set("fr");  // no country lookup in this test
         StartOnline();
-        ASSERT_TRUE(RunUntil([&] { return !web.Requests().empty(); }));
+        ASSERT_TRUE(RunUntil([&] { return !PlayerRequests(web).empty(); }));
         RunUntil([] { return false; }, 20);
-        EXPECT_EQ(web.Requests().size(), 1u);  // no second registration, no friends request
-        EXPECT_EQ(web.Requests()[0].body, "keycode=" + kKey + "&country_code=fr");
+        EXPECT_EQ(PlayerRequests(web).size(), 1u);  // no second registration, no friends request
+        EXPECT_EQ(PlayerRequests(web)[0].body, "keycode=" + kKey + "&country_code=fr");
         EXPECT_FALSE(StoreKeys::FIRST_TIME_OPEN_APP_GAME_SERVER.Has());
         EXPECT_FALSE(StoreKeys::JSON_PLAYER_INFOR_ME.Has());
         EXPECT_EQ(client().pMe->iIndex_Id, 0);
@@ -119,7 +119,7 @@ TEST_F(OnlineTest, AStoredRecordLoadsAndRefreshesTheLists) {
     EXPECT_EQ(client().pMe->iIndex_Id, 31);
     EXPECT_EQ(client().pMe->arrLevelScore[1], 700);
     ASSERT_TRUE(RunUntil([&] { return !client().pList_UserFriends.empty(); }));
-    EXPECT_EQ(web.Requests()[0].body, "keycode=" + kKey + "&index_id=31");
+    EXPECT_EQ(PlayerRequests(web)[0].body, "keycode=" + kKey + "&index_id=31");
 
     // A stored record with id 0 is loaded and then registered.
     engine::GameObject::DestroyImmediate(ServerGameController::Instance->gameObject());
@@ -127,16 +127,23 @@ TEST_F(OnlineTest, AStoredRecordLoadsAndRefreshesTheLists) {
     StoreKeys::JSON_PLAYER_INFOR_ME.Set(R"({"index_id":"0","name":"Ed"})");
     StartOnline();
     EXPECT_EQ(client().pMe->strName, "Ed");
-    ASSERT_TRUE(RunUntil([&] { return web.Requests().back().path == kPath + "CreateUser.php"; }));
+    // A record without a country registers with the one already known.
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& r : web.Requests())
+            if (r.path == kPath + "CreateUser.php") return r.body == "keycode=" + kKey + "&country_code=it";
+        return false;
+    }));
 }
 
 TEST_F(OnlineTest, EveryRequestSendsItsFieldsInOrder) {
     LoopbackServer web;
     config->strGameServerURL = web.Url("");
     StoreKeys::FIRST_TIME_OPEN_APP_GAME_SERVER.Set("not_first_time");
+    StoreKeys::JSON_PLAYER_INFOR_ME.Set(R"({"index_id":"57","player_secret":")" + kSecret + "\"}");
     StoreKeys::COUNTRY_CODE.Set("it");
     StartOnline();
-    Registered(57);
+    // The start-up's own requests first: the friends request and the version check.
+    ASSERT_TRUE(RunUntil([&] { return web.Requests().size() >= 2; }));
     client().pMe->strName = "Ann & Bo";
     client().pMe->strId_Fb = "1234";
     client().pMe->iIndex_Icon = 4;
@@ -176,10 +183,10 @@ TEST_F(OnlineTest, EveryRequestSendsItsFieldsInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const size_t before = web.Requests().size();
+        const size_t before = PlayerRequests(web).size();
         c.send();
-        ASSERT_TRUE(RunUntil([&] { return web.Requests().size() > before; }));
-        const auto got = web.Requests().back();
+        ASSERT_TRUE(RunUntil([&] { return PlayerRequests(web).size() > before; }));
+        const auto got = PlayerRequests(web).back();
         EXPECT_EQ(got.method, "POST");
         EXPECT_EQ(got.path, kPath + c.path);
         EXPECT_EQ(got.body, c.body);
