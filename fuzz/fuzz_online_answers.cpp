@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     PlayerRecords::ReadRanking(*doc, "_Week");
     PlayerRecords::ReadRanking(*doc, "_AllTime");
-    if (auto reload = PlayerRecords::ReadReload(*doc); reload && reload->recommend.size() > 10) __builtin_trap();
+    if (auto reload = PlayerRecords::ReadReload(*doc); reload && reload->recommend.size() > 10)
+        __builtin_trap();
     PlayerRecords::ReadText(*doc, "result");
     PlayerRecords::ReadText(*doc, "countryCode");
     if (auto own = PlayerRecords::ReadEntry(*doc, PlayerRecords::EntryKind::Own)) {

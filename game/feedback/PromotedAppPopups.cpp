@@ -92,9 +92,12 @@ GameObject* MakePowerGame(Transform* parent) {
     shot->raycastTarget = false;
     ads->imgScreenshot = shot;
     ads->txtName = Label(t, "Name", "", 40, kMid, {560, 60}, {0, -80}, kText);
-    Button(t, "BtnYes", "Get it", kMid, {250, 96}, {-135, -220}, kButtonGreen, call(&AdsGameController::OnClickBtn_Yes));
-    Button(t, "BtnNo", "Quit game", kMid, {250, 96}, {135, -220}, kButtonBlue, call(&AdsGameController::OnClickBtn_No));
-    Button(t, "BtnClose", "Back", kMid, {240, 80}, {0, -340}, kButton, call(&AdsGameController::OnClickBtn_Close));
+    Button(t, "BtnYes", "Get it", kMid, {250, 96}, {-135, -220}, kButtonGreen,
+           call(&AdsGameController::OnClickBtn_Yes));
+    Button(t, "BtnNo", "Quit game", kMid, {250, 96}, {135, -220}, kButtonBlue,
+           call(&AdsGameController::OnClickBtn_No));
+    Button(t, "BtnClose", "Back", kMid, {240, 80}, {0, -340}, kButton,
+           call(&AdsGameController::OnClickBtn_Close));
     go->SetActive(true);
     return go;
 }
@@ -106,7 +109,8 @@ GameObject* MakePowerGame(Transform* parent) {
 void MoreGameController::EnableMoreGame() {
     ui::RectTransform* crt = content.get();
     if (!crt) return;
-    for (Transform* row : std::vector<Transform*>(crt->transform()->children())) engine::Destroy(row->gameObject());
+    for (Transform* row : std::vector<Transform*>(crt->transform()->children()))
+        engine::Destroy(row->gameObject());
     const ControllerServer* cs = ControllerServer::Instance;
     char version[32];
     std::snprintf(version, sizeof version, "%g", double(DataManager::GetClientVersion()));
@@ -117,8 +121,8 @@ void MoreGameController::EnableMoreGame() {
         const MGAppItemInfo& item = cs->m_pStructItemMG[size_t(i)];
         const float y = -kContentExtra / 2 - kRowHeight * (float(i) + 0.5f);
         const std::string package = item.strPack;
-        ui::AnimatedButton* row = Button(crt->transform(), "MGItem", "", {0.5f, 1}, {560, kRowHeight - 14}, {0, y},
-                                         Color::White(), [package] { OnClickItem(package); });
+        ui::AnimatedButton* row = Button(crt->transform(), "MGItem", "", {0.5f, 1}, {560, kRowHeight - 14},
+                                         {0, y}, Color::White(), [package] { OnClickItem(package); });
         if (Transform* label = row->transform()->Find("Text")) engine::Destroy(label->gameObject());
         Transform* r = row->transform();
         ui::Image* icon = Panel(r, "Icon", {0, 0.5f}, {120, 120}, {80, 0}, Color::White());
@@ -126,9 +130,10 @@ void MoreGameController::EnableMoreGame() {
         icon->preserveAspect = true;
         icon->raycastTarget = false;
         ui::Text* title = Label(r, "Name", item.strName.empty() ? "App Name Loading..." : item.strName, 32,
-                               {0, 0.5f}, {380, 44}, {350, 26}, kText);
+                                {0, 0.5f}, {380, 44}, {350, 26}, kText);
         title->alignment = ui::TextAnchor::MiddleLeft;
-        ui::Text* description = Label(r, "Description", item.strDescription, 22, {0, 0.5f}, {380, 70}, {350, -28}, kGrey);
+        ui::Text* description =
+            Label(r, "Description", item.strDescription, 22, {0, 0.5f}, {380, 70}, {350, -28}, kGrey);
         description->alignment = ui::TextAnchor::UpperLeft;
         description->bold = false;
         description->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
@@ -159,7 +164,8 @@ void AdsGameController::EnableAdsGame() {
     strName = item.strName;
     strPack = item.strPack;
     if (ui::Text* t = txtName.get()) t->text = strName;
-    if (ui::Image* shot = imgScreenshot.get()) shot->sprite = item.spriteSS ? item.spriteSS : IconFor(strPack);
+    if (ui::Image* shot = imgScreenshot.get())
+        shot->sprite = item.spriteSS ? item.spriteSS : IconFor(strPack);
 }
 
 void AdsGameController::OnClickBtn_Yes() {

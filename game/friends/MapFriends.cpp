@@ -32,7 +32,8 @@ void FriendButtonNotif::OnDisable() {
 }
 
 void FriendButtonNotif::UpdateStatus() {
-    const int n = ClientGameController::Instance ? ClientGameController::Instance->GET_NumberWaitForAccept() : 0;
+    const int n =
+        ClientGameController::Instance ? ClientGameController::Instance->GET_NumberWaitForAccept() : 0;
     if (GameObject* badge = pObjNotif.get()) badge->SetActive(n > 0);
     if (ui::Text* t = txWaitAcceptNotif.get()) t->text = std::to_string(n);
 }
@@ -129,7 +130,8 @@ void LeaderBoardLevelController::OnEnable() {
     listUnitLB.clear();
     ClientGameController* c = ClientGameController::Instance;
     if (c) {
-        const PlayerList& source = !c->pList_UserFriends.empty() ? c->pList_UserFriends : c->pList_UserFriends_5RandomActive;
+        const PlayerList& source =
+            !c->pList_UserFriends.empty() ? c->pList_UserFriends : c->pList_UserFriends_5RandomActive;
         for (const PlayerRef& p : source) {
             if (!p || m_iCurLevel < 0 || size_t(m_iCurLevel) >= p->arrLevelScore.size()) continue;
             const int score = p->arrLevelScore[size_t(m_iCurLevel)];
@@ -139,7 +141,8 @@ void LeaderBoardLevelController::OnEnable() {
         listUnitLB.push_back({c->pMe->strName, own, true, AvatarOf(c->pMe)});
     }
     // Highest first; ties keep their order, so the own row comes after the others.
-    std::stable_sort(listUnitLB.begin(), listUnitLB.end(), [](const Unit& a, const Unit& b) { return a.score > b.score; });
+    std::stable_sort(listUnitLB.begin(), listUnitLB.end(),
+                     [](const Unit& a, const Unit& b) { return a.score > b.score; });
 
     GameObject* parentObj = pObjParrentLB.get();
     if (!parentObj) return;
@@ -156,7 +159,8 @@ void LeaderBoardLevelController::OnEnable() {
         Slice(card, "Art/PlayScene/UI/Button.svg", 0.3f, 20);
         Transform* t = card->transform();
         Picture(t, "IconAvata", u.avatar, {64, 64}, {0, 26});
-        ui::Text* nameText = Label(t, "txName", u.name, 22, kMid, {120, 28}, {0, -22}, u.own ? kGreen : kText);
+        ui::Text* nameText =
+            Label(t, "txName", u.name, 22, kMid, {120, 28}, {0, -22}, u.own ? kGreen : kText);
         nameText->resizeTextForBestFit = true;
         nameText->resizeTextMinSize = 12;
         nameText->resizeTextMaxSize = 22;
@@ -189,7 +193,8 @@ void LeaderBoardLevelController::OnDisable() {
 }
 
 LeaderBoardLevelController* LeaderBoardLevelController::Make(Transform* parent, Vector2 position) {
-    ui::Image* strip = Panel(parent, "LeaderBoard", kMid, {600, 170}, position, Color{0.42f, 0.22f, 0.45f, 0.2f});
+    ui::Image* strip =
+        Panel(parent, "LeaderBoard", kMid, {600, 170}, position, Color{0.42f, 0.22f, 0.45f, 0.2f});
     Slice(strip, "Art/PlayScene/UI/Button.svg", 0.3f, 22);
     strip->gameObject()->AddComponent<ui::RectMask2D>();
     auto* scroll = strip->gameObject()->AddComponent<ui::ScrollRect>();

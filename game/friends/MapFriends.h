@@ -39,8 +39,9 @@ public:
     engine::Handle<engine::ui::Image> m_imgAvata, ImgCountry;
     engine::Handle<engine::ui::Text> txName, txLevel, txStar, txCoin;
 
-    void SetDataInforUser(engine::SpriteRef spriteAvata, const std::string& strCountryCode, const std::string& strName,
-                          const std::string& strLevel, const std::string& strStar, const std::string& strCoin);
+    void SetDataInforUser(engine::SpriteRef spriteAvata, const std::string& strCountryCode,
+                          const std::string& strName, const std::string& strLevel, const std::string& strStar,
+                          const std::string& strCoin);
     void SetAvatar(engine::SpriteRef spriteAvata);
     void OnClickBtn_ShowInfor();
     void OnClickBtn_HideInfor();

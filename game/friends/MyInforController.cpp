@@ -220,8 +220,8 @@ void SelectCountryController::Start() {
     Handle<SelectCountryController> self = this;
     for (size_t i = 0; i < n; ++i) {
         const std::string code = client->arrNamesFlag[i];
-        ui::Image* bg = Panel(content->transform(), code, kMid, {460, rowH - 8},
-                              {0, -rowH * (float(i) + 0.5f)}, kRowColor);
+        ui::Image* bg = Panel(content->transform(), code, kMid, {460, rowH - 8}, {0, 0}, kRowColor);
+        bg->transform()->localPosition = {0, -rowH * (float(i) + 0.5f), 0};  // under the content's top edge
         Slice(bg, "Art/PlayScene/UI/Button.svg", 0.3f, 20);
         Picture(bg->transform(), "Flag", client->arrSpritesFlag[i], {78, 52}, {-150, 0});
         ui::Text* label = Label(bg->transform(), "Label", Upper(code), 34, kMid, {160, 50}, {10, 0}, kText);

@@ -79,9 +79,11 @@ TEST_F(PromotedAppPopupsTest, TheMoreGamesListShowsEveryListedAppAndOpensItsStor
     EXPECT_EQ(MoreGameController::ContentHeight(3), 620);
     EXPECT_EQ(more->txtVersion.get()->text, "Version 2.9");
     Transform* second = content->transform()->GetChild(1);
-    EXPECT_EQ(second->Find("Name")->gameObject()->GetComponent<ui::Text>()->text, cs.m_pStructItemMG[1].strName);
+    EXPECT_EQ(second->Find("Name")->gameObject()->GetComponent<ui::Text>()->text,
+              cs.m_pStructItemMG[1].strName);
     Press(second);
-    EXPECT_EQ(platform->opened, (std::vector<std::string>{"https://store.example/app?id=" + cs.m_pStructItemMG[1].strPack}));
+    EXPECT_EQ(platform->opened,
+              (std::vector<std::string>{"https://store.example/app?id=" + cs.m_pStructItemMG[1].strPack}));
     EXPECT_TRUE(h.LogContains("CLick Android"));
 }
 

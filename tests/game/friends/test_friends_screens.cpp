@@ -189,7 +189,11 @@ TEST_F(FriendsScreensTest, TheCountryMenuChangesTheCountryOnlyWhenAnotherIsChose
     client->pMe->strCountry_Code = "de";
     auto* menu = Open<SelectCountryController>(SelectCountryController::kTemplate);
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->rows.size(), client->arrNamesFlag.size());
+    // A row for every flag, the first at the top of the list.
+    EXPECT_GT(client->arrNamesFlag.size(), 50u);
+    ASSERT_EQ(menu->rows.size(), client->arrNamesFlag.size());
+    EXPECT_EQ(menu->rows[0]->gameObject()->name, client->arrNamesFlag[0]);
+    EXPECT_FLOAT_EQ(menu->rows[0]->transform()->localPosition.y, -38);
     menu->Select("DE");
     menu->OnClickClose();
     EXPECT_FALSE(ServerGameController::Instance->isUpdateUserInfor());
