@@ -387,8 +387,8 @@ void MapScene::ShowFriendsAvatars() {
         figure->SetDataInforUser(FriendsKit::AvatarOf(p), p->strCountry_Code, p->strName,
                                  "Level " + std::to_string(p->iLevel), std::to_string(p->iStar),
                                  std::to_string(p->iCoin));
-        const Vector2 at =
-            MapLayout::ButtonAt(MapLayout::Position(p->iLevel)) + Vector2{0, MapLayout::kAvatarLift};
+        const Vector2 at = MapLayout::ButtonAt(MapLayout::Position(p->iLevel)) +
+                           Vector2{80, 20};  // beside the button, free to press
         ui::RectTransform::Of(figure->gameObject())->SetAnchoredPosition(at);
         arrObjFriendsAvatarCharacter.push_back(figure->gameObject());
     }

@@ -318,7 +318,7 @@ GameObject* MakeFriendsList(Transform* parent) {
                                              CallWith(c, &FriendsListController::OnClickBtn_Tab, i)));
     Handle<FriendsListController> h = c;
     for (int i = 0; i < 3; ++i) {
-        c->arrListContent[size_t(i)] = MakeListView(t, std::string("List") + labels[i], {620, 760}, {0, 0});
+        c->arrListContent[size_t(i)] = MakeListView(t, std::string("List") + labels[i], {620, 800}, {0, -15});
     }
     // Row buttons: Add on recommendations, OK on requests.
     if (PlayerListView* v = c->arrListContent[1].get())
@@ -333,7 +333,7 @@ GameObject* MakeFriendsList(Transform* parent) {
     ui::Text* line = Label(empty->transform(), "Text", "", 30, kMid, {540, 180}, {0, 0}, kText);
     c->objEmpty = empty;
     c->txEmpty = line;
-    auto* send = Button(t, "BtnSendRequests", "Send requests", kMid, {320, 90}, {0, -460}, kButtonGreen,
+    auto* send = Button(t, "BtnSendRequests", "Send requests", kMid, {320, 80}, {0, -480}, kButtonGreen,
                         Call(c, &FriendsListController::SendRequestAndReload));
     c->objSendButton = send->gameObject();
     c->objLazyLoading = MakeLazyLoading(t, {0, 0});

@@ -11,11 +11,13 @@
 #include "game/data/StoreKeys.h"
 #include "game/friends/FriendsListController.h"
 #include "game/friends/FriendsModule.h"
+#include "game/friends/MapFriends.h"
 #include "game/friends/MyInforController.h"
 #include "game/online/ClientGameController.h"
 #include "game/online/OnlineModule.h"
 #include "game/online/ServerGameController.h"
 #include "game/play/Configure.h"
+#include "game/play/LevelLoader.h"
 #include "tests/support/Harness.h"
 
 using namespace engine;
@@ -242,4 +244,37 @@ TEST_F(FriendsScreensTest, TheProfileSavesATrimmedNameAndEnablesSave) {
     profile->inputFName->text = "";
     profile->Save_Name();
     EXPECT_EQ(client->pMe->strName, "Bo");
+}
+
+TEST_F(FriendsScreensTest, TheFriendsButtonBadgeCountsWaitingRequestsAndGoesAtZero) {
+    client->pList_UserWaitForAccept = Players(2, 500);
+    GameObject* button = GameObject::Create("BtnFriends");
+    FriendButtonNotif* notif = FriendButtonNotif::AddTo(button);
+    h.StepFrames(1);
+    EXPECT_TRUE(notif->pObjNotif->activeSelf());
+    EXPECT_EQ(notif->txWaitAcceptNotif->text, "2");
+    client->RemoveUserFromListWaitAccept(500);
+    EXPECT_EQ(notif->txWaitAcceptNotif->text, "1");
+    client->RemoveUserFromListWaitAccept(501);
+    EXPECT_FALSE(notif->pObjNotif->activeSelf());
+}
+
+TEST_F(FriendsScreensTest, TheLevelLeaderboardRanksFriendsWithAScoreThereAndTheOwnRowAfterTies) {
+    LevelLoader* loader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+    loader->level = 3;
+    PlayerList friends = Players(4, 600, 3);
+    friends[0]->arrLevelScore = {-1, -1, -1, 900};
+    friends[1]->arrLevelScore = {-1, -1, -1, -1};  // no score on level 3
+    friends[2]->arrLevelScore = {-1, 50};          // shorter than the level
+    friends[3]->arrLevelScore = {-1, -1, -1, 0};
+    client->pList_UserFriends = friends;
+    client->pMe->strName = "Me";
+    GameObject* parent = GameObject::Create("Popup");
+    parent->SetActive(false);
+    auto* lb = LeaderBoardLevelController::Make(parent->transform(), {0, 0});
+    parent->SetActive(true);
+    std::vector<std::pair<std::string, int>> got;
+    for (const auto& u : lb->listUnitLB) got.push_back({u.name, u.score});
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{"P600", 900}, {"P603", 0}, {"Me", 0}}));
+    EXPECT_EQ(lb->pObjParrentLB->transform()->childCount(), 3);
 }
