@@ -128,7 +128,7 @@ void SelectTab(const std::vector<Handle<ui::AnimatedButton>>& tabs, int selected
 
 // --- rows ---------------------------------------------------------------------------------------
 
-void UnitPlayerRow::SetUnitInfor(const PlayerRef& player, int rank, Action action, bool own) {
+void UnitPlayerRow::SetUnitInfor(const PlayerRef& player, int rank, Action action, bool own, bool medals) {
     if (!player) return;
     m_iID = player->iIndex_Id;
     if (auto* t = txName.get()) {
@@ -141,7 +141,7 @@ void UnitPlayerRow::SetUnitInfor(const PlayerRef& player, int rank, Action actio
     if (auto* i = ImgAvatar.get()) i->sprite = AvatarOf(player);
     if (auto* i = ImgCountry.get()) i->sprite = FlagOf(player->strCountry_Code);
     if (auto* i = background.get()) i->color = own ? kOwnRowColor : kRowColor;
-    const bool medal = rank >= 1 && rank <= 3;
+    const bool medal = medals && rank >= 1 && rank <= 3;
     if (auto* i = ImgRank.get()) {
         i->gameObject()->SetActive(medal);
         if (medal) i->sprite = Art("Avatars/Medal" + std::to_string(rank));
@@ -255,7 +255,7 @@ void PlayerListView::Layout(bool force) {
         row->gameObject()->SetActive(used);
         if (!used) continue;
         const Entry& e = m_entries[size_t(index)];
-        row->SetUnitInfor(e.player, e.rank, e.action, e.own);
+        row->SetUnitInfor(e.player, e.rank, e.action, e.own, e.medals);
         row->transform()->localPosition = {0, -rowHeight * (float(index) + 0.5f), 0};  // under the top edge
     }
 }

@@ -54,9 +54,9 @@ public:
     int32_t m_iID = 0;
     std::function<void(int32_t)> onAction;  // Add / OK: the row's owner acts on the id
 
-    // The six things and the rank: 1 to 3 show a medal, any other a number (0 too); rank < 0
-    // shows neither.
-    void SetUnitInfor(const PlayerRef& player, int rank, Action action, bool own = false);
+    // The six things and the rank: with `medals` ranks 1 to 3 show a medal, any other a number
+    // (0 too); rank < 0 shows neither.
+    void SetUnitInfor(const PlayerRef& player, int rank, Action action, bool own = false, bool medals = true);
 };
 UnitPlayerRow* MakeRow(engine::Transform* parent, float width);
 
@@ -69,6 +69,7 @@ public:
         int rank = -1;
         UnitPlayerRow::Action action = UnitPlayerRow::Action::None;
         bool own = false;
+        bool medals = true;  // rankings: medals for the first three; friends: numbers
     };
     engine::Handle<engine::ui::ScrollRect> scroll;
     engine::Handle<engine::ui::RectTransform> content, viewport;

@@ -30,12 +30,13 @@ void SetLabel(ui::AnimatedButton* tab, const std::string& text) {
     if (auto* t = tab->transform()->GetChild(0)->gameObject()->GetComponent<ui::Text>()) t->text = text;
 }
 
-std::vector<PlayerListView::Entry> Entries(const PlayerList& players, bool ranked, Action action) {
+std::vector<PlayerListView::Entry> Entries(const PlayerList& players, bool ranked, Action action,
+                                           bool medals = true) {
     std::vector<PlayerListView::Entry> out;
     out.reserve(players.size());
     int rank = 1;
     for (const PlayerRef& p : players)
-        if (p) out.push_back({p, ranked ? rank++ : -1, action, false});
+        if (p) out.push_back({p, ranked ? rank++ : -1, action, false, medals});
     return out;
 }
 
@@ -91,7 +92,7 @@ void FriendsListController::UpdateFriendsList() {
     // Without friends a few active players stand in their place.
     const PlayerList& source =
         !c->pList_UserFriends.empty() ? c->pList_UserFriends : c->pList_UserFriends_5RandomActive;
-    v->SetEntries(Entries(source, true, Action::None));
+    v->SetEntries(Entries(source, true, Action::None, false));
     RefreshEmptyLine();
 }
 

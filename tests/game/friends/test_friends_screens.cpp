@@ -96,6 +96,8 @@ TEST_F(FriendsScreensTest, WithoutFriendsTheActivePlayersStandInWithRanksAndCoun
     ASSERT_EQ(entries.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(entries[size_t(i)].rank, i + 1);
     EXPECT_EQ(Label(screen->arrObjListTab, 0), "Friends (5)");
+    // Friends' rows show their rank as a number (medals are the rankings').
+    for (const auto& e : entries) EXPECT_FALSE(e.medals);
 }
 
 TEST_F(FriendsScreensTest, AcceptingAndAddingUpdateTheListsAndCountersAtOnce) {
