@@ -236,12 +236,23 @@ void MapScene::OnDestroy() {
 void MapScene::OnEnable() {
     m_coinListener = Rewards::Current().OnAddCoin().Add([this] { UpdateCoinAmountLabel(); });
     m_rateListener = RatePopupController::OnOpenLevelPopup.Add([this] { CheckOpenLevelPopup(); });
+    m_avatarListener = ClientGameController::OnChangeAvatar.Add([this] { UpdateAvataForCharacterMe(); });
 }
 
 void MapScene::OnDisable() {
     if (m_coinListener >= 0) Rewards::Current().OnAddCoin().Remove(m_coinListener);
     if (m_rateListener >= 0) RatePopupController::OnOpenLevelPopup.Remove(m_rateListener);
-    m_coinListener = m_rateListener = -1;
+    if (m_avatarListener >= 0) ClientGameController::OnChangeAvatar.Remove(m_avatarListener);
+    m_coinListener = m_rateListener = m_avatarListener = -1;
+}
+
+void MapScene::UpdateAvataForCharacterMe() {
+    GameObject* me = objMeAvatarCharacter.get();
+    const ClientGameController* client = ClientGameController::Instance;
+    if (!me || !client) return;
+    if (Transform* face = me->transform()->Find("Body/ImgAvatar"))
+        if (auto* img = face->gameObject()->GetComponent<ui::Image>())
+            img->sprite = FriendsKit::AvatarOf(client->pMe);
 }
 
 float MapScene::ViewHeight() const {
@@ -300,6 +311,7 @@ void MapScene::Start() {
     Cull();
 
     SetMePosition();
+    UpdateAvataForCharacterMe();
     ShowFriendsAvatars();
     StartCoroutine(FriendsAvatarsWhenListed());
     StartCoroutine(DailyRewardCheck());
@@ -641,6 +653,8 @@ GameObject* MakeAvatar(Transform* parent) {
     GameObject* body = UIKit::Group(avatar->transform(), "Body", kMid, {120, 150}, {0, 0});
     body->AddComponent<Bob>();
     AppUI::Picture(body->transform(), "Picture", "Map/Avatar", kMid, {110, 130}, {0, 10});
+    // The player's own avatar on a badge at the figure's side.
+    AppUI::Picture(body->transform(), "ImgAvatar", "Avatars/Avatar1", kMid, {58, 58}, {44, 52});
     ui::Text* label = AppUI::FitLabel(body->transform(), "Level", "Level 1", 22, kMid, {140, 30}, {0, -64});
     label->outlineWidth = 2;
     label->outlineColor = kInk;

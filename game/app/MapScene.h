@@ -152,6 +152,8 @@ private:
     engine::Routine DailyRewardCheck();
     // Friends (or, without any, the active players shown in their place) stand at their levels.
     void ShowFriendsAvatars();
+    // The player's own picture on their figure (the avatar-change event calls it).
+    void UpdateAvataForCharacterMe();
     engine::Routine FriendsAvatarsWhenListed();
     void CheckAutoOpen();
     void Cull();
@@ -162,6 +164,7 @@ private:
     engine::Coroutine m_scrolling;
     int m_coinListener = -1;
     int m_rateListener = -1;
+    int m_avatarListener = -1;
 };
 
 namespace MapScenes {
