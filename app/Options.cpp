@@ -37,7 +37,10 @@ const char* UsageText() {
            "  --popup-click B  with --popup: press the popup's button B once it is open\n"
            "  --verbose        show the diagnostic lines on the terminal too (always in sweetfall.log\n"
            "                   in the data directory; warnings and errors always on the terminal)\n"
-           "  --help           show this text\n";
+           "  --help           show this text\n"
+           "The content (levels, art, sounds) is read from the installed share/sweetfall folder, else\n"
+           "from $SWEETFALL_CONTENT. Saves are kept in $XDG_DATA_HOME/sweetfall "
+           "(~/.local/share/sweetfall).\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {

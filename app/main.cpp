@@ -13,6 +13,7 @@
 #include "app/DemoScene.h"
 #include "app/Options.h"
 #include "app/PopupPreview.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/DataDir.h"
@@ -30,7 +31,6 @@
 #include "game/playdev/HeadlessRun.h"
 #include "game/playdev/ScenarioRunner.h"
 #ifdef SWEETFALL_HAS_DESKTOP
-#include "engine/assets/Resources.h"
 #include "engine/render/DesktopHost.h"
 #include "engine/render/SdlPlatform.h"
 #endif
@@ -145,6 +145,23 @@ int RunScenario(Engine& engine, const AppOptions& options, uint64_t seed) {
     return ScenarioRunner::Run(engine, options.levelFile, seed, script, std::cout, std::cerr, options.script);
 }
 
+// Without its content the game would open a blank window; say where it looked instead.
+bool UseContentFolder() {
+    auto search = Resources::FindContent(Resources::DefaultContentPlaces());
+    if (search.found) {
+        Resources::SetContentRoot(*search.found);
+        Debug::Log("Content from " + search.found->string());
+        return true;
+    }
+    std::fputs("sweetfall: the game's content folder is missing; looked in:\n", stderr);
+    for (const auto& place : search.tried) std::fprintf(stderr, "  %s\n", place.string().c_str());
+    std::fputs(
+        "Reinstall the game, or set SWEETFALL_CONTENT to the folder that holds settings.json and "
+        "Levels/.\n",
+        stderr);
+    return false;
+}
+
 }  // namespace
 
 // The log file moves to sweetfall.log.1 at this size.
@@ -167,6 +184,7 @@ int main(int argc, char** argv) {
     // rest only when asked.
     Debug::SetLogFile((DataDirectory() / "sweetfall.log").string(), kLogFileCap);
     if (!options->verbose) Debug::SetStderrLevel(Debug::Level::Warning);
+    if (!UseContentFolder()) return 2;
     uint64_t seed = options->seedGiven
                         ? options->seed
                         : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());

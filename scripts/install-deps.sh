@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-quicksand
   clang libclang-rt-14-dev clang-format python3
   tiled xvfb xauth gnuplot-nox
+  desktop-file-utils appstream dpkg-dev debootstrap
 )
 
 missing=()

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything under AddressSanitizer + UBSan and runs every test,
-# then builds the optimised game and benchmarks (warnings differ at -O2, and play.sh uses them)
-# and checks every level changed against main (scripts/check-levels.sh --changed).
+# Installs what is missing, validates the menu entry and its metadata, builds everything under
+# AddressSanitizer + UBSan and runs every test, then builds the optimised game and benchmarks
+# (warnings differ at -O2, and play.sh uses them) and checks every level changed against main
+# (scripts/check-levels.sh --changed).
 # Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/check-desktop.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j"$(nproc)" "$@"

@@ -363,7 +363,11 @@ private:
         const int32_t from = form.Int("friend_index_id", 1, kMaxInt);
         if (!Authorised(form, id, res)) return;
         // Only the new friend: the game appends this list to the one it holds.
-        const auto added = m_store.Accept(id, from);
+        std::optional<FriendEntry> added;
+        try {
+            added = m_store.Accept(id, from);
+        } catch (const FriendListFull&) {  // the request stays for when there is room
+        }
         ordered_json out;
         out["ListUserFriends"] =
             FriendsJson(added ? std::vector<FriendEntry>{*added} : std::vector<FriendEntry>{});

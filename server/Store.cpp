@@ -293,7 +293,7 @@ std::optional<FriendEntry> Store::Accept(int32_t me, int32_t from) {
             "= $2)",
             {int64_t{me}, int64_t{from}});
         if (counts.at(0).Int(0) >= kMaxFriends || counts.at(0).Int(1) >= kMaxFriends)
-            throw DatabaseError("friend list full");  // rolls the removal back too
+            throw FriendListFull();  // rolls the removal back too
         const int64_t now = m_now();
         for (auto [a, b] : {std::pair{me, from}, std::pair{from, me}})
             s.Exec(

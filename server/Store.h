@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,11 @@ enum class Span { Day, Week, AllTime };
 enum class Metric { Level, Star, Coin };
 enum class RequestResult { Ok, Exist, NoExist, Error };
 
+// Accepting a request when either player's friend list is full; nothing changes.
+struct FriendListFull : std::runtime_error {
+    FriendListFull() : std::runtime_error("friend list full") {}
+};
+
 // List sizes the server never goes past, whatever it is asked.
 inline constexpr int kMaxFriends = 200;
 inline constexpr int kMaxWaitingRequests = 100;
@@ -72,7 +78,7 @@ public:
     std::vector<Player> WaitingRequests(int32_t id);
     std::vector<Player> Recommend(int32_t id, int limit);
     RequestResult SendRequest(int32_t from, int32_t to, std::string* toName = nullptr);
-    // The new friend, or none when `from` has no request waiting for `me`.
+    // The new friend, or none when `from` has no request waiting for `me`; throws FriendListFull.
     std::optional<FriendEntry> Accept(int32_t me, int32_t from);
 
     // Ranking entries carry the period's values of level, stars and coins.

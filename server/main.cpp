@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
     httplib::Server http;
     http.new_task_queue = [] { return new httplib::ThreadPool(64); };
     http.set_keep_alive_max_count(1000);
+    // An idle connection holds a worker and delays a stop by up to this long.
+    http.set_keep_alive_timeout(2);
     http.set_tcp_nodelay(true);             // small answers leave at once instead of waiting for the next ACK
     http.set_payload_max_length(1u << 20);  // analytics batches; form posts stop at httplib's 8 KiB
     // httplib listens with a backlog of 5; players arriving together would find the queue full.

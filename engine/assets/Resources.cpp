@@ -1,5 +1,6 @@
 #include "engine/assets/Resources.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
@@ -10,14 +11,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path DefaultRoot() {
-#ifdef SWEETFALL_CONTENT_DIR
-    return fs::path(SWEETFALL_CONTENT_DIR);
-#else
+bool IsContentFolder(const fs::path& dir) {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path("content") : exe.parent_path() / "content";
-#endif
+    return fs::is_regular_file(dir / "settings.json", ec) && fs::is_directory(dir / "Levels", ec);
+}
+
+fs::path DefaultRoot() {
+    return Resources::FindContent(Resources::DefaultContentPlaces()).found.value_or(fs::path("content"));
 }
 
 fs::path& Root() {
@@ -50,6 +50,44 @@ std::optional<fs::path> Resolve(std::string_view name) {
 }
 
 }  // namespace
+
+Resources::ContentSearch Resources::FindContent(const ContentPlaces& places) {
+    std::vector<fs::path> candidates;
+    if (!places.program.empty()) {
+        const fs::path bin = places.program.parent_path();
+        if (!places.installed.empty()) candidates.push_back((bin / places.installed).lexically_normal());
+        candidates.push_back(bin / "content");
+    }
+    if (!places.environment.empty()) candidates.push_back(fs::path(places.environment));
+    if (!places.buildTree.empty()) candidates.push_back(places.buildTree);
+
+    ContentSearch search;
+    for (auto& candidate : candidates) {
+        search.tried.push_back(candidate);
+        if (IsContentFolder(candidate)) {
+            search.found = candidate;
+            break;
+        }
+    }
+    return search;
+}
+
+Resources::ContentPlaces Resources::DefaultContentPlaces() {
+    ContentPlaces places;
+    std::error_code ec;
+    // The link resolves symlinks too, so /usr/games/sweetfall -> /usr/bin/sweetfall still finds
+    // /usr/share/sweetfall.
+    places.program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) places.program.clear();
+#ifdef SWEETFALL_INSTALLED_CONTENT
+    places.installed = SWEETFALL_INSTALLED_CONTENT;
+#endif
+    if (const char* env = std::getenv("SWEETFALL_CONTENT")) places.environment = env;
+#ifdef SWEETFALL_CONTENT_DIR
+    places.buildTree = SWEETFALL_CONTENT_DIR;
+#endif
+    return places;
+}
 
 void Resources::SetContentRoot(const fs::path& root) {
     Root() = root;

@@ -128,10 +128,13 @@ public:
     virtual ~RatingService() = default;
     // Whether the rating prompt is due after winning this level.
     virtual bool ShouldAskAtLevel(int level) const = 0;
+    // The win popup's rate button: the store page, and its analytics line.
+    virtual void RateFromWinMenu() = 0;
 };
 class NullRating final : public RatingService {
 public:
     bool ShouldAskAtLevel(int) const override { return false; }
+    void RateFromWinMenu() override {}
 };
 using Rating = ServiceSlot<RatingService, NullRating>;
 

@@ -20,6 +20,7 @@
 #include "game/audio/SoundSettings.h"
 #include "game/data/GameData.h"
 #include "game/feedback/LanguageHelp.h"
+#include "game/feedback/PromotedAppPopups.h"
 #include "game/feedback/TheButtonManager.h"
 #include "game/hud/PlayScene.h"
 #include "game/hud/UIKit.h"
@@ -78,6 +79,8 @@ void HomeScene::Awake() {
 void HomeScene::Start() {
     // Asked once, at the first start, before anything is uploaded.
     AnalyticsConsentPopup::AskAtFirstStart();
+    // Compares whatever the version check holds by now; a later visit sees a later answer.
+    UpdatePopupController::ShowWhenDue();
 }
 
 void HomeScene::TouchStartClick() {

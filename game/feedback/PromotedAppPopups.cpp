@@ -16,6 +16,7 @@
 #include "game/feedback/TheButtonManager.h"
 #include "game/hud/UIKit.h"
 #include "game/online/ControllerServer.h"
+#include "game/play/Configure.h"
 
 using namespace engine;
 using namespace UIKit;
@@ -102,6 +103,30 @@ GameObject* MakePowerGame(Transform* parent) {
     return go;
 }
 
+GameObject* MakeUpdatePopup(Transform* parent) {
+    ui::Image* root = PopupKit::Root(parent, "UpdatePopup", {620, 640});
+    GameObject* go = root->gameObject();
+    go->SetActive(false);
+    auto* popup = go->AddComponent<UpdatePopupController>();
+    Handle<UpdatePopupController> self = popup;
+    auto call = [self](void (UpdatePopupController::*f)()) {
+        return [self, f] {
+            if (UpdatePopupController* c = self.get()) (c->*f)();
+        };
+    };
+    Transform* t = root->transform();
+    Label(t, "Title", "A new version is here", 42, kMid, {560, 60}, {0, 240}, kText);
+    popup->txtCurrent = Label(t, "Current", "", 28, kMid, {560, 40}, {0, 150}, kGrey);
+    popup->txtServer = Label(t, "Server", "", 32, kMid, {560, 44}, {0, 96}, kText);
+    popup->txtBehind = Label(t, "Behind", "", 26, kMid, {560, 40}, {0, 30}, kGrey);
+    Button(t, "BtnUpdateNow", "Update now", kMid, {320, 100}, {0, -110}, kButtonGreen,
+           call(&UpdatePopupController::OnClickBtnPopup_UpdateNow));
+    Button(t, "BtnNoThanks", "No thanks", kMid, {260, 80}, {0, -230}, kButton,
+           call(&UpdatePopupController::OnClickBtnPopup_NoThanks));
+    go->SetActive(true);
+    return go;
+}
+
 }  // namespace
 
 // --- more games ----------------------------------------------------------------------------------
@@ -183,7 +208,36 @@ void AdsGameController::OnClickBtn_Close() {
     PopupKit::Close(kObjectName);
 }
 
+// --- the update prompt ----------------------------------------------------------------------------
+
+void UpdatePopupController::ShowWhenDue() {
+    if (!UpdateGameController::IsUpdateDue() || GameObject::Find(kObjectName)) return;
+    if (Popups::Current().Open(kTemplate)) UpdateGameController::MarkShown();
+}
+
+void UpdatePopupController::Start() {
+    const std::string current = Configure::instance ? Configure::instance->strAppVersion_AND : std::string();
+    if (ui::Text* t = txtCurrent.get()) t->text = "Yours: " + UpdateGameController::PromptText(current);
+    if (ui::Text* t = txtServer.get())
+        t->text = "Newest: " + UpdateGameController::PromptText(UpdateGameController::ServerVersionText());
+    const int behind = UpdateGameController::VersionsBehind();
+    if (ui::Text* t = txtBehind.get())
+        t->text = std::to_string(behind) + (behind == 1 ? " version behind" : " versions behind");
+}
+
+void UpdatePopupController::OnClickBtnPopup_UpdateNow() {
+    ClickSound();
+    UpdateGameController::OnClickBtn_UPDATEGAME();
+    PopupKit::Close(kObjectName);
+}
+
+void UpdatePopupController::OnClickBtnPopup_NoThanks() {
+    if (AudioManager::instance) AudioManager::instance->ButtonCloseAudio();
+    PopupKit::Close(kObjectName);
+}
+
 void PromotedAppPopups::RegisterTemplates() {
+    Templates::Register(UpdatePopupController::kTemplate, MakeUpdatePopup);
     Templates::Register(TheButtonManager::kMoreGamesTemplate, MakeMoreGames);
     Templates::Register(TheButtonManager::kPowerGameTemplate, MakePowerGame);
 }

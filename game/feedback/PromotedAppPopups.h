@@ -47,6 +47,23 @@ protected:
     void Start() override { EnableAdsGame(); }
 };
 
+// The newer-version prompt of the home screen.
+class UpdatePopupController : public engine::Behaviour {
+public:
+    static constexpr const char* kTemplate = "Prefabs/Popups/UpdatePopup";
+    static constexpr const char* kObjectName = "UpdatePopup(Clone)";
+
+    engine::Handle<engine::ui::Text> txtCurrent, txtServer, txtBehind;
+
+    // Opens the prompt when the game is behind the newest version the list names.
+    static void ShowWhenDue();
+    void OnClickBtnPopup_UpdateNow();
+    void OnClickBtnPopup_NoThanks();
+
+protected:
+    void Start() override;
+};
+
 namespace PromotedAppPopups {
 void RegisterTemplates();
 }

@@ -1,6 +1,7 @@
 #include "game/feedback/RatingRules.h"
 
 #include "game/data/StoreKeys.h"
+#include "game/feedback/TheButtonManager.h"
 #include "game/play/Configure.h"
 
 namespace RatingRules {
@@ -32,4 +33,8 @@ bool AskAfterWin(const Configure& config, int level, int rateCount) {
 bool FeedbackRating::ShouldAskAtLevel(int level) const {
     if (!Configure::instance) return false;
     return RatingRules::AskAfterWin(*Configure::instance, level, StoreKeys::RATE_COUNT.Get());
+}
+
+void FeedbackRating::RateFromWinMenu() {
+    TheButtonManager::OnClickBtn_Rate_MenuWin();
 }

@@ -25,4 +25,5 @@ bool AskAfterWin(const Configure& config, int level, int rateCount);
 class FeedbackRating final : public engine::RatingService {
 public:
     bool ShouldAskAtLevel(int level) const override;
+    void RateFromWinMenu() override;
 };

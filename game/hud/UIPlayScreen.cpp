@@ -243,13 +243,15 @@ GameObject* MakeWinPopup(Transform* parent) {
     win->bonusText = flying;
     win->objCoinTrans = Group(bonus->transform(), "objCoinTrans", kMid, {10, 10}, {-170, 0});
 
-    ui::AnimatedButton* next = Button(t, "BtnNext", "Next", kMid, {320, 100}, {0, -300}, kButtonGreen, [w] {
+    ui::AnimatedButton* next = Button(t, "BtnNext", "Next", kMid, {300, 100}, {85, -300}, kButtonGreen, [w] {
         if (UIWinPopup* p = w.get()) {
             p->MapAutoPopup();
             p->OnClickBtn_Next();
         }
     });
     win->buttonText = TextAt(next->gameObject(), "Text");
+    Button(t, "BtnRate", "Rate", kMid, {140, 80}, {-195, -300}, kButtonBlue,
+           [] { engine::Rating::Current().RateFromWinMenu(); });
     Button(t, "BtnClose", "X", kMid, {70, 70}, {270, 370}, kButton, [w] {
         if (UIWinPopup* p = w.get()) p->OnClickBtn_Next();
     });

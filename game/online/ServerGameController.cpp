@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -192,6 +193,10 @@ Routine ServerGameController::IE_SVF_CreateUser() {
     if (ClientGameController* client = ClientGameController::Instance)
         client->SetPlayerInfor_Me_FromJson(&*doc);
     SVF_GetUserInforFromServer();
+    // What waited for the player's id goes now.
+    for (const Push& p : std::exchange(m_pendingPushes, {}))
+        SVF_PushLevelsComplete(p.level, p.score, p.star, p.coin, p.highest);
+    SVF_UpdateUserInfor_NameAndIconAndCC();
 }
 
 // --- friends and rankings -------------------------------------------------------------------------------
@@ -360,6 +365,14 @@ void ServerGameController::SVF_SendAcceptFriendFromID(int32_t iFriendIndexId) {
 void ServerGameController::SVF_PushLevelsComplete(int32_t ilevels, int32_t iScore, int32_t iTotalStar,
                                                   int32_t iTotalCoin, int32_t iHighestLevel) {
     if (!Reachable()) return;
+    if (Me().iIndex_Id <= 0) {
+        // No id yet: the result waits for the registration under way (and is dropped without one).
+        if (m_bCreatingUser && m_pendingPushes.size() < kMaxPendingPushes)
+            m_pendingPushes.push_back({ilevels, iScore, iTotalStar, iTotalCoin, iHighestLevel});
+        else
+            Debug::Log("Online: level result not sent: the player is not registered");
+        return;
+    }
     StartCoroutine(IE_SVF_PushLevelsComplete(ilevels, iScore, iTotalStar, iTotalCoin, iHighestLevel));
 }
 
@@ -381,6 +394,9 @@ Routine ServerGameController::IE_SVF_PushLevelsComplete(int32_t ilevels, int32_t
 
 void ServerGameController::SVF_UpdateUserInfor_NameAndIconAndCC() {
     if (!Reachable() || !m_isUpdateUserInfor) return;
+    // Before registration there is no record to update: the change stays pending and goes
+    // with the registration's answer.
+    if (Me().iIndex_Id <= 0) return;
     StartCoroutine(IE_SVF_UpdateUserInfor_NameAndIconAndCC());
 }
 

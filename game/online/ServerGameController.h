@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Callbacks.h"
 #include "engine/core/Component.h"
@@ -87,4 +88,10 @@ private:
 
     bool m_isUpdateUserInfor = false;
     bool m_bCreatingUser = false;
+    // Results made before the registration answered: sent once the player has an id.
+    struct Push {
+        int32_t level, score, star, coin, highest;
+    };
+    std::vector<Push> m_pendingPushes;
+    static constexpr size_t kMaxPendingPushes = 64;
 };

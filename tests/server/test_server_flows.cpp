@@ -135,11 +135,15 @@ TEST_F(ServerFlows, RequestsFromAListAnswerTheNewRecommendationsAndWaitingReques
     EXPECT_EQ(Ids(Info(y)["ListUserWaitForAcceptFriends"]), std::vector<int>{me.id});
 }
 
-TEST_F(ServerFlows, RecommendationsAreBoundedToTen) {
+TEST_F(ServerFlows, ListsAreBoundedWhateverTheNumberOfPlayers) {
     const Registered me = Register();
-    for (int i = 0; i < 12; ++i) Register();
-    EXPECT_EQ(Ids(Info(me)["ListUserRecommend"]).size(), 10u);
-    EXPECT_EQ(Ids(Info(me)["ListUserFriends_5RandomActive"]).size(), 5u);
+    for (int i = 0; i < 12; ++i) Push(Register(), 1, 100, 1, 1, 2 + i);
+    const json r = Info(me);
+    EXPECT_EQ(Ids(r["ListUserRecommend"]).size(), 10u);
+    EXPECT_EQ(Ids(r["ListUserFriends_5RandomActive"]).size(), 5u);
+    EXPECT_EQ(Ids(r["ListUserTopLevel"]).size(), 10u);
+    EXPECT_EQ(r["ListUserTopLevel"][0]["level"], 13);
+    EXPECT_EQ(Ids(Top("GetTop10Week.php", me, {{"page_size", "50"}})["ListUserTopCoin_Week"]).size(), 12u);
 }
 
 TEST_F(ServerFlows, ProfileUpdatesReachWhatOthersSee) {
@@ -227,6 +231,13 @@ TEST_F(ServerFlows, AcknowledgedWritesSurviveARestart) {
     EXPECT_EQ(Ids(r["ListUserWaitForAcceptFriends"]), std::vector<int>{a.id});
     EXPECT_EQ(r["ListUserTopCoin"][0]["coin"], 77);
     EXPECT_EQ(Register().id, 3);  // ids go on where they stopped
+}
+
+TEST_F(ServerFlows, StopsCleanlyWhileAPlayerKeepsItsConnectionOpen) {
+    httplib::Client idle(m_server->host(), m_server->port());
+    idle.set_keep_alive(true);
+    ASSERT_EQ(idle.Get("/health")->body, "ok");
+    EXPECT_EQ(Stop(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 //                                        with a notch, cages, waffles and collectible exits
 //   artview play   N PREFIX MOVES [AFTER] the bot plays MOVES moves of level N; a picture
 //                                        AFTER seconds into each (PREFIX-<move>.png)
+//   artview icon   IN.svg OUT.png SIZE   one SVG rasterised to SIZE x SIZE (the menu icons)
 //
 // Run it from anywhere; it reads the repository's content folder.
 
@@ -62,7 +63,8 @@ int Usage() {
         "       artview effects OUT.png\n"
         "       artview beams OUT.png AGE\n"
         "       artview showcase OUT.png [ZOOM X Y]\n"
-        "       artview play N PREFIX MOVES [AFTER]\n",
+        "       artview play N PREFIX MOVES [AFTER]\n"
+        "       artview icon IN.svg OUT.png SIZE\n",
         stderr);
     return 2;
 }
@@ -340,6 +342,21 @@ int Beams(const fs::path& content, const std::string& out, float age) {
 
 }  // namespace
 
+// The same loader the game draws with, so the menu icon looks like the game's art.
+int Icon(const std::string& in, const std::string& out, int size) {
+    SDL_RWops* rw = SDL_RWFromFile(in.c_str(), "rb");
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, size, size) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) {
+        std::fprintf(stderr, "artview: cannot rasterise %s: %s\n", in.c_str(), IMG_GetError());
+        return 1;
+    }
+    bool ok = s->w == size && s->h == size && Save(s, out);
+    if (s->w != size || s->h != size) std::fprintf(stderr, "artview: %s is not square\n", in.c_str());
+    SDL_FreeSurface(s);
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage();
@@ -366,6 +383,8 @@ int main(int argc, char** argv) {
     } else if (args[0] == "play" && args.size() >= 4) {
         rc = Play(content, std::stoi(args[1]), args[2], std::stoi(args[3]),
                   args.size() > 4 ? std::stod(args[4]) : 0.4);
+    } else if (args[0] == "icon" && args.size() >= 4) {
+        rc = Icon(args[1], args[2], std::max(1, std::stoi(args[3])));
     } else if (args[0] == "beams" && args.size() >= 3) {
         rc = Beams(content, args[1], std::stof(args[2]));
     } else {

@@ -1524,6 +1524,19 @@ def draw_icon_gummies():
     return doc
 
 
+def draw_game_icon():
+    """The game's own icon for desktop menus: a red heart sweet on a candy tile. One big shape,
+    so it still reads at 16 pixels."""
+    doc = Doc(280, 280)
+    icon_tile(doc, "#ffc2e6", "#a552e6", "#3b1166")
+    doc.circle(140, 150, 104, doc.radial([(0, WHITE, 0.45), (100, WHITE, 0)]))
+    piece(doc, 4, cx=140, cy=152, s=104)
+    sparkle(doc, 196, 92, 16)
+    mini = shape_of(5, 222, 210, 30)
+    body(doc, mini, GOLD, line_w=3.0)
+    return doc
+
+
 def draw_icon_generic():
     """A promoted app without art of ours: a candy tile the card writes its first letter on."""
     doc = Doc(280, 280)
@@ -2808,6 +2821,12 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content")
     build(root)
+    # The menu icon is not content: it is installed beside the desktop entry. Its PNG sizes
+    # come from tools/art/make_icons.sh.
+    icon = os.path.join(here, "..", "..", "packaging", "icons", "sweetfall.svg")
+    os.makedirs(os.path.dirname(icon), exist_ok=True)
+    with open(icon, "w", encoding="utf-8", newline="\n") as f:
+        f.write(draw_game_icon().text())
     total = sum(n for _, n in WRITTEN)
     biggest = max(WRITTEN, key=lambda w: w[1])
     print(f"{len(WRITTEN)} pictures, {total // 1024} KB, largest {biggest[0]} ({biggest[1] // 1024} KB)")

@@ -393,11 +393,8 @@ int LevelNumber(const fs::path& p) {
 int main(int argc, char** argv) {
     Options o;
     int sample = 0;
-#ifdef SWEETFALL_CONTENT_DIR
-    o.content = SWEETFALL_CONTENT_DIR;
-#else
-    o.content = "content";
-#endif
+    // The game's own content folder: the installed one, $SWEETFALL_CONTENT, or the tree's.
+    o.content = engine::Resources::ContentRoot();
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
         if (a == "--content" && k + 1 < argc) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,4 +103,86 @@ TEST_F(ResourcesTest, RefusesNamesThatLeaveTheContentFolder) {
         EXPECT_EQ(Resources::LoadText(name), std::nullopt);
         EXPECT_TRUE(Logged("refusing resource name")) << name;
     }
+}
+
+namespace {
+
+// A scratch tree where each test lays out the folders a player's machine might have.
+class ContentSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "sweetfall-content-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_root, ec);
+    }
+    // A folder the game can run from.
+    fs::path Content(const std::string& rel) {
+        fs::path dir = m_root / rel;
+        fs::create_directories(dir / "Levels");
+        std::ofstream(dir / "settings.json") << "{}\n";
+        return dir;
+    }
+    fs::path Program(const std::string& rel) {
+        fs::path file = m_root / rel;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "";
+        return file;
+    }
+
+    fs::path m_root;
+};
+
+}  // namespace
+
+TEST_F(ContentSearchTest, InstalledFolderThenBesideTheProgramThenEnvironmentThenBuildTree) {
+    const fs::path installedProgram = Program("usr/bin/sweetfall");
+    const fs::path installed = Content("usr/share/sweetfall");
+    const fs::path unpackedProgram = Program("unpacked/sweetfall");
+    const fs::path beside = Content("unpacked/content");
+    const fs::path copiedProgram = Program("copied/sweetfall");
+    const fs::path env = Content("env-content");
+    const fs::path tree = Content("checkout/content");
+    // Something else's "content" folder and a half-installed share/ are passed over.
+    fs::create_directories(m_root / "stray/bin/content/Levels");
+    fs::create_directories(m_root / "stray/share/sweetfall");
+    std::ofstream(m_root / "stray/share/sweetfall/settings.json") << "{}\n";
+    const fs::path strayProgram = Program("stray/bin/sweetfall");
+
+    struct Case {
+        const char* name;
+        fs::path program;
+        std::string environment;
+        fs::path buildTree;
+        std::optional<fs::path> expected;
+    };
+    const std::vector<Case> cases = {
+        {"installed wins over everything", installedProgram, env.string(), tree, installed},
+        {"an unpacked copy reads the folder beside it", unpackedProgram, env.string(), tree, beside},
+        {"a copied program reads SWEETFALL_CONTENT", copiedProgram, env.string(), tree, env},
+        {"then the build tree", copiedProgram, "", tree, tree},
+        {"incomplete folders are passed over", strayProgram, "", tree, tree},
+        {"a SWEETFALL_CONTENT that is no content folder", copiedProgram, (m_root / "nowhere").string(), tree,
+         tree},
+        {"an unknown program location still tries the rest", fs::path(), env.string(), tree, env},
+        {"a packaged program copied away finds nothing", copiedProgram, "", fs::path(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto search = Resources::FindContent({c.program, "../share/sweetfall", c.environment, c.buildTree});
+        EXPECT_EQ(search.found, c.expected);
+    }
+}
+
+// The places are reported so a player told "no content" can see where it was looked for.
+TEST_F(ContentSearchTest, ReportsEveryPlaceTriedInOrder) {
+    const fs::path program = Program("copied/bin/sweetfall");
+    auto search = Resources::FindContent({program, "../share/sweetfall", "/opt/elsewhere", m_root / "tree"});
+    EXPECT_EQ(search.found, std::nullopt);
+    const std::vector<fs::path> expected = {m_root / "copied/share/sweetfall", m_root / "copied/bin/content",
+                                            "/opt/elsewhere", m_root / "tree"};
+    EXPECT_EQ(search.tried, expected);
 }

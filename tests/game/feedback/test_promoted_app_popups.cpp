@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
@@ -99,4 +100,27 @@ TEST_F(PromotedAppPopupsTest, ThePowerGameDialogOffersOneOfferedApp) {
     EXPECT_EQ(platform->opened, (std::vector<std::string>{"https://store.example/app?id=" + ads->strPack}));
     Press(popup->transform()->Find("BtnNo"));
     EXPECT_EQ(platform->quits, 1);
+}
+
+TEST_F(PromotedAppPopupsTest, TheUpdatePromptOpensOnlyWhenTheGameIsBehind) {
+    ControllerServer& cs = *ControllerServer::Instance;
+    Configure::instance->strAppVersion_AND = "1.1.01 - 11";
+    cs.m_strServerVersion_AND = "1.1.03";
+    cs.m_iServerVersionCode_AND = 11;
+    UpdatePopupController::ShowWhenDue();
+    h.StepFrames(1);
+    EXPECT_EQ(GameObject::Find(UpdatePopupController::kObjectName), nullptr);
+
+    cs.m_iServerVersionCode_AND = 13;
+    UpdatePopupController::ShowWhenDue();
+    h.StepFrames(1);
+    GameObject* popup = GameObject::Find(UpdatePopupController::kObjectName);
+    ASSERT_NE(popup, nullptr);
+    auto* prompt = popup->GetComponent<UpdatePopupController>();
+    EXPECT_EQ(prompt->txtBehind.get()->text, "2 versions behind");
+    EXPECT_EQ(prompt->txtServer.get()->text, "Newest: 1.1.03 - 13");
+    EXPECT_EQ(PlayerPrefs::GetInt("1.1.03_13", 0), 1);
+    Press(popup->transform()->Find("BtnUpdateNow"));
+    EXPECT_EQ(platform->opened,
+              (std::vector<std::string>{"https://store.example/app?id=org.sweetfall.game"}));
 }

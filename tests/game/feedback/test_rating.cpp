@@ -231,7 +231,7 @@ TEST_F(PromptTest, MenuRateButtonsNameTheirMenuLevelAndLanguage) {
     platform->language = "French";
     TheButtonManager::OnClickBtn_Rate_HomeScene();
     TheButtonManager::OnClickBtn_Rate_MenuPause();
-    TheButtonManager::OnClickBtn_Rate_MenuWin();
+    FeedbackRating().RateFromWinMenu();  // the win popup's button
     EXPECT_EQ(analytics->DesignEvents(), (std::vector<std::string>{"CLICK_RATE:HOME_SCENE:French",
                                                                    "CLICK_RATE:MENU_PAUSE:LEVEL_21:French",
                                                                    "CLICK_RATE:MENU_WIN:LEVEL_21:French"}));

@@ -1,5 +1,6 @@
 // The game server's requests as they go over the wire: paths, form fields in order, the app
 // key and the player's secret; what each answer changes; time-outs and reachability.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -371,4 +372,34 @@ TEST_F(OnlineTest, GeolocationAnswersSetTheCountryOnlyWhenTheyNameOne) {
         EXPECT_EQ(StoreKeys::COUNTRY_CODE.Get(), stored);
         engine::GameObject::DestroyImmediate(ServerGameController::Instance->gameObject());
     }
+}
+
+TEST_F(OnlineTest, ChangesMadeBeforeTheRegistrationAnsweredGoWithItsAnswer) {
+    LoopbackServer web;
+    web.Answer(kPath + "CreateUser.php",
+               {200, R"({"index_id":"61","name":"Player_00061","player_secret":")" + kSecret + "\"}"});
+    web.Answer(kPath + "PushLevelComplete.php", {200, "5011"});
+    config->strGameServerURL = web.Url("");
+    StoreKeys::COUNTRY_CODE.Set("fr");
+    web.Hold(true);  // the registration is slow
+    StartOnline();
+    data->SaveLevelStatistics(1, 3100, 2);
+    engine::GameServer::Current().SaveLevelMeStatic(1, 3100);
+    server().isUpdateUserInfor(true);
+    server().SVF_UpdateUserInfor_NameAndIconAndCC();
+    RunUntil([] { return false; }, 20);
+    web.Hold(false);
+    ASSERT_TRUE(RunUntil([&] { return PlayerRequests(web).size() >= 4; }));
+    // Nothing went before the id was known; afterwards they go side by side.
+    std::map<std::string, std::string> sent;
+    for (const auto& r : PlayerRequests(web)) sent[r.path.substr(kPath.size())] = r.body;
+    EXPECT_EQ(PlayerRequests(web)[0].path, kPath + "CreateUser.php");
+    EXPECT_EQ(sent.size(), 4u);
+    EXPECT_EQ(sent["PushLevelComplete.php"],
+              "keycode=" + kKey +
+                  "&index_id=61&level=1&score=3100&star=2&coin=0&highest_level=1&player_secret=" + kSecret);
+    EXPECT_EQ(sent["UpdateUserInfor.php"], "keycode=" + kKey +
+                                               "&index_id=61&name=Player_00061&index_icon=0&country_code=fr"
+                                               "&player_secret=" +
+                                               kSecret);
 }
