@@ -348,6 +348,7 @@ GameObject* MakeProfile(Transform* parent) {
     result->resizeTextForBestFit = true;
     result->resizeTextMinSize = 16;
     result->resizeTextMaxSize = 26;
+    result->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
     c->txResultAddFriends = result;
 
     // The social login: only when it is configured.
@@ -362,7 +363,14 @@ GameObject* MakeProfile(Transform* parent) {
     status->resizeTextForBestFit = true;
     status->resizeTextMinSize = 16;
     status->resizeTextMaxSize = 26;
+    status->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
     login->txLoginStatus = status;
+    // Without a social login in this build the space tells how friends come together instead.
+    ui::Text* hint =
+        Label(t, "txShareHint", "Friends find you by your ID: share it with them, and add theirs above.", 28,
+              kMid, {560, 110}, {0, -300}, {0.45f, 0.25f, 0.45f, 1});
+    hint->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
+    hint->gameObject()->SetActive(!FBGraph::Configured());
     root->gameObject()->SetActive(true);
     return root->gameObject();
 }
