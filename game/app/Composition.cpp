@@ -6,6 +6,7 @@
 #include "game/ads/AdsModule.h"
 #include "game/app/AppServices.h"
 #include "game/feedback/FeedbackModule.h"
+#include "game/friends/FriendsModule.h"
 #include "game/online/OnlineModule.h"
 #include "game/play/PlayStateService.h"
 #include "game/rewards/RewardsModule.h"
@@ -27,6 +28,7 @@ void InstallServices(std::unique_ptr<PlatformService> platform) {
     AdsModule::Register();
     AdsModule::InstallServices();
     FeedbackModule::Register();
+    FriendsModule::Register();  // profile, friends and ranking screens
     FeedbackModule::InstallServices();
     OnlineModule::EnsureControllers();    // registers or refreshes the player (nothing without a server)
     AdsModule::EnsureControllers();       // fetches the remote settings as it starts

@@ -14,6 +14,7 @@
 #include "game/app/Transition.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/GameData.h"
+#include "game/friends/MapFriends.h"
 #include "game/hud/BoosterBar.h"
 #include "game/hud/UIBoosterPopup.h"
 #include "game/hud/UIKit.h"
@@ -215,6 +216,8 @@ namespace {
 
 GameObject* MakeLevelPopup(Transform* parent) {
     ui::Image* root = AppUI::PopupCard(parent, "LevelPopup", {640, 900}, "Level");
+    // Friends' best scores on this level, under the card.
+    LeaderBoardLevelController::Make(root->transform(), {0, -540});
     Transform* t = root->transform();
     auto* popup = root->gameObject()->AddComponent<UILevelPopup>();
     Handle<UILevelPopup> h = popup;

@@ -28,9 +28,13 @@
 #include "game/data/GameData.h"
 #include "game/data/StoreKeys.h"
 #include "game/feedback/RatePopup.h"
+#include "game/friends/FriendsKit.h"
+#include "game/friends/MapFriends.h"
 #include "game/hud/PlayScene.h"
 #include "game/hud/UIAnimControllers.h"
 #include "game/hud/UIKit.h"
+#include "game/online/ClientGameController.h"
+#include "game/online/ServerGameController.h"
 #include "game/play/Configure.h"
 #include "game/play/LevelLoader.h"
 #include "game/play/PlayTemplates.h"
@@ -232,12 +236,23 @@ void MapScene::OnDestroy() {
 void MapScene::OnEnable() {
     m_coinListener = Rewards::Current().OnAddCoin().Add([this] { UpdateCoinAmountLabel(); });
     m_rateListener = RatePopupController::OnOpenLevelPopup.Add([this] { CheckOpenLevelPopup(); });
+    m_avatarListener = ClientGameController::OnChangeAvatar.Add([this] { UpdateAvataForCharacterMe(); });
 }
 
 void MapScene::OnDisable() {
     if (m_coinListener >= 0) Rewards::Current().OnAddCoin().Remove(m_coinListener);
     if (m_rateListener >= 0) RatePopupController::OnOpenLevelPopup.Remove(m_rateListener);
-    m_coinListener = m_rateListener = -1;
+    if (m_avatarListener >= 0) ClientGameController::OnChangeAvatar.Remove(m_avatarListener);
+    m_coinListener = m_rateListener = m_avatarListener = -1;
+}
+
+void MapScene::UpdateAvataForCharacterMe() {
+    GameObject* me = objMeAvatarCharacter.get();
+    const ClientGameController* client = ClientGameController::Instance;
+    if (!me || !client) return;
+    if (Transform* face = me->transform()->Find("Body/ImgAvatar"))
+        if (auto* img = face->gameObject()->GetComponent<ui::Image>())
+            img->sprite = FriendsKit::AvatarOf(client->pMe);
 }
 
 float MapScene::ViewHeight() const {
@@ -296,7 +311,9 @@ void MapScene::Start() {
     Cull();
 
     SetMePosition();
-    // Friends' avatars stand here once the online services bring a friends list.
+    UpdateAvataForCharacterMe();
+    ShowFriendsAvatars();
+    StartCoroutine(FriendsAvatarsWhenListed());
     StartCoroutine(DailyRewardCheck());
     if (GameServer::Current().InternetReachable())
         Analytics::Current().LogEvent("screen_view", {{"screen", "MapScene"}});
@@ -362,6 +379,40 @@ void MapScene::SetMePosition() {
     if (auto* rt = ui::RectTransform::Of(me)) rt->SetAnchoredPosition(at);
     if (auto* label = UIKit::TextAt(me, "Body/Level")) label->text = "Level " + std::to_string(Opened());
     if (!Configure::instance || Configure::instance->autoPopup == 0) StartCoroutine(WalkToNextWorld());
+}
+
+void MapScene::ShowFriendsAvatars() {
+    GameObject* parent = pObjAvataParrent.get();
+    const ClientGameController* client = ClientGameController::Instance;
+    if (!parent || !client) return;
+    for (auto& old : arrObjFriendsAvatarCharacter)
+        if (GameObject* g = old.get()) {
+            g->SetActive(false);
+            Destroy(g);
+        }
+    arrObjFriendsAvatarCharacter.clear();
+    const PlayerList& source = !client->pList_UserFriends.empty() ? client->pList_UserFriends
+                                                                  : client->pList_UserFriends_5RandomActive;
+    for (const PlayerRef& p : source) {
+        if (!p || p->iLevel < iMinLevelOfWorld || p->iLevel > iMaxLevelOfWorld) continue;
+        auto* figure = AvatarCharacterController::Make(parent->transform(), "FriendAvatar");
+        figure->SetDataInforUser(FriendsKit::AvatarOf(p), p->strCountry_Code, p->strName,
+                                 "Level " + std::to_string(p->iLevel), std::to_string(p->iStar),
+                                 std::to_string(p->iCoin));
+        const Vector2 at = MapLayout::ButtonAt(MapLayout::Position(p->iLevel)) +
+                           Vector2{80, 20};  // beside the button, free to press
+        ui::RectTransform::Of(figure->gameObject())->SetAnchoredPosition(at);
+        arrObjFriendsAvatarCharacter.push_back(figure->gameObject());
+    }
+    // The player's own figure stands in front of everyone's.
+    if (GameObject* me = objMeAvatarCharacter.get()) me->transform()->SetAsLastSibling();
+}
+
+Routine MapScene::FriendsAvatarsWhenListed() {
+    // The friends list of this run may arrive after the map has opened.
+    while (!ServerGameController::Instance || !ServerGameController::Instance->bIsServerGameUserDone)
+        co_await WaitForSeconds(0.5f);
+    ShowFriendsAvatars();
 }
 
 Routine MapScene::WalkToNextWorld() {
@@ -602,6 +653,8 @@ GameObject* MakeAvatar(Transform* parent) {
     GameObject* body = UIKit::Group(avatar->transform(), "Body", kMid, {120, 150}, {0, 0});
     body->AddComponent<Bob>();
     AppUI::Picture(body->transform(), "Picture", "Map/Avatar", kMid, {110, 130}, {0, 10});
+    // The player's own avatar on a badge at the figure's side.
+    AppUI::Picture(body->transform(), "ImgAvatar", "Avatars/Avatar1", kMid, {58, 58}, {44, 52});
     ui::Text* label = AppUI::FitLabel(body->transform(), "Level", "Level 1", 22, kMid, {140, 30}, {0, -64});
     label->outlineWidth = 2;
     label->outlineColor = kInk;
@@ -759,6 +812,7 @@ void Build(int world) {
             AppUI::IconButton(ht, s.name, s.art, s.caption, {0.5f, 1}, {s.x, s.y}, 96, call(s.click));
         if (s.foreign) AppUI::SetAvailable(b, ForeignAvailable(s.foreign));
         if (std::string(s.name) == "BtnRate") map->objBtnRateOnMap = b->gameObject();
+        if (std::string(s.name) == "BtnFriends") FriendButtonNotif::AddTo(b->gameObject());
     }
     ui::AnimatedButton* found =
         AppUI::TextButton(ht, "BtnFoundTarget", "My level", {0.5f, 0}, {260, 90}, {0, 80}, UIKit::kButton,

@@ -96,6 +96,7 @@ public:
     engine::Handle<engine::GameObject> foundTarget;
     engine::Handle<engine::ui::Text> coinText, starText;
     engine::Handle<engine::GameObject> objMeAvatarCharacter, pObjAvataParrent;
+    std::vector<engine::Handle<engine::GameObject>> arrObjFriendsAvatarCharacter;
     engine::Handle<engine::GameObject> m_ObjMaskDisableTouch, objBtnRateOnMap, objMainCamera;
     engine::Handle<engine::GameObject> pTransSwitchWorld;      // the next-world button, when there is one
     std::vector<engine::Handle<engine::GameObject>> segments;  // background pieces, bottom first
@@ -149,6 +150,11 @@ private:
     engine::Routine ScrollTo(float y);
     engine::Routine WalkToNextWorld();
     engine::Routine DailyRewardCheck();
+    // Friends (or, without any, the active players shown in their place) stand at their levels.
+    void ShowFriendsAvatars();
+    // The player's own picture on their figure (the avatar-change event calls it).
+    void UpdateAvataForCharacterMe();
+    engine::Routine FriendsAvatarsWhenListed();
     void CheckAutoOpen();
     void Cull();
     void OpenForeign(const char* objectName);
@@ -158,6 +164,7 @@ private:
     engine::Coroutine m_scrolling;
     int m_coinListener = -1;
     int m_rateListener = -1;
+    int m_avatarListener = -1;
 };
 
 namespace MapScenes {

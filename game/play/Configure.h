@@ -86,9 +86,12 @@ public:
     std::string strGeoLocationURL;  // IP-geolocation service answering {"countryCode": ...}
     std::string strScoreServerURL;  // base of the score server
     std::string strScoreSecretKey = "sweetfall-dev-score-secret";  // shared secret of the score server's hash
-    std::string strGraphURL;                                       // Graph-compatible social login service
-    std::string strRemoteConfigURL;                                // remote settings document
-    std::string strSupportEmail;                                   // feedback address of the "mailto:" link
+    std::string strGraphURL;             // Graph-compatible social network (profiles, pictures)
+    std::string strSocialLoginURL;       // its device login service (code, then token)
+    std::string strSocialAppId;          // the game's app id there
+    std::string strSocialClientToken;    // the app's client token (device login)
+    std::string strRemoteConfigURL;      // remote settings document
+    std::string strSupportEmail;         // feedback address of the "mailto:" link
     std::string strAnalyticsURL;         // where analytics events are uploaded (with the player's consent)
     float fServerRequestTimeout = 30.f;  // an online request with no answer by then has failed
     std::string m_sAndroidAdmobAppID, m_sAndroidBannerID, m_sAndroidInterstitialID, m_sAndroidRewardVideoID,

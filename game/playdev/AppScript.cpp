@@ -1,5 +1,11 @@
 #include "game/playdev/AppScript.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "game/online/ClientGameController.h"
+#include "game/online/ServerGameController.h"
+
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -97,6 +103,7 @@ public:
                 return "popup " + arg + " not open within 60 s";
             return std::nullopt;
         }
+        if (verb == "online-sample") return OnlineSample(arg);
         if (verb == "key") return Key(arg);
         if (verb == "tap") return Tap(arg);
         if (verb == "autoplay") {
@@ -112,6 +119,29 @@ public:
     }
 
 private:
+    // Fills the player records from a file of server answers, as if the server had sent them:
+    // {"me": own record, "all": friends and rankings, "week": ..., "alltime": ...}.
+    std::optional<std::string> OnlineSample(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return "online-sample cannot read '" + file + "'";
+        std::stringstream text;
+        text << in.rdbuf();
+        auto doc = PlayerRecords::ParseAnswer(text.str(), "online sample");
+        ClientGameController* c = ClientGameController::Instance;
+        if (!doc || !c) return std::string("online-sample needs a JSON object and the online controllers");
+        if (doc->contains("me") && !c->SetPlayerInfor_Me_FromJson(&(*doc)["me"]))
+            return std::string("bad \"me\"");
+        if (doc->contains("all") && !c->SetPlayerInfor_All_FromJson((*doc)["all"]))
+            return std::string("bad \"all\"");
+        if (doc->contains("week") && !c->ProgressData_Top10Week_FromJson((*doc)["week"]))
+            return std::string("bad \"week\"");
+        if (doc->contains("alltime") && !c->ProgressData_Top10AllTime_FromJson((*doc)["alltime"]))
+            return std::string("bad \"alltime\"");
+        if (ServerGameController::Instance) ServerGameController::Instance->bIsServerGameUserDone = true;
+        ClientGameController::OnChangeFriends.Raise();
+        return std::nullopt;
+    }
+
     std::optional<std::string> Key(const std::string& name) {
         static const std::pair<const char*, KeyCode> kKeys[] = {
             {"Left", KeyCode::Left},    {"Right", KeyCode::Right}, {"Up", KeyCode::Up},

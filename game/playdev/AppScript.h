@@ -10,6 +10,7 @@
 //   key NAME          a key press (Left, Right, Up, Down, Space, Return, H, 1 … 5, Escape), then one frame
 //   tap ROW COLUMN    a click on the board's cell, then one frame
 //   autoplay          the bot plays the level in play until it is won or lost
+//   online-sample F   fill the player records from a file of server answers (screenshots)
 //   state             print "scene=… popups=A,B coins=… opened=… level=… music=… sound=…"
 // Every command is echoed as "> command" before it runs. '#' starts a comment.
 // A fault ends the run with exit status 2 and "<name>:<line>: <message>" on `err`.

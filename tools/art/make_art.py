@@ -2289,6 +2289,441 @@ def build_app_art(root):
     write(root, "Home/Logo", draw_logo())
 
 
+# --- player rows: country flags and the avatar set --------------------------------------------------
+
+FLAG_W, FLAG_H = 90, 60
+F_RED, F_WHITE, F_BLUE, F_NAVY = "#d52b1e", "#ffffff", "#0052b4", "#1f2d6b"
+F_GREEN, F_YELLOW, F_BLACK, F_GOLD, F_ORANGE = "#169b3c", "#ffd21f", "#1a1a1a", "#f7b500", "#ff8a1f"
+F_SKY = "#74acdf"
+
+
+def star5(cx, cy, r, rot=0.0, inner=0.382):
+    pts = []
+    for k in range(10):
+        rr = r if k % 2 == 0 else r * inner
+        a = math.radians(rot) - math.pi / 2 + math.pi * k / 5
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return pts
+
+
+def hstripes(doc, colours, weights=None):
+    weights = weights or [1] * len(colours)
+    total, y = sum(weights), 0.0
+    for col, w in zip(colours, weights):
+        h = FLAG_H * w / total
+        doc.rect(0, y, FLAG_W, h + 0.3, col)
+        y += h
+
+
+def vstripes(doc, colours, weights=None):
+    weights = weights or [1] * len(colours)
+    total, x = sum(weights), 0.0
+    for col, w in zip(colours, weights):
+        wd = FLAG_W * w / total
+        doc.rect(x, 0, wd + 0.3, FLAG_H, col)
+        x += wd
+
+
+def nordic(doc, bg, cross, inner=None, width=12.0):
+    doc.rect(0, 0, FLAG_W, FLAG_H, bg)
+    x0 = 24
+    doc.rect(x0, 0, width, FLAG_H, cross)
+    doc.rect(0, FLAG_H / 2 - width / 2, FLAG_W, width, cross)
+    if inner:
+        w2 = width / 2
+        doc.rect(x0 + w2 / 2, 0, w2, FLAG_H, inner)
+        doc.rect(0, FLAG_H / 2 - w2 / 2, FLAG_W, w2, inner)
+
+
+def crescent(doc, cx, cy, r, fg, bg, shift=0.28):
+    doc.circle(cx, cy, r, fg)
+    doc.circle(cx + r * shift, cy, r * 0.8, bg)
+
+
+def union_jack(doc, w, h):
+    """The British flag in the box (0, 0)-(w, h)."""
+    doc.rect(0, 0, w, h, "#012169")
+    t = h / 5
+    for a, b in (((0, 0), (w, h)), ((w, 0), (0, h))):
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        ln = math.hypot(dx, dy)
+        nx, ny = -dy / ln, dx / ln
+        for width, col in ((t, F_WHITE), (t * 0.4, "#c8102e")):
+            pts = [(a[0] + nx * width / 2, a[1] + ny * width / 2), (b[0] + nx * width / 2, b[1] + ny * width / 2),
+                   (b[0] - nx * width / 2, b[1] - ny * width / 2), (a[0] - nx * width / 2, a[1] - ny * width / 2)]
+            doc.poly(clip(pts, rect_pts(0, 0, w, h)), col)
+    doc.rect(w / 2 - t * 0.85, 0, t * 1.7, h, F_WHITE)
+    doc.rect(0, h / 2 - t * 0.85, w, t * 1.7, F_WHITE)
+    doc.rect(w / 2 - t / 2, 0, t, h, "#c8102e")
+    doc.rect(0, h / 2 - t / 2, w, t, "#c8102e")
+
+
+def flag_us(d):
+    hstripes(d, ["#b22234", F_WHITE] * 6 + ["#b22234"])
+    d.rect(0, 0, 38, 60 * 7 / 13, "#3c3b6e")
+    for row in range(5):
+        for col in range(6 if row % 2 == 0 else 5):
+            d.poly(star5(4 + col * 6 + (3 if row % 2 else 0), 4 + row * 6.4, 2.2), F_WHITE)
+
+
+def flag_gb(d):
+    union_jack(d, FLAG_W, FLAG_H)
+
+
+def flag_ca(d):
+    vstripes(d, [F_RED, F_WHITE, F_RED], [1, 2, 1])
+    leaf = [(45, 14), (49, 22), (54, 19), (52, 31), (60, 25), (62, 29), (68, 28), (64, 37), (67, 39), (56, 46),
+            (57, 50), (46, 48), (46, 56), (44, 56), (44, 48), (33, 50), (34, 46), (23, 39), (26, 37), (22, 28),
+            (28, 29), (30, 25), (38, 31), (36, 19), (41, 22)]
+    d.poly(leaf, F_RED)
+
+
+def flag_au(d, nz=False):
+    d.rect(0, 0, FLAG_W, FLAG_H, "#012169")
+    union_jack(d, 45, 30)
+    if nz:
+        for x, y, r in ((68, 14, 4), (60, 28, 4), (76, 26, 3.5), (68, 46, 4.5)):
+            d.poly(star5(x, y, r + 1), F_WHITE)
+            d.poly(star5(x, y, r), "#c8102e")
+    else:
+        d.poly(star5(22, 46, 7, inner=0.45), F_WHITE)
+        for x, y, r in ((68, 12, 3.5), (58, 28, 3.5), (78, 24, 3.5), (68, 48, 4), (72, 34, 2)):
+            d.poly(star5(x, y, r, inner=0.45), F_WHITE)
+
+
+def flag_ch(d):
+    d.rect(0, 0, FLAG_W, FLAG_H, F_RED)
+    d.rect(39, 14, 12, 32, F_WHITE)
+    d.rect(29, 24, 32, 12, F_WHITE)
+
+
+def flag_jp(d):
+    d.rect(0, 0, FLAG_W, FLAG_H, F_WHITE)
+    d.circle(45, 30, 18, "#bc002d")
+
+
+def flag_bd(d):
+    d.rect(0, 0, FLAG_W, FLAG_H, "#006a4e")
+    d.circle(40, 30, 18, "#f42a41")
+
+
+def flag_kr(d):
+    d.rect(0, 0, FLAG_W, FLAG_H, F_WHITE)
+    d.circle(45, 30, 15, "#003478")
+    d.path("M30 30 A15 15 0 0 1 60 30 A7.5 7.5 0 0 1 45 30 A7.5 7.5 0 0 0 30 30 Z", "#cd2e3a")
+    for cx, cy, rot in ((17, 13, -33.7), (73, 47, -33.7), (73, 13, 33.7), (17, 47, 33.7)):
+        def bars(cx=cx, cy=cy):
+            for k in range(3):
+                d.rect(cx - 8, cy - 6 + k * 4.5, 16, 3, F_BLACK)
+        d.group(f"rotate({num(rot)} {cx} {cy})", bars)
+
+
+def flag_cn(d, vn=False):
+    d.rect(0, 0, FLAG_W, FLAG_H, "#de2910" if not vn else "#da251d")
+    if vn:
+        d.poly(star5(45, 31, 17), "#ffff00")
+        return
+    d.poly(star5(15, 15, 9), "#ffde00")
+    for x, y in ((30, 6), (36, 12), (36, 21), (30, 27)):
+        d.poly(star5(x, y, 3), "#ffde00")
+
+
+def flag_in(d):
+    hstripes(d, ["#ff9933", F_WHITE, "#138808"])
+    d.circle(45, 30, 8, "none", stroke="#000080", stroke_width=1.6)
+    for k in range(12):
+        a = k * math.pi / 12
+        d.path(f"M{num(45 - 8 * math.cos(a))} {num(30 - 8 * math.sin(a))}L{num(45 + 8 * math.cos(a))} "
+               f"{num(30 + 8 * math.sin(a))}", "none", stroke="#000080", stroke_width=0.8)
+
+
+def flag_br(d):
+    d.rect(0, 0, FLAG_W, FLAG_H, "#009c3b")
+    d.poly([(45, 6), (83, 30), (45, 54), (7, 30)], "#ffdf00")
+    d.circle(45, 30, 13, "#002776")
+    d.path("M32.5 27 Q45 24 57.5 33", "none", stroke=F_WHITE, stroke_width=2.2)
+
+
+def flag_ar(d):
+    hstripes(d, [F_SKY, F_WHITE, F_SKY])
+    d.circle(45, 30, 6, F_GOLD, stroke="#85340a", stroke_width=0.8)
+
+
+def flag_mx(d):
+    vstripes(d, ["#006847", F_WHITE, "#ce1126"])
+    d.ellipse(45, 30, 7, 8, "#8c4b1d")
+    d.path("M38 36 Q45 42 52 36", "none", stroke="#006847", stroke_width=2)
+
+
+def flag_tr(d):
+    d.rect(0, 0, FLAG_W, FLAG_H, "#e30a17")
+    crescent(d, 34, 30, 15, F_WHITE, "#e30a17", 0.25)
+    d.poly(star5(53, 30, 6.5, rot=-18), F_WHITE)
+
+
+def flag_pk(d):
+    vstripes(d, [F_WHITE, "#01411c"], [1, 3])
+    crescent(d, 54, 30, 14, F_WHITE, "#01411c", 0.3)
+    d.poly(star5(64, 23, 5, rot=20), F_WHITE)
+
+
+def flag_sa(d):
+    d.rect(0, 0, FLAG_W, FLAG_H, "#006c35")
+    for k in range(5):  # the script, as a band of strokes
+        d.rect(22 + k * 10, 16, 6, 14, F_WHITE, rx=2)
+    d.rect(22, 38, 46, 3, F_WHITE)
+    d.poly([(68, 36), (74, 39.5), (68, 43)], F_WHITE)
+
+
+def flag_ae(d):
+    hstripes(d, ["#00732f", F_WHITE, F_BLACK])
+    d.rect(0, 0, 24, FLAG_H, "#ff0000")
+
+
+def flag_eg(d):
+    hstripes(d, ["#ce1126", F_WHITE, F_BLACK])
+    d.poly([(45, 23), (50, 27), (48, 36), (42, 36), (40, 27)], "#c09300")
+
+
+def flag_za(d):
+    d.rect(0, 0, FLAG_W, FLAG_H / 2, "#e03c31")
+    d.rect(0, FLAG_H / 2, FLAG_W, FLAG_H / 2, "#001489")
+    d.poly([(0, 0), (18, 0), (44, 22), (90, 22), (90, 38), (44, 38), (18, 60), (0, 60)], F_WHITE)
+    d.poly([(0, 4), (12, 4), (40, 26), (90, 26), (90, 34), (40, 34), (12, 56), (0, 56)], "#007749")
+    d.poly([(0, 10), (30, 30), (0, 50)], "#ffb81c")
+    d.poly([(0, 14), (24, 30), (0, 46)], F_BLACK)
+
+
+def flag_gr(d):
+    hstripes(d, ["#0d5eaf", F_WHITE] * 4 + ["#0d5eaf"])
+    d.rect(0, 0, 33.3, 33.3, "#0d5eaf")
+    d.rect(13.3, 0, 6.7, 33.3, F_WHITE)
+    d.rect(0, 13.3, 33.3, 6.7, F_WHITE)
+
+
+def flag_pt(d):
+    vstripes(d, ["#006600", "#ff0000"], [2, 3])
+    d.circle(36, 30, 11, F_YELLOW)
+    d.path("M30 24 H42 V32 Q36 39 30 32 Z", "#ff0000", stroke=F_WHITE, stroke_width=1.5)
+
+
+def flag_es(d):
+    hstripes(d, ["#aa151b", "#f1bf00", "#aa151b"], [1, 2, 1])
+    d.rect(22, 22, 10, 14, "#aa151b", rx=2, stroke="#c8a000", stroke_width=1)
+
+
+def flag_il(d):
+    d.rect(0, 0, FLAG_W, FLAG_H, F_WHITE)
+    d.rect(0, 6, FLAG_W, 8, "#0038b8")
+    d.rect(0, 46, FLAG_W, 8, "#0038b8")
+    for rot in (0, 180):
+        pts = [(45 + 11 * math.cos(math.radians(rot - 90 + 120 * k)), 30 + 11 * math.sin(math.radians(rot - 90 + 120 * k)))
+               for k in range(3)]
+        d.poly(pts, "none", stroke="#0038b8", stroke_width=2.2, stroke_linejoin="round")
+
+
+def flag_cz(d):
+    hstripes(d, [F_WHITE, "#d7141a"])
+    d.poly([(0, 0), (45, 30), (0, 60)], "#11457e")
+
+
+def flag_ph(d):
+    hstripes(d, ["#0038a8", "#ce1126"])
+    d.poly([(0, 0), (52, 30), (0, 60)], F_WHITE)
+    d.circle(17, 30, 6, "#fcd116")
+
+
+def flag_cl(d):
+    hstripes(d, [F_WHITE, "#d52b1e"])
+    d.rect(0, 0, 30, 30, "#0039a6")
+    d.poly(star5(15, 15, 7), F_WHITE)
+
+
+def flag_my(d):
+    hstripes(d, ["#cc0001", F_WHITE] * 7)
+    d.rect(0, 0, 45, 34.3, "#010066")
+    crescent(d, 17, 17, 11, "#fc0", "#010066", 0.3)
+    d.poly(star5(32, 17, 7, inner=0.5), "#fc0")
+
+
+def flag_sg(d):
+    hstripes(d, ["#ef3340", F_WHITE])
+    crescent(d, 17, 15, 9, F_WHITE, "#ef3340", 0.35)
+    for k in range(5):
+        a = -math.pi / 2 + k * 2 * math.pi / 5
+        d.poly(star5(25 + 5 * math.cos(a), 15 + 5 * math.sin(a), 2), F_WHITE)
+
+
+def flag_th(d):
+    hstripes(d, ["#a51931", F_WHITE, "#2d2a4a", "#2d2a4a", F_WHITE, "#a51931"])
+
+
+def flag_lv(d):
+    hstripes(d, ["#9e3039", F_WHITE, "#9e3039"], [2, 1, 2])
+
+
+def flag_ng(d):
+    vstripes(d, ["#008751", F_WHITE, "#008751"])
+
+
+def flag_co(d):
+    hstripes(d, ["#fcd116", "#003893", "#ce1126"], [2, 1, 1])
+
+
+def flag_vn(d):
+    flag_cn(d, vn=True)
+
+
+def flag_nz(d):
+    flag_au(d, nz=True)
+
+
+def flag_ie(d):
+    vstripes(d, ["#169b62", F_WHITE, "#ff883e"])
+
+
+def flag_unknown(d):
+    """No country: a white flag with the game's candy swirl."""
+    d.rect(0, 0, FLAG_W, FLAG_H, "#fff5fa")
+    d.circle(45, 30, 17, "#ff6fb5", stroke="#c23c84", stroke_width=2)
+    d.path("M45 30 m-2 0 a2 2 0 1 1 4 0 a5 5 0 1 1 -10 0 a9 9 0 1 1 18 0 a13 13 0 1 1 -26 0", "none",
+           stroke=F_WHITE, stroke_width=2.2, stroke_linecap="round")
+
+
+# Codes the country menu offers, in menu order; "zz" (no country) stays last: a player whose
+# country was never found ("rd") shows it.
+FLAGS = [
+    ("ae", flag_ae), ("ar", flag_ar), ("at", lambda d: hstripes(d, ["#ed2939", F_WHITE, "#ed2939"])),
+    ("au", flag_au), ("bd", flag_bd), ("be", lambda d: vstripes(d, [F_BLACK, "#fdda24", "#ef3340"])),
+    ("bg", lambda d: hstripes(d, [F_WHITE, "#00966e", "#d62612"])), ("br", flag_br), ("ca", flag_ca),
+    ("ch", flag_ch), ("cl", flag_cl), ("cn", flag_cn), ("co", flag_co), ("cz", flag_cz),
+    ("de", lambda d: hstripes(d, [F_BLACK, "#dd0000", "#ffce00"])),
+    ("dk", lambda d: nordic(d, "#c8102e", F_WHITE, width=8)),
+    ("ee", lambda d: hstripes(d, ["#0072ce", F_BLACK, F_WHITE])), ("eg", flag_eg), ("es", flag_es),
+    ("fi", lambda d: nordic(d, F_WHITE, "#002f6c", width=14)),
+    ("fr", lambda d: vstripes(d, ["#002395", F_WHITE, "#ed2939"])), ("gb", flag_gb), ("gr", flag_gr),
+    ("hu", lambda d: hstripes(d, ["#ce2939", F_WHITE, "#477050"])),
+    ("id", lambda d: hstripes(d, ["#ce1126", F_WHITE])), ("ie", flag_ie), ("il", flag_il), ("in", flag_in),
+    ("is", lambda d: nordic(d, "#02529c", F_WHITE, "#dc1e35", width=12)),
+    ("it", lambda d: vstripes(d, ["#009246", F_WHITE, "#ce2b37"])), ("jp", flag_jp), ("kr", flag_kr),
+    ("lt", lambda d: hstripes(d, ["#fdb913", "#006a44", "#c1272d"])), ("lv", flag_lv), ("mx", flag_mx),
+    ("my", flag_my), ("ng", flag_ng), ("nl", lambda d: hstripes(d, ["#ae1c28", F_WHITE, "#21468b"])),
+    ("no", lambda d: nordic(d, "#ba0c2f", F_WHITE, "#00205b", width=12)), ("nz", flag_nz),
+    ("pe", lambda d: vstripes(d, ["#d91023", F_WHITE, "#d91023"])), ("ph", flag_ph), ("pk", flag_pk),
+    ("pl", lambda d: hstripes(d, [F_WHITE, "#dc143c"])), ("pt", flag_pt),
+    ("ro", lambda d: vstripes(d, ["#002b7f", "#fcd116", "#ce1126"])),
+    ("ru", lambda d: hstripes(d, [F_WHITE, "#0039a6", "#d52b1e"])), ("sa", flag_sa),
+    ("se", lambda d: nordic(d, "#006aa7", "#fecc00", width=10)), ("sg", flag_sg), ("th", flag_th),
+    ("tr", flag_tr), ("ua", lambda d: hstripes(d, ["#0057b7", "#ffd700"])), ("us", flag_us), ("vn", flag_vn),
+    ("za", flag_za), ("zz", flag_unknown),
+]
+
+
+def draw_flag(draw):
+    doc = Doc(FLAG_W, FLAG_H)
+    draw(doc)
+    doc.rect(0.5, 0.5, FLAG_W - 1, FLAG_H - 1, "none", stroke="#2a0f3a", stroke_width=1, stroke_opacity=0.35)
+    return doc
+
+
+# The avatar set: twenty candy faces on coloured badges. Avatar N is file N; number 1 is the
+# default a new player wears.
+AVATAR_BACKS = ["#ffd6ec", "#cdeeff", "#e3d0ff", "#d6f5c8", "#fff2b0", "#ffd9c2", "#c9f2ec", "#f5d0d0",
+                "#dfe4ff", "#fbe3ff"]
+
+
+def face(doc, cx, cy, s, mood=0):
+    for ex in (-0.28, 0.28):
+        doc.ellipse(cx + ex * s, cy - 0.05 * s, 0.11 * s, 0.14 * s, WHITE)
+        doc.circle(cx + ex * s + 0.02 * s, cy - 0.02 * s, 0.07 * s, "#3a1f0a")
+        doc.circle(cx + ex * s + 0.045 * s, cy - 0.06 * s, 0.025 * s, WHITE)
+    if mood == 1:  # open smile
+        doc.path(f"M{num(cx - 0.2 * s)} {num(cy + 0.2 * s)} Q{num(cx)} {num(cy + 0.5 * s)} {num(cx + 0.2 * s)} "
+                 f"{num(cy + 0.2 * s)} Z", "#7a1e3a")
+    else:
+        doc.path(f"M{num(cx - 0.18 * s)} {num(cy + 0.22 * s)} Q{num(cx)} {num(cy + 0.38 * s)} {num(cx + 0.18 * s)} "
+                 f"{num(cy + 0.22 * s)}", "none", stroke="#3a1f0a", stroke_width=max(2.0, 0.05 * s),
+                 stroke_linecap="round")
+    for ex in (-0.42, 0.42):
+        doc.ellipse(cx + ex * s, cy + 0.18 * s, 0.09 * s, 0.05 * s, "#ff6f9a", opacity=0.5)
+
+
+def avatar_body(doc, kind, cx, cy):
+    if kind < 6:  # the six pieces
+        pal = COLOURS[kind][1:]
+        pts = place(SHAPE_PTS[SHAPES[kind]], cx, cy, 40)
+        body(doc, pts, pal, line_w=3.5)
+        face(doc, cx, cy + (8 if SHAPES[kind] in ("drop",) else 2), 40, kind % 2)
+    elif kind == 6:  # gingerbread
+        pts = circle_pts(cx, cy, 38)
+        body(doc, pts, GINGER, line_w=3.5)
+        doc.path(f"M{cx - 30} {cy + 20} Q{cx} {cy + 34} {cx + 30} {cy + 20}", "none", stroke=WHITE, stroke_width=3,
+                 stroke_dasharray="5 4")
+        face(doc, cx, cy - 2, 38)
+    elif kind == 7:  # marshmallow
+        doc.rect(cx - 34, cy - 36, 68, 72, doc.radial([(0, MALLOW[0]), (60, MALLOW[1]), (100, MALLOW[2])]), rx=22,
+                 stroke=MALLOW[3], stroke_width=3)
+        face(doc, cx, cy, 36, 1)
+    elif kind == 8:  # donut
+        doc.circle(cx, cy, 38, "#e0a060", stroke="#8c4b1d", stroke_width=3)
+        doc.circle(cx, cy - 2, 33, "#ff8cc4")
+        for k in range(8):
+            a = k * math.pi / 4 + 0.3
+            doc.rect(cx + 24 * math.cos(a) - 3, cy + 24 * math.sin(a) - 1.5, 6, 3, COLOURS[k % 6][2])
+        face(doc, cx, cy - 2, 30, 1)
+    else:  # cupcake
+        doc.poly([(cx - 30, cy + 4), (cx + 30, cy + 4), (cx + 22, cy + 40), (cx - 22, cy + 40)],
+                 doc.linear([(0, "#9fd8ff"), (100, "#3f8fd8")]), stroke="#123e73", stroke_width=3)
+        doc.ellipse(cx, cy - 6, 38, 26, doc.radial([(0, "#fff6fb"), (100, "#ffb6da")]), stroke="#c23c84",
+                    stroke_width=3)
+        doc.circle(cx, cy - 34, 7, "#ee2f4a", stroke="#630515", stroke_width=2)
+        face(doc, cx, cy - 6, 30)
+
+
+def avatar_extra(doc, kind, cx, cy):
+    if kind == 0:  # a bow
+        doc.poly([(cx, cy), (cx - 16, cy - 10), (cx - 16, cy + 10)], "#ff3b6b", stroke="#6e0a25", stroke_width=2)
+        doc.poly([(cx, cy), (cx + 16, cy - 10), (cx + 16, cy + 10)], "#ff3b6b", stroke="#6e0a25", stroke_width=2)
+        doc.circle(cx, cy, 4, "#ff3b6b", stroke="#6e0a25", stroke_width=2)
+    else:  # a party hat
+        doc.poly([(cx - 13, cy + 8), (cx + 13, cy + 8), (cx, cy - 22)], doc.linear([(0, GOLD[0]), (100, GOLD[2])]),
+                 stroke=GOLD[3], stroke_width=2, stroke_linejoin="round")
+        doc.circle(cx, cy - 22, 4, "#58c2ff", stroke="#123e73", stroke_width=1.5)
+
+
+def draw_avatar_icon(n):
+    """Avatar number n (1..20)."""
+    k = n - 1
+    kind, variant = k % 10, k // 10
+    doc = Doc(128, 128)
+    back = AVATAR_BACKS[(k * 3) % len(AVATAR_BACKS)]
+    doc.circle(64, 64, 62, doc.radial([(0, WHITE), (100, back)], 40, 30, 80), stroke="#c4487f", stroke_width=3)
+    avatar_body(doc, kind, 64, 70)
+    if variant:
+        avatar_extra(doc, (k // 10 + kind) % 2, 64 + (18 if kind % 2 else -18), 30)
+    return doc
+
+
+def draw_medal(pal):
+    doc = Doc(80, 96)
+    doc.poly([(24, 0), (40, 0), (40, 46), (30, 40), (20, 46)], "#58c2ff", stroke="#123e73", stroke_width=2)
+    doc.poly([(40, 0), (56, 0), (60, 46), (50, 40), (40, 46)], "#ff6fb5", stroke="#6e1747", stroke_width=2)
+    doc.circle(40, 60, 30, doc.radial([(0, pal[0]), (60, pal[1]), (100, pal[2])], 40, 30, 78), stroke=pal[3],
+               stroke_width=3)
+    doc.poly(star5(40, 61, 15, inner=0.45), pal[0], stroke=pal[3], stroke_width=1.5, stroke_linejoin="round")
+    return doc
+
+
+def build_social_art(root):
+    for code, draw in FLAGS:
+        write(root, f"FlagsCountry/{code}", draw_flag(draw))
+    for n in range(1, 21):
+        write(root, f"Avatars/Avatar{n}", draw_avatar_icon(n))
+    write(root, "Avatars/Medal1", draw_medal(GOLD))
+    write(root, "Avatars/Medal2", draw_medal(STEEL))
+    write(root, "Avatars/Medal3", draw_medal(("#ffd9b0", "#d98a4a", "#a0541a", "#5a2a08")))
+
+
 
 def build(root):
     for i, (name, *_rest) in enumerate(COLOURS):
@@ -2369,6 +2804,7 @@ def build(root):
     write(root, "Effects/JewelCreatEndGame", glow_disc(140, GOLD[0]))
     build_rewards(root)
     build_app_art(root)
+    build_social_art(root)
 
     write(root, "Adverts/Backdrop", draw_advert_backdrop())
     write(root, "Adverts/Sunburst", draw_sunburst())

@@ -137,6 +137,9 @@ TEST_F(AppFlow, WorldButtonsShowOnceTheWorldIsReachedAndLeadThere) {
 }
 
 TEST_F(AppFlow, PopupsOfLaterSubsystemsAreGreyedUntilTheirTemplateExists) {
+    // The ranking screen stands for a subsystem whose templates are not there yet.
+    Templates::Clear();
+    SceneFlow::RegisterScenes();
     Open(MapLayout::SceneName(1));
     auto* rank = Find("CanvasMapUI/BtnRanking")->GetComponent<ui::Selectable>();
     EXPECT_FALSE(rank->IsInteractable());
