@@ -32,7 +32,9 @@ void StoreNotice::Update() {
     GameObject* shade = GameObject::Create("Shade", t);
     ui::RectTransform::Of(shade)->Stretch();
     shade->AddComponent<ui::Image>()->color = {0, 0, 0, 0.6f};
-    Transform* card = UIKit::Panel(t, "Card", {0.5f, 0.5f}, {620, 420}, {0, 0}, UIKit::kPanel)->transform();
+    ui::Image* panel = UIKit::Panel(t, "Card", {0.5f, 0.5f}, {620, 420}, {0, 0}, UIKit::kPanel);
+    UIKit::Slice(panel, "Art/PlayScene/UI/Panel.svg", 0.25f, 40);
+    Transform* card = panel->transform();
     UIKit::Label(card, "Title", "Saved progress", 40, {0.5f, 1.f}, {560, 60}, {0, -50}, UIKit::kText);
     ui::Text* body = UIKit::Label(card, "Text", text, 28, {0.5f, 0.5f}, {560, 220}, {0, 10}, UIKit::kText);
     body->horizontalOverflow = ui::HorizontalWrapMode::Wrap;
