@@ -69,6 +69,17 @@ print("measuring (a few minutes)...", file=sys.stderr)
 
 turn = bench(f"{B}/bench/bench_play", "BM_AutoplayTurn")
 row("one autoplay turn, headless, median", f"{turn['median_us']:.0f} µs (p99 {turn['p99_us']:.0f} µs)", "≤ 30 µs (never above 100 µs)")
+if shutil.which("valgrind"):
+    # Instructions rather than time: the same on an idle or a loaded machine, so two revisions
+    # compare even where the timings move. Only the turns are counted (BM_AutoplayTurn runs 300).
+    out = os.path.join(tempfile.mkdtemp(prefix="sweetfall-bench-"), "callgrind.out")
+    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+                    "--toggle-collect=PlayDriver::RunUntilSettled*", "--toggle-collect=PlayDriver::Swap*",
+                    f"{B}/bench/bench_play", "--benchmark_filter=BM_AutoplayTurn"],
+                   capture_output=True, check=True)
+    with open(out) as f:
+        total = int(re.search(r"^summary: (\d+)", f.read(), re.M).group(1))
+    row("instructions of one autoplay turn, mean (callgrind)", f"{total / 300 / 1e6:.2f} M", "—")
 game = bench(f"{B}/bench/bench_play", "BM_HeadlessGameLevel2")
 row("whole headless game in-process (level 2), median", f"{game['median_ms']:.2f} ms", "≤ 3 ms")
 

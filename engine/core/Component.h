@@ -105,17 +105,20 @@ T* ComponentCast(Component* c) {
     } else {
         struct Entry {
             const std::type_info* type = nullptr;
-            std::ptrdiff_t offset = 0;
+            std::int32_t offset = 0;
             bool match = false;
         };
-        static thread_local Entry table[64];
+        // Type records sit a few bytes apart, so the address is mixed before it picks a slot;
+        // a scene asks one T about a hundred or so types, and a collision costs a dynamic_cast.
+        static thread_local Entry table[256];
         const std::type_info* type = &typeid(*c);
-        Entry& e = table[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+        auto key = std::uint64_t(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+        Entry& e = table[key >> 56];
         if (e.type != type) {
             T* t = dynamic_cast<T*>(c);
             e.type = type;
             e.match = t != nullptr;
-            e.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0;
+            e.offset = t ? std::int32_t(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : 0;
             return t;
         }
         return e.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;

@@ -2,23 +2,25 @@
 
 namespace engine {
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
+union SlotsHolder {
+    detail::ObjectSlots slots;
+    constexpr SlotsHolder() : slots() {}
+    ~SlotsHolder() {}  // left alone at exit on purpose
 };
-struct SlotTable {
-    std::vector<Slot> slots{1};  // slot 0 is never used, so a zero id is always empty
-    std::vector<uint32_t> freeList;
-    size_t live = 0;
-};
-SlotTable& Table() {
-    static SlotTable t;
-    return t;
+constinit SlotsHolder g_holder;
+
+detail::ObjectSlots& Table() {
+    return g_holder.slots;
 }
 }  // namespace
 
+namespace detail {
+constinit ObjectSlots& g_objectSlots = g_holder.slots;
+}  // namespace detail
+
 Object::Object() {
     auto& t = Table();
+    if (t.slots.empty()) t.slots.emplace_back();  // the reserved slot 0
     uint32_t index;
     if (!t.freeList.empty()) {
         index = t.freeList.back();
@@ -27,7 +29,7 @@ Object::Object() {
         index = uint32_t(t.slots.size());
         t.slots.emplace_back();
     }
-    Slot& s = t.slots[index];
+    detail::ObjectSlot& s = t.slots[index];
     s.object = this;
     s.generation += 1;
     if (s.generation == 0) s.generation = 1;
@@ -37,18 +39,11 @@ Object::Object() {
 
 Object::~Object() {
     auto& t = Table();
-    Slot& s = t.slots[m_id.index];
+    detail::ObjectSlot& s = t.slots[m_id.index];
     s.object = nullptr;
     s.generation += 1;  // every handle to this object is now stale
     t.freeList.push_back(m_id.index);
     --t.live;
-}
-
-Object* Object::Resolve(ObjectId id) {
-    auto& t = Table();
-    if (id.generation == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() {

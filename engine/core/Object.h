@@ -15,6 +15,24 @@ struct ObjectId {
     constexpr bool operator==(const ObjectId&) const = default;
 };
 
+class Object;
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+// Every live object by index. Handles resolve through it on every use, so the look-up is
+// inline; it is constant-initialised (usable from any static constructor) and never destroyed
+// (objects may outlive static destruction order).
+struct ObjectSlots {
+    std::vector<ObjectSlot> slots;  // slot 0 is never handed out, so a zero id is always empty
+    std::vector<uint32_t> freeList;
+    size_t live = 0;
+};
+extern ObjectSlots& g_objectSlots;
+}  // namespace detail
+
 class Object {
 public:
     std::string name;
@@ -35,6 +53,14 @@ protected:
 private:
     ObjectId m_id;
 };
+
+inline Object* Object::Resolve(ObjectId id) {
+    // A freed or never used slot holds no object, so matching generations is the whole test.
+    const auto& slots = detail::g_objectSlots.slots;
+    if (id.index >= slots.size()) return nullptr;
+    const detail::ObjectSlot& s = slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
 
 template <class T>
 class Handle {

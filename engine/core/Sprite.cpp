@@ -31,10 +31,16 @@ const std::vector<std::string>& SortingLayers::Names() {
 }
 
 SpriteRenderer::SpriteRenderer() {
+    m_allIndex = Renderers().size();
     Renderers().push_back(this);
 }
 SpriteRenderer::~SpriteRenderer() {
-    std::erase(Renderers(), this);
+    // Swapped out rather than erased: pieces and effects come and go by the hundred a turn.
+    auto& all = Renderers();
+    SpriteRenderer* last = all.back();
+    all[m_allIndex] = last;
+    last->m_allIndex = m_allIndex;
+    all.pop_back();
 }
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
     return Renderers();

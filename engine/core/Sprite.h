@@ -49,7 +49,11 @@ public:
 
     SpriteRenderer();
     ~SpriteRenderer() override;
+    // In no particular order: a destroyed renderer's place is taken by the last one.
     static const std::vector<SpriteRenderer*>& All();
+
+private:
+    size_t m_allIndex = 0;
 };
 
 // Clips sprites that are VisibleInsideMask to the union of active masks (a rectangle each).

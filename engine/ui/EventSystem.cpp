@@ -16,14 +16,14 @@ namespace {
 
 bool Alive(Component* c) {
     if (c->IsBeingDestroyed()) return false;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) return b->isActiveAndEnabled();
+    if (auto* b = ComponentCast<Behaviour>(c)) return b->isActiveAndEnabled();
     return c->gameObject() && c->gameObject()->activeInHierarchy();
 }
 
 template <class I>
 bool HasHandler(GameObject* g) {
     for (auto& c : g->components())
-        if (dynamic_cast<I*>(c.get()) && Alive(c.get())) return true;
+        if (ComponentCast<I>(c.get()) && Alive(c.get())) return true;
     return false;
 }
 
@@ -41,7 +41,7 @@ void Execute(GameObject* target, F&& f) {
     if (!target) return;
     std::vector<I*> handlers;
     for (auto& c : target->components())
-        if (auto* h = dynamic_cast<I*>(c.get()); h && Alive(c.get())) handlers.push_back(h);
+        if (auto* h = ComponentCast<I>(c.get()); h && Alive(c.get())) handlers.push_back(h);
     for (auto* h : handlers) f(*h);
 }
 
@@ -65,7 +65,7 @@ GameObject* HitIn(Transform* t, Vector2 screen, bool blocking) {
     }
     if (!blocking || !rt) return nullptr;
     for (auto& c : g->components())
-        if (auto* graphic = dynamic_cast<UiGraphic*>(c.get());
+        if (auto* graphic = ComponentCast<UiGraphic>(c.get());
             graphic && graphic->raycastTarget && graphic->isActiveAndEnabled())
             return rt->ContainsScreenPoint(screen) ? g : nullptr;
     return nullptr;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 #include "game/hud/UIAnimControllers.h"
@@ -39,6 +40,7 @@ void UITop::Start() {
     if (auto* t = levelText.get()) t->text = LevelLabel(l->level);
     // Not a literal: GCC 12 misreads that assignment at -O2 (-Wrestrict).
     if (auto* t = scoreText.get()) t->text = std::to_string(0);
+    m_scoreShown = 0;
     moves = l->moves;
     ShowMoves(moves);
     star1 = l->score1Star;
@@ -51,22 +53,31 @@ void UITop::ShowMoves(int value) {
     if (auto* t = movesText.get()) t->text = std::to_string(value);
 }
 
+// One counter runs at a time: a new score turns the running one toward it from what the label
+// shows, instead of a routine per score change all writing the label every frame.
 void UITop::UpdateScoreAmount(int score) {
-    StartCoroutine(CountScore(score));
+    m_scoreFrom = m_scoreShown;
+    m_scoreTo = score;
+    m_scoreBegan = Time::time;
+    if (!Engine::Current().scheduler().IsRunning(m_scoreCounter))
+        m_scoreCounter = StartCoroutine(CountScore());
 }
 
-Routine UITop::CountScore(int to) {
-    const int from = start;
-    const float began = Time::time;
+void UITop::ShowScore(int value) {
+    if (value == m_scoreShown) return;
+    m_scoreShown = value;
+    if (auto* label = scoreText.get()) label->text = std::to_string(value);
+}
+
+Routine UITop::CountScore() {
     for (;;) {
-        float t = duration > 0 ? (Time::time - began) / duration : 1.f;
+        float t = duration > 0 ? (Time::time - m_scoreBegan) / duration : 1.f;
         if (t >= 1) break;
-        if (auto* label = scoreText.get())
-            label->text = std::to_string(int(float(from) + float(to - from) * t));
+        ShowScore(int(float(m_scoreFrom) + float(m_scoreTo - m_scoreFrom) * t));
         co_await NextFrame();
     }
-    start = to;
-    if (auto* label = scoreText.get()) label->text = std::to_string(to);
+    start = m_scoreTo;
+    ShowScore(m_scoreTo);
 }
 
 void UITop::UpdateProgressBar(int score) {
@@ -90,7 +101,11 @@ void UITop::UpdateProgressBar(int score) {
         break;
     }
     progress = star3 > 0 ? float(score) / float(star3) : 0.f;
-    StartCoroutine(FillBar(progress));
+    // As with the score, one fill runs at a time and a new target turns it.
+    if (auto* bar = progess.get()) m_barFrom = bar->fillAmount;
+    m_barTo = std::min(progress, 1.f);  // a fill above 1 shows as full
+    m_barBegan = Time::time;
+    if (!Engine::Current().scheduler().IsRunning(m_barFiller)) m_barFiller = StartCoroutine(FillBar());
 }
 
 Routine UITop::Star2Gold(Handle<ui::Image> mark) {
@@ -101,21 +116,16 @@ Routine UITop::Star2Gold(Handle<ui::Image> mark) {
     }
 }
 
-Routine UITop::FillBar(float to) {
-    ui::Image* bar = progess.get();
-    if (!bar) co_return;
-    const float from = bar->fillAmount;
-    const float target = std::min(to, 1.f);  // a fill above 1 shows as full
-    const float began = Time::time;
+Routine UITop::FillBar() {
     for (;;) {
-        float t = duration > 0 ? (Time::time - began) / duration : 1.f;
-        bar = progess.get();
+        float t = duration > 0 ? (Time::time - m_barBegan) / duration : 1.f;
+        ui::Image* bar = progess.get();
         if (!bar) co_return;
         if (t >= 1) break;
-        bar->fillAmount = from + (target - from) * t;
+        bar->fillAmount = m_barFrom + (m_barTo - m_barFrom) * t;
         co_await NextFrame();
     }
-    bar->fillAmount = target;
+    if (ui::Image* bar = progess.get()) bar->fillAmount = m_barTo;
 }
 
 void UITop::RingEffect() {

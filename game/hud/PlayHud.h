@@ -48,11 +48,18 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Routine CountScore(int to);
-    engine::Routine FillBar(float to);
+    engine::Routine CountScore();
+    void ShowScore(int value);
+    engine::Routine FillBar();
     engine::Routine CountMovesUp(int from, int to);
     void RingEffect();
     void ShowMoves(int value);
+
+    int m_scoreFrom = 0, m_scoreTo = 0, m_scoreShown = 0;
+    float m_scoreBegan = 0;
+    engine::Coroutine m_scoreCounter;
+    float m_barFrom = 0, m_barTo = 0, m_barBegan = 0;
+    engine::Coroutine m_barFiller;
 };
 
 // One target slot: its icon, amount label, tick and burst.

@@ -46,6 +46,24 @@ TEST_F(HudTest, TheBarStartsFromTheLevelAndCountsTheScore) {
     EXPECT_EQ(Top().start, 100);
 }
 
+TEST_F(HudTest, AScoreWhileCountingTurnsTheCounterWithoutGoingBack) {
+    Play(OneSwapWin(12), 7);
+    Top().UpdateScoreAmount(100);
+    h.StepSeconds(0.25);
+    int shown = std::stoi(TextAt("CanvasUITop/Top/scoreText"));
+    Top().UpdateScoreAmount(300);
+    for (int i = 0; i < 40; ++i) {
+        h.StepSeconds(1.0 / 60);
+        int now = std::stoi(TextAt("CanvasUITop/Top/scoreText"));
+        ASSERT_GE(now, shown) << "the label counts up from what it showed";
+        ASSERT_LE(now, 300);
+        shown = now;
+    }
+    EXPECT_EQ(TextAt("CanvasUITop/Top/scoreText"), "300");
+    EXPECT_EQ(Top().start, 300);
+    EXPECT_EQ(Top().RunningCoroutines(), 0u) << "the counter stops once it shows the score";
+}
+
 TEST_F(HudTest, OnlyTheHighestStarPassedIsGreetedAndItsMarkTurnsGold) {
     Play(OneSwapWin(12, 100, 200, 300));
     auto* mark2 = Top().progressStar2.get();
