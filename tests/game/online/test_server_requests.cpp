@@ -201,15 +201,16 @@ TEST_F(OnlineTest, ConditionsOfTheRequestsHoldBackWhatHasNothingToSend) {
     StoreKeys::JSON_PLAYER_INFOR_ME.Set(R"({"index_id":"5","id_fb":"77"})");
     StoreKeys::COUNTRY_CODE.Set("it");
     StartOnline();
-    RunUntil([&] { return web.Requests().size() >= 1; });  // the friends request of the start
-    const size_t before = web.Requests().size();
+    // The friends request of the start; the version check of the start may come before or after.
+    RunUntil([&] { return PlayerRequests(web).size() >= 1; });
+    const size_t before = PlayerRequests(web).size();
     server().SVF_SendRequestFriendFromListAndReload();  // nobody chosen
     server().SVF_UpdateUserInfor_NameAndIconAndCC();    // nothing changed
     // A player known by the social network: the profile change is not sent and stays pending.
     server().isUpdateUserInfor(true);
     server().SVF_UpdateUserInfor_NameAndIconAndCC();
     RunUntil([] { return false; }, 30);
-    EXPECT_EQ(web.Requests().size(), before);
+    EXPECT_EQ(PlayerRequests(web).size(), before);
     EXPECT_TRUE(server().isUpdateUserInfor());
 }
 
@@ -263,9 +264,9 @@ TEST_F(OnlineTest, AnswersUpdateListsAndScreens) {
         SCOPED_TRACE(answer);
         line->text = "unchanged";
         web.Answer(kPath + "SendRequestFriendByID.php", {200, answer});
-        const size_t before = web.Requests().size();
+        const size_t before = PlayerRequests(web).size();
         server().SVF_SendRequestFriendByID(3);
-        ASSERT_TRUE(RunUntil([&] { return web.Requests().size() > before; }));
+        ASSERT_TRUE(RunUntil([&] { return PlayerRequests(web).size() > before; }));
         RunUntil([] { return false; }, 5);
         EXPECT_EQ(line->text, shown);
     }
