@@ -30,6 +30,8 @@ SpriteRef IconFor(const std::string& package) {
     std::string art = "Art/Adverts/IconGeneric.svg";
     for (const PromotedApp& a : HouseAdverts::BuiltInApps())
         if (a.package == package && !a.icon.empty()) art = a.icon;
+    if (Configure::instance && package == Configure::instance->strPackageId)
+        art = "Art/Adverts/IconSweetfall.svg";
     auto s = std::make_shared<Sprite>();
     s->path = art;
     s->size = {2.8f, 2.8f};

@@ -2815,6 +2815,8 @@ def build(root):
     write(root, "Adverts/Ring", draw_ring())
     write(root, "Adverts/RingBack", draw_ring_back())
     write(root, "Adverts/Close", draw_close())
+    # The game's own row in the more-games list wears its menu icon.
+    write(root, "Adverts/IconSweetfall", draw_game_icon())
 
 
 def main():
