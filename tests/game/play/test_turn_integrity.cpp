@@ -184,6 +184,22 @@ TEST_P(ShippedLevel, TwentySeedsPlayOutToTheirEnd) {
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
                          [](const auto& p) { return "Level" + std::to_string(p.param); });
 
+// Games found stalled by a sweep of every level: the last move's rainbow lists overlapped and
+// the one that ended last put back the destroying state it had found, so the turn was never
+// judged (moves 0, no popup).
+TEST(ShippedStall, OverlappingRainbowListsStillEndTheLastTurn) {
+    struct Case {
+        int level;
+        uint64_t seed;
+    };
+    for (Case c : {Case{1092, 13}}) {
+        testing_support::Harness h(testing_support::Harness::Options{.seed = c.seed, .quietLog = true});
+        engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
+        HeadlessRun::AutoplayResult r = HeadlessRun::Autoplay(h.engine(), c.level, c.seed, -1);
+        EXPECT_EQ(HeadlessRun::LevelEnd(), "lose") << r.line;
+    }
+}
+
 // A headless run leaves the effects unposed (nobody sees them): every game still ends exactly
 // as one that is drawn.
 TEST(UnseenEffects, LeaveEveryGameAsItIsWhenDrawn) {
