@@ -13,15 +13,7 @@ namespace PopupKit {
 ui::Image* Root(Transform* parent, const std::string& name, Vector2 size) {
     ui::Image* root = UIKit::Panel(parent, name, {0.5f, 0.5f}, size, {0, 0}, UIKit::kPanel);
     UIKit::Slice(root, "Art/PlayScene/UI/Panel.svg", 0.25f, 40);
-    auto* anim = root->gameObject()->AddComponent<ui::Animator>();
-    anim->AddState("Open", {0.3f, [](GameObject& g) {
-                                g.transform()->localScale = {0.6f, 0.6f, 1};
-                                Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
-                            }});
-    anim->AddState("Close", {0.3f, [](GameObject& g) {
-                                 Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
-                             }});
-    anim->defaultState = "Open";
+    UIKit::AddPopupAnimator(root->gameObject());
     Popups::Current().Make(root->gameObject());
     return root;
 }

@@ -137,15 +137,7 @@ ui::Image* PopupCard(Transform* parent, const std::string& name, Vector2 size, c
     ui::Image* root = UIKit::Panel(parent, name, kMid, size, {0, 0}, UIKit::kPanel);
     UIKit::Slice(root, "Art/PlayScene/UI/Panel.svg", 0.25f, 40);
     GameObject* go = root->gameObject();
-    auto* anim = go->AddComponent<ui::Animator>();
-    anim->AddState("Open", {0.3f, [](GameObject& g) {
-                                g.transform()->localScale = {0.6f, 0.6f, 1};
-                                Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
-                            }});
-    anim->AddState("Close", {0.3f, [](GameObject& g) {
-                                 Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
-                             }});
-    anim->defaultState = "Open";
+    UIKit::AddPopupAnimator(go);
     go->AddComponent<Popup>();
     if (!title.empty()) {
         ui::Image* ribbon = UIKit::Panel(root->transform(), "Ribbon", {0.5f, 1}, {size.x * 0.72f, 86},

@@ -65,18 +65,6 @@ ui::Image* Picture(Transform* parent, const std::string& name, SpriteRef sprite,
 
 namespace {
 
-void AddPopupAnimator(GameObject* popup) {
-    auto* anim = popup->AddComponent<ui::Animator>();
-    anim->AddState("Open", {0.3f, [](GameObject& g) {
-                                g.transform()->localScale = {0.6f, 0.6f, 1};
-                                Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
-                            }});
-    anim->AddState("Close", {0.3f, [](GameObject& g) {
-                                 Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
-                             }});
-    anim->defaultState = "Open";
-}
-
 ui::Text* Outlined(ui::Text* t, float width = 3) {
     t->outlineColor = {0.35f, 0.12f, 0.35f, 1};
     t->outlineWidth = width;

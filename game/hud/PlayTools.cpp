@@ -100,15 +100,7 @@ protected:
 // plugged it in) gives it its dim background and its closing.
 ui::Image* PopupPanel(Transform* parent, const std::string& name, Vector2 size) {
     ui::Image* panel = Panel(parent, name, {0.5f, 0.5f}, size, {0, 0}, kPanel);
-    auto* anim = panel->gameObject()->AddComponent<ui::Animator>();
-    anim->AddState("Open", {0.3f, [](GameObject& g) {
-                                g.transform()->localScale = {0.6f, 0.6f, 1};
-                                Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
-                            }});
-    anim->AddState("Close", {0.3f, [](GameObject& g) {
-                                 Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
-                             }});
-    anim->defaultState = "Open";
+    UIKit::AddPopupAnimator(panel->gameObject());
     engine::Popups::Current().Make(panel->gameObject());
     return panel;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Animator.h"
 
 using namespace engine;
 
@@ -52,6 +53,18 @@ ui::AnimatedButton* Button(Transform* parent, const std::string& name, const std
     if (onClick) button->onClick.AddListener(std::move(onClick));
     if (!text.empty()) Label(img->transform(), "Text", text, 32, {0.5f, 0.5f}, size, {0, 0});
     return button;
+}
+
+void AddPopupAnimator(GameObject* popup, const char* open, const char* close) {
+    auto* anim = popup->AddComponent<ui::Animator>();
+    anim->AddState(open, {0.3f, [](GameObject& g) {
+                              g.transform()->localScale = {0.6f, 0.6f, 1};
+                              Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
+                          }});
+    anim->AddState(close, {0.3f, [](GameObject& g) {
+                               Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
+                           }});
+    anim->defaultState = open;
 }
 
 void Slice(ui::Image* image, const std::string& art, float border, float thickness) {

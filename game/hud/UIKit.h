@@ -42,6 +42,9 @@ engine::ui::AnimatedButton* Button(engine::Transform* parent, const std::string&
 // cut at `border` of its size, edges `thickness` canvas units thick, tinted by the image's colour.
 void Slice(engine::ui::Image* image, const std::string& art, float border, float thickness);
 
+// Popups open by growing from the middle and close by shrinking back: the two animator states.
+void AddPopupAnimator(engine::GameObject* popup, const char* open = "Open", const char* close = "Close");
+
 engine::ui::Text* TextAt(engine::GameObject* root, const std::string& path);
 engine::GameObject* ObjectAt(engine::GameObject* root, const std::string& path);
 

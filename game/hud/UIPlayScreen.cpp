@@ -59,19 +59,6 @@ UiBurst* Burst(Transform* parent, const std::string& name, Vector2 size, Vector2
     return img->gameObject()->AddComponent<UiBurst>();
 }
 
-// The popups open by growing from the middle and close by shrinking back.
-void AddPopupAnimator(GameObject* popup, const char* open, const char* close) {
-    auto* anim = popup->AddComponent<ui::Animator>();
-    anim->AddState(open, {0.3f, [](GameObject& g) {
-                              g.transform()->localScale = {0.6f, 0.6f, 1};
-                              Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
-                          }});
-    anim->AddState(close, {0.3f, [](GameObject& g) {
-                               Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
-                           }});
-    anim->defaultState = open;
-}
-
 ui::Image* PopupRoot(Transform* parent, const std::string& name, Vector2 size) {
     ui::Image* root = Panel(parent, name, kMid, size, {0, 0}, kPanel);
     Slice(root, "Art/PlayScene/UI/Panel.svg", 0.25f, 40);

@@ -58,19 +58,6 @@ ui::Text* Outlined(ui::Text* t, Color outline = {0.35f, 0.12f, 0.35f, 1}, float 
     return t;
 }
 
-// The popups grow from the middle when they open and shrink back when they close.
-void AddPopupAnimator(GameObject* popup) {
-    auto* anim = popup->AddComponent<ui::Animator>();
-    anim->AddState("Open", {0.3f, [](GameObject& g) {
-                                g.transform()->localScale = {0.6f, 0.6f, 1};
-                                Tween::ScaleTo(&g, Vector3::one(), 0.3f, Ease::OutBack);
-                            }});
-    anim->AddState("Close", {0.3f, [](GameObject& g) {
-                                 Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
-                             }});
-    anim->defaultState = "Open";
-}
-
 ui::Image* PopupRoot(Transform* parent, const std::string& name, Vector2 size, Color color = kPanel) {
     ui::Image* root = Panel(parent, name, kMid, size, {0, 0}, color);
     Slice(root, "Art/PlayScene/UI/Panel.svg", 0.25f, 40);
