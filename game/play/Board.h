@@ -80,6 +80,10 @@ public:
     int flyingItems = 0;
     int matching = 0;
     int turnWork = 0;  // running parts of the turn (TurnWork), see TurnCycle.cpp
+    // Rainbow and changing lists may overlap; the board shows DESTROYING_ITEMS while any runs
+    // and gets back the state the first one found when the last ends.
+    int destroyingLists = 0;
+    GAME_STATE stateBeforeLists = GAME_STATE::WAITING_USER_SWAP;
     bool movingGingerbread = false;
     bool generatingGingerbread = false;
     bool skipGenerateGingerbread = false;
@@ -294,6 +298,8 @@ public:
     std::vector<Item*> RowItems(int r) const;
     void DoubleRainbowDestroy();
     engine::Routine StartDestroySameColorList();
+    void BeginDestroyingList();
+    void EndDestroyingList();
     engine::Routine StartDestroyChangingList();
     engine::Routine DestroyWholeBoard();
 

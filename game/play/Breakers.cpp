@@ -416,10 +416,18 @@ void Item::DestroyItemsSameColor(int itemColor) {
     board->StartCoroutine(board->StartDestroySameColorList());
 }
 
+void Board::BeginDestroyingList() {
+    if (destroyingLists++ == 0) stateBeforeLists = state;
+    SetState(GAME_STATE::DESTROYING_ITEMS);
+}
+
+void Board::EndDestroyingList() {
+    if (destroyingLists > 0 && --destroyingLists == 0) SetState(stateBeforeLists);
+}
+
 Routine Board::StartDestroySameColorList() {
     TurnWork work(this);
-    GAME_STATE remembered = state;
-    SetState(GAME_STATE::DESTROYING_ITEMS);
+    BeginDestroyingList();
     co_await WaitForSeconds(0.1f);
     // Other routines may append while this one works; walk by index.
     for (size_t k = 0; k < sameColorList.size(); ++k) {
@@ -430,7 +438,7 @@ Routine Board::StartDestroySameColorList() {
         co_await WaitForSeconds(0.1f);
     }
     sameColorList.clear();
-    SetState(remembered);
+    EndDestroyingList();
     FindMatches();
 }
 
@@ -452,8 +460,7 @@ void Item::ChangeItemsType(int itemColor, ITEM_TYPE changeToType) {
 
 Routine Board::StartDestroyChangingList() {
     TurnWork work(this);
-    GAME_STATE remembered = state;
-    SetState(GAME_STATE::DESTROYING_ITEMS);
+    BeginDestroyingList();
     co_await WaitForSeconds(0.5f);
     for (size_t k = 0; k < changingList.size(); ++k) {
         if (Item* it = changingList[k].get()) it->Destroy(false);
@@ -462,7 +469,7 @@ Routine Board::StartDestroyChangingList() {
         co_await WaitForZero(&droppingItems);
     }
     changingList.clear();
-    SetState(remembered);
+    EndDestroyingList();
     FindMatches();
 }
 

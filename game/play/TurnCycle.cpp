@@ -412,10 +412,6 @@ Routine Board::DestroyMatches() {
     }
     do {
         m_bEndOfTurnPending = false;
-        // Overlapping rainbow lists can each restore the state they found, leaving
-        // DESTROYING_ITEMS behind after the last one ended; nothing destroys now, so the turn
-        // is judged as the input check would see it a frame later.
-        if (state == GAME_STATE::DESTROYING_ITEMS && turnWork <= 1) SetState(GAME_STATE::WAITING_USER_SWAP);
         co_await EndOfTurn();
         // Loops that the end of the turn started (a gingerbread step) end before this one, so
         // their results are judged too.
