@@ -90,7 +90,29 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
     Render();
 }
 
+namespace {
+
+double TicksToMs(uint64_t ticks) {
+    return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
 bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    m_rasterTicksAtStart = m_textures.RasterTicks();
+    m_textTicksAtStart = m_texts.TextTicks();
+    struct Close {
+        SceneDrawer& d;
+        Uint64 start;
+        ~Close() {
+            FramePhases& p = d.m_phases;
+            p.rasterise = TicksToMs(d.m_textures.RasterTicks() - d.m_rasterTicksAtStart);
+            p.text = TicksToMs(d.m_texts.TextTicks() - d.m_textTicksAtStart);
+            p.collect = TicksToMs(SDL_GetPerformanceCounter() - start) - p.rasterise - p.text;
+        }
+    } close{*this, start};
+    m_phases = {};
     m_width = width, m_height = height;
     m_stats = {};
     ++m_frame;
@@ -139,11 +161,14 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
 void SceneDrawer::Render() {
     const int width = m_width, height = m_height;
     if (width <= 0 || height <= 0) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    uint64_t keptTicks = 0;
     m_shownValid = true;
     m_shownSignature = m_frameSignature;
     KeptLayerPlanner::Plan plan =
         m_planner.Next(m_baseSignature, m_keptDraws, float(width) * float(height), m_keptOn);
     if (plan.rebuild) {
+        ScopedTicks timed{keptTicks};
         if (EnsureKeptTexture(width, height)) {
             SDL_SetRenderTarget(m_renderer, m_kept);
             m_clipOn = true;  // unknown after a target switch: force the next SetClip through
@@ -169,6 +194,8 @@ void SceneDrawer::Render() {
     }
     Execute(plan.direct);
     SetClip(nullptr);
+    m_phases.kept = TicksToMs(keptTicks);
+    m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start - keptTicks);
 }
 
 bool SceneDrawer::EnsureKeptTexture(int width, int height) {

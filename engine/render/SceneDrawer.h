@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/FrameStats.h"
 #include "engine/render/KeptLayer.h"
 #include "engine/render/SpriteDrawList.h"
 #include "engine/render/TextCache.h"
@@ -63,6 +64,8 @@ public:
         bool rebuilt = false;
     };
     const Stats& stats() const { return m_stats; }
+    // Where the last Prepare and Render spent their time (update and present are the host's).
+    const FramePhases& phases() const { return m_phases; }
 
     // One texture copy (or filled rectangle, or textured triangles), with everything that
     // decides its pixels.
@@ -135,6 +138,8 @@ private:
     std::vector<DrawRecord> m_records;
     std::vector<PixelRect> m_recordClips;
     Stats m_stats;
+    FramePhases m_phases;
+    uint64_t m_rasterTicksAtStart = 0, m_textTicksAtStart = 0;
     bool m_clipOn = false;
     PixelRect m_clip;
 

@@ -124,6 +124,7 @@ const TextLayout& TextCache::Layout(const FontChoice& font, std::string_view tex
         it->second.lastUsed = m_frame;
         return it->second.layout;
     }
+    ScopedTicks timed{m_textTicks};
     auto measure = [&](std::string_view s, int size) {
         TTF_Font* f = Font(font, size);
         int w = 0, h = 0;
@@ -151,6 +152,7 @@ const TextCache::Line* TextCache::RenderLine(const FontChoice& font, int pixelSi
         it->second.lastUsed = m_frame;
         return it->second.line.texture ? &it->second.line : nullptr;
     }
+    ScopedTicks timed{m_textTicks};
     TTF_Font* f = Font(font, pixelSize);
     LineEntry entry;
     entry.lastUsed = m_frame;

@@ -42,6 +42,8 @@ public:
 
     void BeginFrame();
     size_t Bytes() const { return m_bytes; }
+    // Performance-counter ticks spent laying out and rendering text, ever.
+    uint64_t TextTicks() const { return m_textTicks; }
 
     // The default font files found on this machine ("" when none).
     static const std::string& DefaultFontPath(bool bold);
@@ -73,6 +75,7 @@ private:
     std::unordered_map<std::string, bool> m_reported;
     int64_t m_frame = 0;
     size_t m_bytes = 0;
+    uint64_t m_textTicks = 0;
     uint64_t m_nextId = 1ull << 40;  // apart from picture texture ids
 };
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Input.h"
+#include "engine/render/SvgTidy.h"
 
 namespace engine {
 namespace {
@@ -189,7 +190,7 @@ TextureCache::Picture& TextureCache::Load(const std::string& path) {
         std::ostringstream text;
         text << in.rdbuf();
         pic.vector = true;
-        pic.data = text.str();
+        pic.data = TidySvg(text.str());
         // SDL_image leaks a little on documents nanosvg cannot size, so refuse what is plainly
         // not an SVG before it gets there.
         if (pic.data.find("<svg") == std::string::npos) {
@@ -204,6 +205,7 @@ TextureCache::Picture& TextureCache::Load(const std::string& path) {
 
 TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& path, int longer, float w,
                                             float h, uint32_t tint) {
+    ScopedTicks timed{m_rasterTicks};
     if (!pic.vector) {
         SDL_Surface* s = IMG_Load(pic.file.c_str());
         if (!s) {
@@ -240,6 +242,7 @@ TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& pat
 }
 
 void TextureCache::LookFlat(Picture& pic) {
+    ScopedTicks timed{m_rasterTicks};
     pic.flat = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(pic.data.data(), int(pic.data.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, 16, 16) : nullptr;

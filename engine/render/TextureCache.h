@@ -15,6 +15,13 @@
 
 namespace engine {
 
+// Adds the performance-counter ticks of its own lifetime to `total`.
+struct ScopedTicks {
+    uint64_t& total;
+    Uint64 start = SDL_GetPerformanceCounter();
+    ~ScopedTicks() { total += SDL_GetPerformanceCounter() - start; }
+};
+
 class TextureCache {
 public:
     struct Texture {
@@ -45,6 +52,8 @@ public:
 
     size_t Bytes() const { return m_bytes; }
     int64_t Rasterisations() const { return m_rasterisations; }
+    // Performance-counter ticks spent rasterising and reading pictures, ever.
+    uint64_t RasterTicks() const { return m_rasterTicks; }
     size_t TextureCount() const;
 
     // New rasterisations a frame may make beyond the ones it cannot do without.
@@ -86,6 +95,7 @@ private:
     int m_budget = kRasterBudgetPerFrame;
     size_t m_bytes = 0;
     int64_t m_rasterisations = 0;
+    uint64_t m_rasterTicks = 0;
     uint64_t m_nextId = 2;  // 1 is the placeholder
 };
 
