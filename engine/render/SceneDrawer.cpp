@@ -363,8 +363,16 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
     r.clipBegin = uint32_t(m_recordClips.size());
     r.clipCount = uint32_t(m_clips.size());
     m_recordClips.insert(m_recordClips.end(), m_clips.begin(), m_clips.end());
-    // A pixel of margin: rotated copies may round outwards by one.
-    r.bounds = PixelRect{bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2}.Intersect(viewport);
+    if (r.angle == 0 && r.flip == SDL_FLIP_NONE) {
+        // Exactly the pixels covered, so pieces that touch do not count as overlapping (one
+        // moving piece would otherwise keep every piece of the board out of the kept layer).
+        int x0 = int(std::floor(r.dst.x)), y0 = int(std::floor(r.dst.y));
+        bounds = {x0, y0, int(std::ceil(r.dst.x + r.dst.w)) - x0, int(std::ceil(r.dst.y + r.dst.h)) - y0};
+        r.bounds = bounds.Intersect(viewport);
+    } else {
+        // A pixel of margin: turned and mirrored copies may round outwards by one.
+        r.bounds = PixelRect{bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2}.Intersect(viewport);
+    }
     if (!m_clips.empty()) {
         PixelRect hull = m_clips.front();
         for (const PixelRect& piece : m_clips) {

@@ -101,6 +101,8 @@ private:
     // A record placed at `dst`, turned by `angle` about the screen point `pivotAt`.
     DrawRecord& Push(DrawRecord::Kind kind, const SDL_FRect& dst, float angle, const SDL_FPoint& pivotAt,
                      const PixelRect* clip);
+    // Mirrors a record made by Push, widening its bounds to match.
+    void SetFlip(DrawRecord& r, SDL_RendererFlip flip, const PixelRect* clip);
     SDL_Texture* WhiteTexture();
     struct Assembled;
     // The sliced picture `key` put together at w x h, once it has been wanted at that size for

@@ -72,9 +72,9 @@ std::string TidyPathData(std::string_view d) {
         if (!out.empty()) out += ' ';
         out += s;
     };
-    char command = 0;       // the command the next pair of numbers belongs to
+    char command = 0;  // the command the next pair of numbers belongs to
     bool commandShown = true;
-    int points = 0;         // in the current outline
+    int points = 0;  // in the current outline
     double lastX = 0, lastY = 0;
     for (size_t i = 0; i < t.size();) {
         if (t[i].command) {

@@ -40,6 +40,10 @@ public:
     const Line* RenderLine(const FontChoice& font, int pixelSize, std::string_view text, SDL_Color color,
                            int outline, SDL_Color outlineColor);
 
+    // The font size to render `label` at this frame when it is asked at `wanted` (see
+    // LabelSizes): `wanted` itself unless the label is growing or shrinking.
+    int LabelSize(const void* label, int wanted) { return m_labelSizes.Choose(label, wanted, m_frame); }
+
     void BeginFrame();
     size_t Bytes() const { return m_bytes; }
     // Performance-counter ticks spent laying out and rendering text, ever.
@@ -49,7 +53,9 @@ public:
     static const std::string& DefaultFontPath(bool bold);
 
 private:
-    TTF_Font* Font(const FontChoice& choice, int pixelSize);
+    // An outlined font is a font of its own: switching one font's outline on and off throws
+    // away every glyph it has rendered.
+    TTF_Font* Font(const FontChoice& choice, int pixelSize, int outline = 0);
     const std::string& ResolveFile(const FontChoice& choice);
 
     struct LayoutEntry {
@@ -73,6 +79,7 @@ private:
     std::unordered_map<std::string, LayoutEntry> m_layouts;
     std::unordered_map<std::string, LineEntry> m_lines;
     std::unordered_map<std::string, bool> m_reported;
+    LabelSizes m_labelSizes;
     int64_t m_frame = 0;
     size_t m_bytes = 0;
     uint64_t m_textTicks = 0;

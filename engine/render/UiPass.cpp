@@ -62,10 +62,12 @@ SceneDrawer::DrawRecord& SceneDrawer::Push(DrawRecord::Kind kind, const SDL_FRec
             }
         box = {minX, minY, maxX - minX, maxY - minY};
     }
-    // A pixel of margin: rotated copies may round outwards by one.
-    int x0 = int(std::floor(box.x)) - 1, y0 = int(std::floor(box.y)) - 1;
-    r.bounds = {x0, y0, int(std::ceil(box.x + box.width)) + 1 - x0,
-                int(std::ceil(box.y + box.height)) + 1 - y0};
+    // A pixel of margin where rotated copies may round outwards by one. Upright draws get
+    // none: neighbours that touch (cells, a row of icons) must not count as overlapping.
+    const int margin = angle != 0 ? 1 : 0;
+    int x0 = int(std::floor(box.x)) - margin, y0 = int(std::floor(box.y)) - margin;
+    r.bounds = {x0, y0, int(std::ceil(box.x + box.width)) + margin - x0,
+                int(std::ceil(box.y + box.height)) + margin - y0};
     if (clip) r.bounds = r.bounds.Intersect(*clip);
     r.area = float(r.bounds.w) * float(r.bounds.h);
     if (clip) {
@@ -75,6 +77,15 @@ SceneDrawer::DrawRecord& SceneDrawer::Push(DrawRecord::Kind kind, const SDL_FRec
     }
     ++m_stats.uiRecords;
     return r;
+}
+
+void SceneDrawer::SetFlip(DrawRecord& r, SDL_RendererFlip flip, const PixelRect* clip) {
+    r.flip = flip;
+    if (flip == SDL_FLIP_NONE || r.angle != 0) return;
+    // Mirrored copies go the renderer's turning way, which may round outwards by one.
+    r.bounds = {r.bounds.x - 1, r.bounds.y - 1, r.bounds.w + 2, r.bounds.h + 2};
+    if (clip) r.bounds = r.bounds.Intersect(*clip);
+    r.area = float(r.bounds.w) * float(r.bounds.h);
 }
 
 void SceneDrawer::AddUiItem(const ui::DrawItem& item, int width, int height) {
@@ -223,7 +234,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
             DrawRecord& r =
                 Push(DrawRecord::Kind::Copy, {float(whole.x), float(whole.y), float(a->w), float(a->h)},
                      angle, pivotAt, clip);
-            r.flip = flip;
+            SetFlip(r, flip, clip);
             texture = a->texture;
             textureId = a->id;
             opaque = false;
@@ -270,7 +281,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         return;
     }
     DrawRecord& r = Push(DrawRecord::Kind::Copy, dst, angle, pivotAt, clip);
-    r.flip = flip;
+    SetFlip(r, flip, clip);
     if (filled) {
         PiecePlacement crop = FillCrop({dst.x, dst.y, dst.w, dst.h}, texW, texH,
                                        img.fillMethod == ui::Image::FillMethod::Vertical, img.fillOrigin,
@@ -359,10 +370,17 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
     const ui::InputField* field = ui::InputField::Focused();
     const bool caret = field && field->caretVisible() && field->textComponent.get() == &t;
     if (t.text.empty() && !caret) return;
-    const float scale = item.scale.y > 0 ? item.scale.y : 1.f;
+    float scale = item.scale.y > 0 ? item.scale.y : 1.f;
+    // A label that is growing or shrinking is laid out and rendered at a size it has already
+    // been rendered at (or a coarse step) and drawn scaled by `shown`.
+    const int wanted = std::max(
+        1, int(std::lround(float(t.resizeTextForBestFit ? t.resizeTextMaxSize : t.fontSize) * scale)));
+    const int renderAt = m_texts.LabelSize(&t, wanted);
+    const float shown = renderAt == wanted ? 1.f : float(wanted) / float(renderAt);
+    scale /= shown;
     TextLayoutParams p;
-    p.width = dst.w;
-    p.height = dst.h;
+    p.width = dst.w / shown;
+    p.height = dst.h / shown;
     p.pixelSize = std::max(1, int(std::lround(float(t.fontSize) * scale)));
     p.lineSpacing = t.lineSpacing;
     p.wrap = t.horizontalOverflow == ui::HorizontalWrapMode::Wrap;
@@ -380,8 +398,8 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
     const SDL_Color colour{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), 255};
     const SDL_Color outlineColour{Channel(t.outlineColor.r), Channel(t.outlineColor.g),
                                   Channel(t.outlineColor.b), 255};
-    const int lineHeight = std::max(layout.lineHeight, 1);
-    const float block = float(std::max<size_t>(layout.lines.size(), caret ? 1 : 0)) * float(lineHeight);
+    const float lineHeight = float(std::max(layout.lineHeight, 1)) * shown;
+    const float block = float(std::max<size_t>(layout.lines.size(), caret ? 1 : 0)) * lineHeight;
     float top = dst.y + (row == 0 ? 0 : row == 1 ? (dst.h - block) / 2 : dst.h - block);
     float caretX = dst.x + (column == 0 ? 0 : column == 1 ? dst.w / 2 : dst.w), caretY = top;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
@@ -389,16 +407,14 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
         const TextCache::Line* tex =
             m_texts.RenderLine(font, layout.pixelSize, line.text, colour, outline, outlineColour);
         if (!tex) continue;
-        float textW = float(tex->w - 2 * outline), textH = float(tex->h - 2 * outline);
-        float x = dst.x +
-                  (column == 0   ? 0
-                   : column == 1 ? (dst.w - textW) / 2
-                                 : dst.w - textW) -
-                  float(outline);
+        const float border = float(outline) * shown, texW = float(tex->w) * shown,
+                    texH = float(tex->h) * shown;
+        float textW = texW - 2 * border, textH = texH - 2 * border;
+        float x = dst.x + (column == 0 ? 0 : column == 1 ? (dst.w - textW) / 2 : dst.w - textW) - border;
         // The glyph box is taller than the line; centre it on the line.
-        float y = top + float(i) * float(layout.lineHeight) + (float(layout.lineHeight) - textH) / 2 -
-                  float(outline);
-        SDL_FRect to{std::round(x), std::round(y), float(tex->w), float(tex->h)};
+        float y = top + float(i) * lineHeight + (lineHeight - textH) / 2 - border;
+        SDL_FRect to{std::round(x), std::round(y), texW, texH};
+        if (shown != 1) to = {x, y, texW, texH};
         DrawRecord& r = Push(DrawRecord::Kind::Copy, to, -item.rotation, pivotAt, clip);
         r.texture = tex->texture;
         r.textureId = tex->id;
@@ -406,15 +422,15 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
         r.blend = SDL_BLENDMODE_BLEND;
         Seal(r);
         if (i + 1 == layout.lines.size()) {
-            caretX = x + float(outline) + textW;
-            caretY = top + float(i) * float(lineHeight);
+            caretX = x + border + textW;
+            caretY = top + float(i) * lineHeight;
         }
     }
     if (caret) {
         // After the last character, as tall as the line.
-        const float w = std::max(1.f, std::round(2 * scale));
-        SDL_FRect bar{std::round(caretX), std::round(caretY + 0.1f * float(lineHeight)), w,
-                      std::round(0.8f * float(lineHeight))};
+        const float w = std::max(1.f, std::round(2 * scale * shown));
+        SDL_FRect bar{std::round(caretX), std::round(caretY + 0.1f * lineHeight), w,
+                      std::round(0.8f * lineHeight)};
         DrawRecord& r = Push(DrawRecord::Kind::Fill, bar, 0, pivotAt, clip);
         r.r = colour.r, r.g = colour.g, r.b = colour.b, r.a = alpha;
         r.blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;

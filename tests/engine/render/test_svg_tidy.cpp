@@ -36,8 +36,9 @@ TEST(SvgTidy, RepeatedPointsLeaveOutlines) {
 TEST(SvgTidy, OnlyPathDataAttributesChange) {
     const char* svg =
         R"(<svg id="d=x" width="4"><path d="M0 0 1 0 1 0 1 1Z" fill="red"/><path fill='blue' d='M0 0 2 0 2 0 2 2'/></svg>)";
-    EXPECT_EQ(TidySvg(svg),
-              R"(<svg id="d=x" width="4"><path d="M 0 0 1 0 1 1 Z" fill="red"/><path fill='blue' d='M 0 0 2 0 2 2'/></svg>)");
+    EXPECT_EQ(
+        TidySvg(svg),
+        R"(<svg id="d=x" width="4"><path d="M 0 0 1 0 1 1 Z" fill="red"/><path fill='blue' d='M 0 0 2 0 2 2'/></svg>)");
     EXPECT_EQ(TidySvg(R"(<path d="M0 0 1 1)"), R"(<path d="M0 0 1 1)");  // unterminated: untouched
 }
 
@@ -68,8 +69,9 @@ TEST(SvgTidy, ContentPicturesLookTheSame) {
             ASSERT_EQ(a->h, b->h);
             int differing = 0;
             for (int y = 0; y < a->h; ++y)
-                differing += std::memcmp(static_cast<uint8_t*>(a->pixels) + y * a->pitch,
-                                         static_cast<uint8_t*>(b->pixels) + y * b->pitch, size_t(a->w) * 4) != 0;
+                differing +=
+                    std::memcmp(static_cast<uint8_t*>(a->pixels) + y * a->pitch,
+                                static_cast<uint8_t*>(b->pixels) + y * b->pitch, size_t(a->w) * 4) != 0;
             EXPECT_EQ(differing, 0) << entry.path() << " at " << size << " px: rows that differ";
             SDL_FreeSurface(a);
             SDL_FreeSurface(b);
