@@ -74,14 +74,16 @@ void SceneDrawer::OnRenderReset(bool textures) {
 
 void SceneDrawer::SetClip(const PixelRect* clip) {
     if (!clip) {
-        if (m_clipOn) SDL_RenderSetClipRect(m_renderer, nullptr);
+        if (m_clipOn || !m_clipKnown) SDL_RenderSetClipRect(m_renderer, nullptr);
         m_clipOn = false;
+        m_clipKnown = true;
         return;
     }
-    if (m_clipOn && m_clip == *clip) return;
+    if (m_clipKnown && m_clipOn && m_clip == *clip) return;
     SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
     SDL_RenderSetClipRect(m_renderer, &r);
     m_clipOn = true;
+    m_clipKnown = true;
     m_clip = *clip;
 }
 
@@ -165,35 +167,49 @@ void SceneDrawer::Render() {
     uint64_t keptTicks = 0;
     m_shownValid = true;
     m_shownSignature = m_frameSignature;
-    KeptLayerPlanner::Plan plan =
-        m_planner.Next(m_baseSignature, m_keptDraws, float(width) * float(height), m_keptOn);
-    if (plan.rebuild) {
+    m_all.resize(m_records.size());
+    for (uint32_t i = 0; i < m_all.size(); ++i) m_all[i] = i;
+    const bool fresh = !m_kept || m_keptW != width || m_keptH != height;
+    if (!m_keptOn || !EnsureKeptTexture(width, height)) {
+        // Straight to the output, all of it.
+        m_planner.Invalidate();
+        SetClip(nullptr);
+        DrawBase(width, height, nullptr);
+        Execute(m_all, nullptr);
+        SetClip(nullptr);
+        m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start);
+        return;
+    }
+    if (fresh) m_planner.Invalidate();
+    DirtyRegionPlanner::Plan plan = m_planner.Next(m_baseSignature, m_keptDraws, width, height);
+    SDL_SetRenderTarget(m_renderer, m_kept);
+    m_clipKnown = false;  // each target has its own clip rectangle
+    if (plan.full) {
         ScopedTicks timed{keptTicks};
-        if (EnsureKeptTexture(width, height)) {
-            SDL_SetRenderTarget(m_renderer, m_kept);
-            m_clipOn = true;  // unknown after a target switch: force the next SetClip through
-            SetClip(nullptr);
-            DrawBase(width, height);
-            Execute(plan.kept);
-            SDL_SetRenderTarget(m_renderer, nullptr);
-            m_clipOn = true;
-            m_stats.rebuilt = true;
-        } else {
-            m_planner.Invalidate();
-            plan.copyKept = false;
-            plan.direct.clear();
-            for (uint32_t i = 0; i < m_records.size(); ++i) plan.direct.push_back(i);
-        }
-    }
-    SetClip(nullptr);
-    if (plan.copyKept) {
-        SDL_RenderCopy(m_renderer, m_kept, nullptr, nullptr);
-        m_stats.keptRecords = int(plan.kept.size());
+        SetClip(nullptr);
+        DrawBase(width, height, nullptr);
+        Execute(m_all, nullptr);
+        SDL_SetRenderTarget(m_renderer, nullptr);  // runs the batched draws, so they are timed here
+        m_stats.rebuilt = true;
     } else {
-        DrawBase(width, height);
+        // Only the changed regions, each with every draw that touches it, in order.
+        std::vector<char> drawn(m_records.size(), 0);
+        for (const PixelRect& region : plan.dirty) {
+            m_touching.clear();
+            for (uint32_t i = 0; i < m_records.size(); ++i)
+                if (!m_records[i].bounds.Intersect(region).Empty()) {
+                    m_touching.push_back(i);
+                    drawn[i] = 1;
+                }
+            DrawBase(width, height, &region);
+            Execute(m_touching, &region);
+        }
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        for (char d : drawn) m_stats.keptRecords += d ? 0 : 1;
     }
-    Execute(plan.direct);
+    m_clipKnown = false;
     SetClip(nullptr);
+    SDL_RenderCopy(m_renderer, m_kept, nullptr, nullptr);
     m_phases.kept = TicksToMs(keptTicks);
     m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start - keptTicks);
 }
@@ -226,11 +242,18 @@ bool SceneDrawer::EnsureKeptTexture(int width, int height) {
     return true;
 }
 
-void SceneDrawer::DrawBase(int width, int height) {
+void SceneDrawer::DrawBase(int width, int height, const PixelRect* region) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     const bool fullCamera = m_hasCamera && m_viewport == PixelRect{0, 0, width, height};
-    if (!fullCamera) SDL_RenderClear(m_renderer);
+    if (region) {
+        // Clearing ignores the clip rectangle; filling does not.
+        SetClip(region);
+        SDL_Rect all{0, 0, width, height};
+        if (!fullCamera) SDL_RenderFillRect(m_renderer, &all);
+    } else if (!fullCamera) {
+        SDL_RenderClear(m_renderer);
+    }
     if (m_hasCamera) {
         SDL_SetRenderDrawColor(m_renderer, m_background.r, m_background.g, m_background.b, 255);
         SDL_Rect vr{m_viewport.x, m_viewport.y, m_viewport.w, m_viewport.h};
@@ -238,7 +261,7 @@ void SceneDrawer::DrawBase(int width, int height) {
     }
 }
 
-void SceneDrawer::Execute(const std::vector<uint32_t>& which) {
+void SceneDrawer::Execute(const std::vector<uint32_t>& which, const PixelRect* region) {
     for (uint32_t i : which) {
         const DrawRecord& r = m_records[i];
         const uint32_t pieces = std::max<uint32_t>(1, r.clipCount);
@@ -253,7 +276,14 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which) {
         const bool plain = r.angle == 0 && r.flip == SDL_FLIP_NONE;
         const SDL_Rect* src = r.hasSrc ? &r.src : nullptr;
         for (uint32_t k = 0; k < pieces; ++k) {
-            SetClip(r.clipCount ? &m_recordClips[r.clipBegin + k] : nullptr);
+            const PixelRect* clip = r.clipCount ? &m_recordClips[r.clipBegin + k] : nullptr;
+            PixelRect inside;
+            if (region) {
+                inside = clip ? clip->Intersect(*region) : *region;
+                if (inside.Empty()) continue;
+                clip = &inside;
+            }
+            SetClip(clip);
             switch (r.kind) {
                 case DrawRecord::Kind::Fill:
                     SDL_RenderFillRectF(m_renderer, &r.dst);

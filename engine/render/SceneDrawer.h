@@ -111,8 +111,10 @@ private:
                                     int h, uint64_t key);
     void DropStaleAssembled();
     void Seal(DrawRecord& r);
-    void DrawBase(int width, int height);
-    void Execute(const std::vector<uint32_t>& which);
+    // The background; with `region`, only inside it.
+    void DrawBase(int width, int height, const PixelRect* region);
+    // The records `which`, in order; with `region`, clipped to it.
+    void Execute(const std::vector<uint32_t>& which, const PixelRect* region);
     void SetClip(const PixelRect* clip);
     bool EnsureKeptTexture(int width, int height);
 
@@ -143,6 +145,7 @@ private:
     FramePhases m_phases;
     uint64_t m_rasterTicksAtStart = 0, m_textTicksAtStart = 0;
     bool m_clipOn = false;
+    bool m_clipKnown = false;  // whether m_clipOn/m_clip are what the current target has
     PixelRect m_clip;
 
     // This frame's base: output size, viewport and background colour.
@@ -159,7 +162,8 @@ private:
     bool m_keptOn = true;
     SDL_Texture* m_kept = nullptr;
     int m_keptW = 0, m_keptH = 0;
-    KeptLayerPlanner m_planner;
+    DirtyRegionPlanner m_planner;
+    std::vector<uint32_t> m_all, m_touching;
     std::vector<KeptDraw> m_keptDraws;
 };
 

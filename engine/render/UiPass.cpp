@@ -259,7 +259,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         std::vector<FanPoint> fan =
             RadialFan({dst.x, dst.y, dst.w, dst.h}, img.fillAmount, img.fillOrigin, img.fillClockwise);
         if (fan.size() < 3) return;
-        DrawRecord& r = Push(DrawRecord::Kind::Geometry, dst, 0, pivotAt, clip);
+        DrawRecord& r = Push(DrawRecord::Kind::Geometry, dst, angle, pivotAt, clip);
         r.vertexBegin = uint32_t(m_vertices.size());
         SDL_Color vc{Channel(mod.r), Channel(mod.g), Channel(mod.b), alpha};
         const Vector2 about{pivotAt.x, pivotAt.y};
@@ -339,7 +339,7 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
     }
     SDL_RenderFlush(m_renderer);
     SDL_SetRenderTarget(m_renderer, previous);
-    m_clipOn = true;  // unknown after switching targets
+    m_clipKnown = false;  // each target has its own clip rectangle
     SetClip(nullptr);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);

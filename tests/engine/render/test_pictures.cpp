@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Camera.h"
@@ -239,6 +240,61 @@ TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
         EXPECT_EQ(differ, 0u) << "frame " << frame;
     }
     EXPECT_TRUE(sawKept);
+    refDrawer.reset();
+    SDL_DestroyRenderer(refRenderer);
+    SDL_FreeSurface(refSurface);
+}
+
+// Only what changed is drawn again. Sprites that grow and shrink (drawn scaled from a nearby
+// texture), turn, fade, move under and over a board of touching cells, appear and vanish:
+// every frame must match drawing everything.
+TEST_F(Pictures, DrawingOnlyWhatChangedLooksExactlyLikeAFullDraw) {
+    std::vector<SpriteRenderer*> cells;
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) {
+            // 1.1 units apart and 1.1 wide: touching, on fractional pixels.
+            auto* s = Add("halves.svg", {-3.85f + 1.1f * float(i), -3.85f + 1.1f * float(j)}, {1.1f, 1.1f},
+                          i * 8 + j);
+            s->color = {0.1f * float(i + 2), 1, 0.1f * float(j + 2), 1};
+            cells.push_back(s);
+        }
+    auto* pulsing = cells[27];
+    auto* turning = Add("square.svg", {1, 1}, {1.5f, 1.5f}, 200);
+    auto* below = Add("square.svg", {0, 0}, {2, 2}, -1);
+    below->color = {0, 0, 0, 1};
+    auto* fading = Add("halves.svg", {-2, 2}, {3, 3}, 300);
+    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
+    ASSERT_TRUE(refRenderer);
+    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
+    refDrawer->SetKeptLayer(false);
+    auto reference = [&] {
+        refDrawer->Draw(m_harness.engine(), 100, 100);
+        SDL_RenderFlush(refRenderer);
+        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
+        return std::vector<uint32_t>(p, p + 100 * (refSurface->pitch / 4));
+    };
+    int mostSkipped = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        const float t = float(frame);
+        pulsing->transform()->localScale = {1 + 0.15f * std::sin(t), 1 + 0.15f * std::sin(t), 1};
+        turning->transform()->localRotation = 13 * t;
+        below->transform()->localPosition = {-4 + 0.37f * t, 3 - 0.29f * t, 0};
+        fading->color = {1, 1, 1, frame < 12 ? 1 - t / 12 : 0.5f};
+        if (frame == 8) cells[5]->gameObject()->SetActive(false);
+        if (frame == 14) cells[5]->gameObject()->SetActive(true);
+        if (frame >= 16)
+            turning->transform()->localPosition = {5.3f - 0.6f * (t - 16), 1, 0};  // off the edge and in
+        Draw();
+        mostSkipped = std::max(mostSkipped, m_drawer->stats().keptRecords);
+        auto shown = Pixels();
+        auto full = reference();
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
+        EXPECT_EQ(differ, 0u) << "frame " << frame;
+    }
+    // Most of the board is left as it was while a few cells change.
+    EXPECT_GE(mostSkipped, 40);
     refDrawer.reset();
     SDL_DestroyRenderer(refRenderer);
     SDL_FreeSurface(refSurface);
