@@ -335,6 +335,7 @@ int DesktopHost::Run(Engine& engine) {
     for (int64_t frame = 0; !m_quit; ++frame) {
         if (m_options.frames >= 0 && frame >= m_options.frames) break;
         Uint64 start = SDL_GetPerformanceCounter();
+        const double cpuStart = ThreadCpuMilliseconds();
         PollEvents(engine);
         if (m_quit || engine.QuitRequested()) break;
         // Text input (and an on-screen keyboard where there is one) only while a field wants it.
@@ -360,9 +361,8 @@ int DesktopHost::Run(Engine& engine) {
             phases = m_drawer->phases();
             phases.draw += seconds(flushing, SDL_GetPerformanceCounter()) * 1000.0;
         }
-        Uint64 drawn = SDL_GetPerformanceCounter();
         phases.update = seconds(start, ticked) * 1000.0;
-        m_stats.Add(seconds(start, drawn) * 1000.0, phases);
+        m_stats.Add(ThreadCpuMilliseconds() - cpuStart, phases);
 
         if (lastFrame && !m_options.screenshotPath.empty() &&
             !SaveScreenshot(m_renderer, m_options.screenshotPath))

@@ -1,11 +1,25 @@
 #include "engine/render/FrameStats.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <numeric>
 
 namespace engine {
+
+double ThreadCpuMilliseconds() {
+#if defined(CLOCK_THREAD_CPUTIME_ID)
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0)
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+#endif
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count()) *
+           1e-6;
+}
 
 void FrameStats::Add(double ms, const FramePhases& phases) {
     // The first frames rasterise every picture once; they say nothing about the steady cost.

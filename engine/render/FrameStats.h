@@ -19,6 +19,11 @@ struct FramePhases {
     double present = 0;    // handing the frame to the display (not in the frame's CPU time)
 };
 
+// CPU time of the calling thread so far, in milliseconds (the wall clock where the system has
+// no per-thread clock). A frame measured this way does not grow when the machine is busy and
+// the thread waits for a core.
+double ThreadCpuMilliseconds();
+
 class FrameStats {
 public:
     explicit FrameStats(int warmUpFrames = 10) : m_warmUp(warmUpFrames) {}

@@ -22,6 +22,13 @@ void KeptLayerPlanner::Invalidate() {
     m_kept.clear();
 }
 
+void KeptLayerPlanner::Observe(uint64_t base, const std::vector<KeptDraw>& draws) {
+    m_last.clear();
+    for (const KeptDraw& d : draws) m_last.insert(d.signature);
+    m_lastBase = base;
+    ++m_framesSinceBuild;
+}
+
 // The kept texture still shows part of this frame exactly when every kept draw is still made,
 // in the same order, and nothing that is not kept comes before a kept draw it overlaps.
 bool KeptLayerPlanner::StillValid(const std::vector<KeptDraw>& draws, std::vector<uint32_t>& kept) const {

@@ -43,6 +43,9 @@ public:
     Plan Next(uint64_t base, const std::vector<KeptDraw>& draws, float outputArea, bool enabled);
     // The kept texture is gone (lost by the renderer, or could not be made).
     void Invalidate();
+    // A frame drawn without consulting the planner: remembered, so what repeats is still told
+    // from what changes when it is asked next.
+    void Observe(uint64_t base, const std::vector<KeptDraw>& draws);
 
 private:
     bool StillValid(const std::vector<KeptDraw>& draws, std::vector<uint32_t>& kept) const;

@@ -40,6 +40,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string contentDir)
 
 SceneDrawer::~SceneDrawer() {
     if (m_kept) SDL_DestroyTexture(m_kept);
+    if (m_prefix) SDL_DestroyTexture(m_prefix);
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
     if (m_white) SDL_DestroyTexture(m_white);
@@ -61,6 +62,9 @@ void SceneDrawer::OnRenderReset(bool textures) {
     if (m_kept) SDL_DestroyTexture(m_kept);
     m_kept = nullptr;
     m_planner.Invalidate();
+    if (m_prefix) SDL_DestroyTexture(m_prefix);
+    m_prefix = nullptr;
+    m_prefixPlanner.Invalidate();
     m_shownValid = false;
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
@@ -170,7 +174,7 @@ void SceneDrawer::Render() {
     m_all.resize(m_records.size());
     for (uint32_t i = 0; i < m_all.size(); ++i) m_all[i] = i;
     const bool fresh = !m_kept || m_keptW != width || m_keptH != height;
-    if (!m_keptOn || !EnsureKeptTexture(width, height)) {
+    if (!m_keptOn || !EnsureTarget(m_kept, m_keptW, m_keptH, width, height)) {
         // Straight to the output, all of it.
         m_planner.Invalidate();
         SetClip(nullptr);
@@ -185,13 +189,42 @@ void SceneDrawer::Render() {
     SDL_SetRenderTarget(m_renderer, m_kept);
     m_clipKnown = false;  // each target has its own clip rectangle
     if (plan.full) {
+        // Most of the picture changed (a backdrop fading in over the board): what lies under
+        // the changes and keeps still may still come from the prefix texture in one copy.
         ScopedTicks timed{keptTicks};
+        KeptLayerPlanner::Plan prefix =
+            m_prefixPlanner.Next(m_baseSignature, m_keptDraws, float(width) * float(height), true);
+        if (prefix.rebuild) {
+            if (EnsureTarget(m_prefix, m_prefixW, m_prefixH, width, height)) {
+                SDL_SetRenderTarget(m_renderer, m_prefix);
+                m_clipKnown = false;
+                SetClip(nullptr);
+                DrawBase(width, height, nullptr);
+                Execute(prefix.kept, nullptr);
+                SDL_SetRenderTarget(m_renderer, m_kept);
+                m_clipKnown = false;
+                m_stats.rebuilt = true;
+            } else {
+                m_prefixPlanner.Invalidate();
+                prefix.copyKept = false;
+                prefix.direct = m_all;
+            }
+        }
         SetClip(nullptr);
-        DrawBase(width, height, nullptr);
-        Execute(m_all, nullptr);
+        if (prefix.copyKept) {
+            SDL_RenderCopy(m_renderer, m_prefix, nullptr, nullptr);
+            m_stats.keptRecords = int(prefix.kept.size());
+        } else {
+            DrawBase(width, height, nullptr);
+        }
+        Execute(prefix.direct, nullptr);
         SDL_SetRenderTarget(m_renderer, nullptr);  // runs the batched draws, so they are timed here
-        m_stats.rebuilt = true;
+        if (!m_keptOn) {  // the prefix texture could not be made: the frame texture may be gone too
+            m_planner.Invalidate();
+            m_prefixPlanner.Invalidate();
+        }
     } else {
+        m_prefixPlanner.Observe(m_baseSignature, m_keptDraws);
         // Only the changed regions, each with every draw that touches it, in order.
         std::vector<char> drawn(m_records.size(), 0);
         for (const PixelRect& region : plan.dirty) {
@@ -214,10 +247,10 @@ void SceneDrawer::Render() {
     m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start - keptTicks);
 }
 
-bool SceneDrawer::EnsureKeptTexture(int width, int height) {
-    if (m_kept && m_keptW == width && m_keptH == height) return true;
-    if (m_kept) SDL_DestroyTexture(m_kept);
-    m_kept = nullptr;
+bool SceneDrawer::EnsureTarget(SDL_Texture*& texture, int& w, int& h, int width, int height) {
+    if (texture && w == width && h == height) return true;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
     if (!SDL_RenderTargetSupported(m_renderer)) {
         m_keptOn = false;
         return false;
@@ -230,15 +263,15 @@ bool SceneDrawer::EnsureKeptTexture(int width, int height) {
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
             if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
     }
-    m_kept = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!m_kept) {
+    texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
         Debug::LogWarning(std::string("Drawing without a kept texture: ") + SDL_GetError());
         m_keptOn = false;
         return false;
     }
-    SDL_SetTextureBlendMode(m_kept, SDL_BLENDMODE_NONE);
-    m_keptW = width;
-    m_keptH = height;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    w = width;
+    h = height;
     return true;
 }
 

@@ -116,7 +116,8 @@ private:
     // The records `which`, in order; with `region`, clipped to it.
     void Execute(const std::vector<uint32_t>& which, const PixelRect* region);
     void SetClip(const PixelRect* clip);
-    bool EnsureKeptTexture(int width, int height);
+    // A render target of the output's size and layout in `texture` (made again on a resize).
+    bool EnsureTarget(SDL_Texture*& texture, int& w, int& h, int width, int height);
 
     SDL_Renderer* m_renderer;
     TextureCache m_textures;
@@ -158,11 +159,16 @@ private:
     uint64_t m_shownSignature = 0;  // of the last frame rendered
     bool m_shownValid = false;
 
-    // The kept texture.
+    // The last frame drawn, kept whole.
     bool m_keptOn = true;
     SDL_Texture* m_kept = nullptr;
     int m_keptW = 0, m_keptH = 0;
     DirtyRegionPlanner m_planner;
+    // Under frames that change nearly all over: the background and the draws that keep still
+    // under the changes, in a texture of their own.
+    SDL_Texture* m_prefix = nullptr;
+    int m_prefixW = 0, m_prefixH = 0;
+    KeptLayerPlanner m_prefixPlanner;
     std::vector<uint32_t> m_all, m_touching;
     std::vector<KeptDraw> m_keptDraws;
 };

@@ -33,6 +33,12 @@ public:
         // rectangle of `flatColor` (RGBA, tint applied), at any size and for free.
         bool flat = false;
         uint32_t flatColor = 0;
+        // The largest rectangles grown from the centre that are of one colour (RGBA,
+        // `insideColor`) and fully opaque: a sliced panel's middle inside the first is drawn as
+        // a filled rectangle, inside the second stretched without blending.
+        SDL_Rect flatInside{0, 0, 0, 0};
+        SDL_Rect opaqueInside{0, 0, 0, 0};
+        uint32_t insideColor = 0;
     };
 
     TextureCache(SDL_Renderer* renderer, std::string contentDir);
@@ -102,7 +108,10 @@ private:
 // Builds a texture from a surface with the blending every picture uses (straight alpha),
 // multiplying every pixel by `tint` (RGBA, 8 bits each) on the way.
 SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque = nullptr,
-                                uint32_t tint = 0xffffffff);
+                                uint32_t tint = 0xffffffff, TextureCache::Texture* inside = nullptr);
+// Fills `flatInside`, `opaqueInside` and `insideColor` of `t` from a 32-bit surface (empty
+// rectangles for other surfaces).
+void LookInside(SDL_Surface* surface, TextureCache::Texture& t);
 uint32_t PackColor(const Color& c);
 
 }  // namespace engine

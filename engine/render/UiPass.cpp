@@ -35,6 +35,14 @@ Vector2 Turn(Vector2 p, Vector2 about, float sdlDegrees) {
     return {about.x + d.x * c - d.y * s, about.y + d.x * s + d.y * c};
 }
 
+// Whether `src` and the pixel around it (what a smooth stretch samples) lie inside `flat`.
+bool InsideFlat(const SDL_Rect& src, const SDL_Rect& flat, int texW, int texH) {
+    if (flat.w <= 0 || flat.h <= 0) return false;
+    const int x0 = std::max(0, src.x - 1), y0 = std::max(0, src.y - 1);
+    const int x1 = std::min(texW, src.x + src.w + 1), y1 = std::min(texH, src.y + src.h + 1);
+    return x0 >= flat.x && y0 >= flat.y && x1 <= flat.x + flat.w && y1 <= flat.y + flat.h;
+}
+
 }  // namespace
 
 void SceneDrawer::AddUi(int width, int height) {
@@ -171,6 +179,8 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     uint64_t textureId = 0;
     float texW = 4, texH = 4;
     bool opaque = true;
+    SDL_Rect flatInside{0, 0, 0, 0}, opaqueInside{0, 0, 0, 0};
+    uint32_t insideColor = 0;
     Color mod = c;
     if (solid) {
         texture = WhiteTexture();
@@ -191,6 +201,9 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
                          img.sliceSize.bottom * item.scale.y, img.sliceBorder.bottom, dst.h);
         }
         const TextureCache::Texture& tex = m_textures.Get(sprite->path, needW, needH, sprite->tint);
+        flatInside = tex.flatInside;
+        opaqueInside = tex.opaqueInside;
+        insideColor = tex.insideColor;
         texture = tex.texture;
         textureId = tex.id;
         texW = float(tex.w), texH = float(tex.h);
@@ -248,10 +261,27 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
             SDL_Rect src = WholePixels(piece.src);
             SDL_FRect to = WholeFPixels(piece.dst);
             if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+            if (angle == 0 && InsideFlat(src, flatInside, int(texW), int(texH))) {
+                // One colour (a panel's middle): filled, far cheaper than stretching it.
+                auto channel = [&](int shift, float k) {
+                    return Uint8(std::lround(float((insideColor >> shift) & 0xff) * std::clamp(k, 0.f, 1.f)));
+                };
+                DrawRecord& f = Push(DrawRecord::Kind::Fill, to, 0, pivotAt, clip);
+                f.r = channel(24, mod.r), f.g = channel(16, mod.g), f.b = channel(8, mod.b);
+                f.a = channel(0, float(alpha) / 255.f);
+                f.blend = f.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                Seal(f);
+                continue;
+            }
             DrawRecord& r = Push(DrawRecord::Kind::Copy, to, angle, pivotAt, clip);
             r.hasSrc = true;
             r.src = src;
             finish(r);
+            if (alpha == 255 && InsideFlat(src, opaqueInside, int(texW), int(texH))) {
+                // Opaque all through: stretched straight in, without blending.
+                r.blend = SDL_BLENDMODE_NONE;
+                Seal(r);
+            }
         }
         return;
     }

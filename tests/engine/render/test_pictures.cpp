@@ -421,6 +421,37 @@ TEST_F(Pictures, FocusedFieldShowsACaretAndBlurredBackdropsDarken) {
     EXPECT_EQ(dark.r, 0);
 }
 
+// A panel's middle of one colour is filled rather than stretched while the panel changes size;
+// it must look the same as stretching it, and as the panel put together once it keeps still.
+TEST_F(Pictures, APanelsPlainMiddleLooksTheSameFilledStretchedOrPutTogether) {
+    UiBits ui;
+    auto* panel = ui.Image("Panel", "panel.svg", {50, 50}, {60, 40});  // green frame, red middle
+    panel->type = ui::Image::Type::Sliced;
+    panel->sliceBorder = {0.3f, 0.3f, 0.3f, 0.3f};
+    panel->sliceSize = {10 * 7.2f, 10 * 7.2f, 10 * 7.2f, 10 * 7.2f};
+    auto column = [&] {
+        std::vector<Rgb> c;
+        for (int y = 30; y < 70; ++y) c.push_back(Pixel(50, y));
+        return c;
+    };
+    std::vector<std::vector<Rgb>> shown;
+    for (int frame = 0; frame < 5; ++frame) {
+        // Growing for three frames (drawn piece by piece), then still (put together).
+        const float h = frame < 3 ? 36.f + 2.f * float(frame) : 40.f;
+        ui::RectTransform::Of(panel->gameObject())->sizeDelta = {60 * 7.2f, h * 7.2f};
+        Draw();
+        EXPECT_EQ(Pixel(50, 50), kRed) << "frame " << frame;
+        EXPECT_EQ(Pixel(25, 50), kGreen) << "frame " << frame;
+        shown.push_back(column());
+    }
+    // At the same size, filled then put together: the same middle.
+    for (size_t i = 0; i < shown[4].size(); ++i) {
+        if (shown[4][i] == kRed) {
+            EXPECT_EQ(shown[3][i], kRed) << "y " << 30 + i;
+        }
+    }
+}
+
 TEST_F(Pictures, SlicedPicturesKeepTheirEdgesWhetherPutTogetherOrNot) {
     UiBits ui;
     auto* panel = ui.Image("Panel", "halves.svg", {50, 50}, {80, 20});  // left half red, right half blue
