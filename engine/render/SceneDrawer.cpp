@@ -36,7 +36,13 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string contentDir)
     : m_renderer(renderer),
       m_textures(renderer, contentDir),
       m_texts(renderer, contentDir),
-      m_uiItems(std::make_unique<std::vector<ui::DrawItem>>()) {}
+      m_uiItems(std::make_unique<std::vector<ui::DrawItem>>()) {
+    // The software renderer draws into the window's own surface, which keeps its pixels from
+    // one frame to the next: it is the kept frame, with no texture or copy of its own.
+    SDL_RendererInfo info{};
+    m_outputKeeps = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                    std::strcmp(info.name, "software") == 0;
+}
 
 SceneDrawer::~SceneDrawer() {
     if (m_kept) SDL_DestroyTexture(m_kept);
@@ -173,8 +179,10 @@ void SceneDrawer::Render() {
     m_shownSignature = m_frameSignature;
     m_all.resize(m_records.size());
     for (uint32_t i = 0; i < m_all.size(); ++i) m_all[i] = i;
-    const bool fresh = !m_kept || m_keptW != width || m_keptH != height;
-    if (!m_keptOn || !EnsureTarget(m_kept, m_keptW, m_keptH, width, height)) {
+    const bool fresh = m_outputKeeps ? m_keptW != width || m_keptH != height
+                                     : !m_kept || m_keptW != width || m_keptH != height;
+    if (m_outputKeeps) m_keptW = width, m_keptH = height;
+    if (!m_keptOn || (!m_outputKeeps && !EnsureTarget(m_kept, m_keptW, m_keptH, width, height))) {
         // Straight to the output, all of it.
         m_planner.Invalidate();
         SetClip(nullptr);
@@ -186,7 +194,8 @@ void SceneDrawer::Render() {
     }
     if (fresh) m_planner.Invalidate();
     DirtyRegionPlanner::Plan plan = m_planner.Next(m_baseSignature, m_keptDraws, width, height);
-    SDL_SetRenderTarget(m_renderer, m_kept);
+    SDL_Texture* const frame = m_outputKeeps ? nullptr : m_kept;
+    SDL_SetRenderTarget(m_renderer, frame);
     m_clipKnown = false;  // each target has its own clip rectangle
     if (plan.full) {
         // Most of the picture changed (a backdrop fading in over the board): what lies under
@@ -201,7 +210,7 @@ void SceneDrawer::Render() {
                 SetClip(nullptr);
                 DrawBase(width, height, nullptr);
                 Execute(prefix.kept, nullptr);
-                SDL_SetRenderTarget(m_renderer, m_kept);
+                SDL_SetRenderTarget(m_renderer, frame);
                 m_clipKnown = false;
                 m_stats.rebuilt = true;
             } else {
@@ -242,7 +251,7 @@ void SceneDrawer::Render() {
     }
     m_clipKnown = false;
     SetClip(nullptr);
-    SDL_RenderCopy(m_renderer, m_kept, nullptr, nullptr);
+    if (frame) SDL_RenderCopy(m_renderer, frame, nullptr, nullptr);
     m_phases.kept = TicksToMs(keptTicks);
     m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start - keptTicks);
 }

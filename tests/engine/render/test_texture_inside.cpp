@@ -46,8 +46,9 @@ TEST(TextureInside, TheMiddleOfOneColourAndTheOpaquePartAreFound) {
         SDL_Surface* s = Panel(c.rim, c.odd);
         TextureCache::Texture t;
         LookInside(s, t);
-        EXPECT_TRUE(Same(t.flatInside, c.flat)) << c.what << ": flat " << t.flatInside.x << "," << t.flatInside.y
-                                                << " " << t.flatInside.w << "x" << t.flatInside.h;
+        EXPECT_TRUE(Same(t.flatInside, c.flat))
+            << c.what << ": flat " << t.flatInside.x << "," << t.flatInside.y << " " << t.flatInside.w << "x"
+            << t.flatInside.h;
         EXPECT_TRUE(Same(t.opaqueInside, c.opaque))
             << c.what << ": opaque " << t.opaqueInside.x << "," << t.opaqueInside.y << " " << t.opaqueInside.w
             << "x" << t.opaqueInside.h;
