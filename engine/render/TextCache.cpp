@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t kLineBytes = size_t(48) << 20;
 constexpr size_t kMaxFonts = 32;
-constexpr int64_t kStaleFrames = 300;
+constexpr int64_t kStaleFrames = 120;
 
 std::string FindFont(const std::vector<std::string>& names) {
     namespace fs = std::filesystem;

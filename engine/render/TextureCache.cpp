@@ -385,7 +385,7 @@ void TextureCache::BeginFrame() {
 void TextureCache::Evict(bool overLimit) {
     // Sizes an animation passed through are dropped after a while; over the memory limit,
     // anything not drawn in the last frame goes, oldest first.
-    const int64_t stale = m_frame - 600;
+    const int64_t stale = m_frame - 240;
     for (auto& [path, pic] : m_pictures) {
         pic.demand.Forget(m_frame - 10);
         for (auto& m : pic.made)

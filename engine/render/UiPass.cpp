@@ -383,7 +383,7 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
 
 void SceneDrawer::DropStaleAssembled() {
     for (auto it = m_assembled.begin(); it != m_assembled.end();) {
-        if (it->second.lastWanted < m_frame - 300) {
+        if (it->second.lastWanted < m_frame - 120) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = m_assembled.erase(it);
         } else {
