@@ -104,6 +104,13 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
 
 namespace {
 
+// A blended black fill over the whole output, unclipped.
+bool DarkensAll(const SceneDrawer::DrawRecord& r, int width, int height) {
+    return r.kind == SceneDrawer::DrawRecord::Kind::Fill && r.blend == SDL_BLENDMODE_BLEND && r.r == 0 &&
+           r.g == 0 && r.b == 0 && r.clipCount == 0 && r.dst.x <= 0 && r.dst.y <= 0 &&
+           r.dst.x + r.dst.w >= float(width) && r.dst.y + r.dst.h >= float(height);
+}
+
 double TicksToMs(uint64_t ticks) {
     return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
@@ -221,6 +228,16 @@ void SceneDrawer::Render() {
         }
         SetClip(nullptr);
         if (prefix.copyKept) {
+            // A black backdrop over all of it (a popup's, fading) darkens the copy instead:
+            // the software renderer's colour modulation rounds exactly as its blended fill
+            // does, and one pass over the pixels is saved.
+            Uint8 keep = 255;
+            if (m_outputKeeps && !prefix.direct.empty() &&
+                DarkensAll(m_records[prefix.direct[0]], width, height)) {
+                keep = Uint8(255 - m_records[prefix.direct[0]].a);
+                prefix.direct.erase(prefix.direct.begin());
+            }
+            SDL_SetTextureColorMod(m_prefix, keep, keep, keep);
             SDL_RenderCopy(m_renderer, m_prefix, nullptr, nullptr);
             m_stats.keptRecords = int(prefix.kept.size());
         } else {

@@ -452,6 +452,47 @@ TEST_F(Pictures, APanelsPlainMiddleLooksTheSameFilledStretchedOrPutTogether) {
     }
 }
 
+// A popup's backdrop fading in over a still board, with the popup growing on top: nearly all
+// of every frame changes. It must look exactly like drawing everything.
+TEST_F(Pictures, ABackdropFadingInOverAStillBoardLooksExactlyLikeAFullDraw) {
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            auto* s = Add("halves.svg", {-4.5f + 1.8f * float(i), -4.5f + 1.8f * float(j)}, {1.8f, 1.8f},
+                          i * 6 + j);
+            s->color = {0.15f * float(i + 1), 0.9f, 0.15f * float(j + 1), 1};
+        }
+    UiBits ui;
+    auto* backdrop = ui.Image("Backdrop", nullptr, {50, 50}, {100, 100});
+    backdrop->material = std::make_shared<ui::Material>();
+    backdrop->material->shader = "Blur";
+    auto* popup = ui.Image("Popup", "panel.svg", {50, 50}, {40, 30});
+    popup->type = ui::Image::Type::Sliced;
+    popup->sliceBorder = {0.3f, 0.3f, 0.3f, 0.3f};
+    popup->sliceSize = {6 * 7.2f, 6 * 7.2f, 6 * 7.2f, 6 * 7.2f};
+    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
+    ASSERT_TRUE(refRenderer);
+    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
+    refDrawer->SetKeptLayer(false);
+    for (int frame = 0; frame < 16; ++frame) {
+        backdrop->color = {1, 1, 1, std::min(1.f, 0.1f + 0.07f * float(frame))};
+        const float grow = std::min(1.f, 0.5f + 0.05f * float(frame));
+        ui::RectTransform::Of(popup->gameObject())->sizeDelta = {40 * 7.2f * grow, 30 * 7.2f * grow};
+        Draw();
+        refDrawer->Draw(m_harness.engine(), 100, 100);
+        SDL_RenderFlush(refRenderer);
+        auto shown = Pixels();
+        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
+        std::vector<uint32_t> full(p, p + 100 * (refSurface->pitch / 4));
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
+        EXPECT_EQ(differ, 0u) << "frame " << frame;
+    }
+    refDrawer.reset();
+    SDL_DestroyRenderer(refRenderer);
+    SDL_FreeSurface(refSurface);
+}
+
 TEST_F(Pictures, SlicedPicturesKeepTheirEdgesWhetherPutTogetherOrNot) {
     UiBits ui;
     auto* panel = ui.Image("Panel", "halves.svg", {50, 50}, {80, 20});  // left half red, right half blue
