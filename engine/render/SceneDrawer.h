@@ -159,10 +159,9 @@ private:
     uint64_t m_shownSignature = 0;  // of the last frame rendered
     bool m_shownValid = false;
 
-    // The last frame drawn, kept whole: in the output itself where it keeps its pixels.
+    // Drawing only what changed: in the output itself, where it keeps its pixels.
     bool m_keptOn = true;
     bool m_outputKeeps = false;
-    SDL_Texture* m_kept = nullptr;
     int m_keptW = 0, m_keptH = 0;
     DirtyRegionPlanner m_planner;
     // Under frames that change nearly all over: the background and the draws that keep still
