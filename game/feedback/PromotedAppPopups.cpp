@@ -133,6 +133,18 @@ GameObject* MakeUpdatePopup(Transform* parent) {
 
 // --- more games ----------------------------------------------------------------------------------
 
+void MoreGameController::Start() {
+    EnableMoreGame();
+    Handle<MoreGameController> self = this;
+    m_pictureListener = ControllerServer::OnAppPictureArrived.Add([self] {
+        if (MoreGameController* c = self.get()) c->EnableMoreGame();
+    });
+}
+
+void MoreGameController::OnDestroy() {
+    if (m_pictureListener) ControllerServer::OnAppPictureArrived.Remove(m_pictureListener);
+}
+
 void MoreGameController::EnableMoreGame() {
     ui::RectTransform* crt = content.get();
     if (!crt) return;
