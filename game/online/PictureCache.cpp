@@ -20,7 +20,8 @@ const char* Extension(std::string_view bytes) {
 
 }  // namespace
 
-PictureCache::PictureCache(fs::path dir, std::uintmax_t budgetBytes) : m_dir(std::move(dir)), m_budget(budgetBytes) {}
+PictureCache::PictureCache(fs::path dir, std::uintmax_t budgetBytes)
+    : m_dir(std::move(dir)), m_budget(budgetBytes) {}
 
 bool PictureCache::LooksLikeImage(std::string_view b) {
     auto starts = [&](std::string_view magic) { return b.substr(0, magic.size()) == magic; };
@@ -32,7 +33,8 @@ bool PictureCache::LooksLikeImage(std::string_view b) {
 
 bool PictureCache::SafeKey(std::string_view key) {
     if (key.empty() || key.size() > 64) return false;
-    return std::all_of(key.begin(), key.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
+    return std::all_of(key.begin(), key.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); });
 }
 
 std::string PictureCache::KeyOf(std::string_view address) {
@@ -81,7 +83,8 @@ void PictureCache::Trim(std::uintmax_t incoming) {
     std::vector<Entry> entries;
     std::uintmax_t total = 0;
     std::error_code ec;
-    for (auto it = fs::directory_iterator(m_dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::directory_iterator(m_dir, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         entries.push_back({it->path(), it->last_write_time(ec), it->file_size(ec)});
         total += entries.back().size;
