@@ -244,7 +244,12 @@ void PlayerListView::Layout(bool force) {
         if (!used) continue;
         const Entry& e = m_entries[size_t(index)];
         row->SetUnitInfor(e.player, e.rank, e.action, e.own, e.medals);
-        row->transform()->localPosition = {0, -rowHeight * (float(index) + 0.5f), 0};  // under the top edge
+        // Hung from the content's top edge: the content's height changes with the list, and a
+        // row placed from its middle would move with it.
+        if (auto* rt = ui::RectTransform::Of(row->gameObject())) {
+            rt->anchorMin = rt->anchorMax = {0.5f, 1};
+            rt->SetAnchoredPosition({0, -rowHeight * (float(index) + 0.5f)});
+        }
     }
 }
 
