@@ -285,33 +285,18 @@ int32_t FortuneWheelManager::PayPrize(LUCKY_SPIN_REWARDS award, int32_t n) {
     if (coins > 0) return RewardPayments::AddCoins(coins);
     GameData* d = GameData::instance;
     if (!d) return 0;
-    switch (award) {
-        case LUCKY_SPIN_REWARDS::SINGLE_BREAKER_REWARD:
-            d->SaveSingleBreaker(SaturatingAdd(d->GetSingleBreaker(), n));
-            break;
-        case LUCKY_SPIN_REWARDS::ROW_BREAKER_REWARD:
-            d->SaveRowBreaker(SaturatingAdd(d->GetRowBreaker(), n));
-            break;
-        case LUCKY_SPIN_REWARDS::COL_BREAKER_REWARD:
-            d->SaveColumnBreaker(SaturatingAdd(d->GetColumnBreaker(), n));
-            break;
-        case LUCKY_SPIN_REWARDS::RAINBOW_BREAKER_REWARD:
-            d->SaveRainbowBreaker(SaturatingAdd(d->GetRainbowBreaker(), n));
-            break;
-        case LUCKY_SPIN_REWARDS::OVEN_BREAKER_REWARD:
-            d->SaveOvenBreaker(SaturatingAdd(d->GetOvenBreaker(), n));
-            break;
-        case LUCKY_SPIN_REWARDS::BEGIN_FIVE_MOVE_REWARD:
-            d->SaveBeginFiveMoves(SaturatingAdd(d->GetBeginFiveMoves(), n));
-            break;
-        case LUCKY_SPIN_REWARDS::BEGIN_RAINBOW_REWARD:
-            d->SaveBeginRainbow(SaturatingAdd(d->GetBeginRainbow(), n));
-            break;
-        case LUCKY_SPIN_REWARDS::BEGIN_BOMB_BREAKER_REWARD:
-            d->SaveBeginBombBreaker(SaturatingAdd(d->GetBeginBombBreaker(), n));
-            break;
-        default:
-            break;
+    const int k = int(award);
+    if (k >= 4 && k <= 8) {
+        // The in-play boosters, in prize order.
+        static constexpr RewardType kInPlay[] = {RewardType::SINGLE, RewardType::ROW, RewardType::COLLUM,
+                                                 RewardType::RAINBOW, RewardType::SWITCH};
+        RewardPayments::AddBooster(kInPlay[k - 4], n);
+    } else if (award == LUCKY_SPIN_REWARDS::BEGIN_FIVE_MOVE_REWARD) {
+        d->SaveBeginFiveMoves(SaturatingAdd(d->GetBeginFiveMoves(), n));
+    } else if (award == LUCKY_SPIN_REWARDS::BEGIN_RAINBOW_REWARD) {
+        d->SaveBeginRainbow(SaturatingAdd(d->GetBeginRainbow(), n));
+    } else if (award == LUCKY_SPIN_REWARDS::BEGIN_BOMB_BREAKER_REWARD) {
+        d->SaveBeginBombBreaker(SaturatingAdd(d->GetBeginBombBreaker(), n));
     }
     return d->GetPlayerCoin();
 }
