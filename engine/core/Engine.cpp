@@ -117,8 +117,7 @@ void BehaviourList::SetLive(Behaviour* b, bool isLive) {
         m_items.insert(m_items.begin() + std::ptrdiff_t(at), Entry{order, b});
         for (size_t k = at + 1; k < m_items.size(); ++k)
             if (Behaviour* moved = m_items[k].b) moved->*m_slot = uint32_t(k);
-        if (m_running && at <= m_cursor)
-            ++m_cursor;  // joined behind the running entry
+        if (m_running && at <= m_cursor) ++m_cursor;  // joined behind the running entry
     }
     b->*m_slot = uint32_t(at);
 }
