@@ -45,7 +45,6 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string contentDir)
 }
 
 SceneDrawer::~SceneDrawer() {
-    if (m_kept) SDL_DestroyTexture(m_kept);
     if (m_prefix) SDL_DestroyTexture(m_prefix);
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
@@ -65,8 +64,6 @@ SDL_Texture* SceneDrawer::WhiteTexture() {
 }
 
 void SceneDrawer::OnRenderReset(bool textures) {
-    if (m_kept) SDL_DestroyTexture(m_kept);
-    m_kept = nullptr;
     m_planner.Invalidate();
     if (m_prefix) SDL_DestroyTexture(m_prefix);
     m_prefix = nullptr;
@@ -186,12 +183,10 @@ void SceneDrawer::Render() {
     m_shownSignature = m_frameSignature;
     m_all.resize(m_records.size());
     for (uint32_t i = 0; i < m_all.size(); ++i) m_all[i] = i;
-    const bool fresh = m_outputKeeps ? m_keptW != width || m_keptH != height
-                                     : !m_kept || m_keptW != width || m_keptH != height;
-    if (m_outputKeeps) m_keptW = width, m_keptH = height;
-    if (!m_keptOn || (!m_outputKeeps && !EnsureTarget(m_kept, m_keptW, m_keptH, width, height))) {
+    if (!m_keptOn) {
         // Straight to the output, all of it.
         m_planner.Invalidate();
+        m_prefixPlanner.Invalidate();
         SetClip(nullptr);
         DrawBase(width, height, nullptr);
         Execute(m_all, nullptr);
@@ -199,10 +194,16 @@ void SceneDrawer::Render() {
         m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start);
         return;
     }
-    if (fresh) m_planner.Invalidate();
-    DirtyRegionPlanner::Plan plan = m_planner.Next(m_baseSignature, m_keptDraws, width, height);
-    SDL_Texture* const frame = m_outputKeeps ? nullptr : m_kept;
-    SDL_SetRenderTarget(m_renderer, frame);
+    // Only where the output keeps its pixels are the changed regions drawn into it. Elsewhere
+    // (OpenGL: the back buffer is undefined after a present) every frame is drawn whole, from
+    // the prefix texture where it helps: a frame texture and its copy cost those renderers
+    // more than they save.
+    DirtyRegionPlanner::Plan plan;
+    if (m_outputKeeps) {
+        if (m_keptW != width || m_keptH != height) m_planner.Invalidate();
+        m_keptW = width, m_keptH = height;
+        plan = m_planner.Next(m_baseSignature, m_keptDraws, width, height);
+    }
     m_clipKnown = false;  // each target has its own clip rectangle
     if (plan.full) {
         // Most of the picture changed (a backdrop fading in over the board): what lies under
@@ -217,7 +218,7 @@ void SceneDrawer::Render() {
                 SetClip(nullptr);
                 DrawBase(width, height, nullptr);
                 Execute(prefix.kept, nullptr);
-                SDL_SetRenderTarget(m_renderer, frame);
+                SDL_SetRenderTarget(m_renderer, nullptr);
                 m_clipKnown = false;
                 m_stats.rebuilt = true;
             } else {
@@ -244,8 +245,8 @@ void SceneDrawer::Render() {
             DrawBase(width, height, nullptr);
         }
         Execute(prefix.direct, nullptr);
-        SDL_SetRenderTarget(m_renderer, nullptr);  // runs the batched draws, so they are timed here
-        if (!m_keptOn) {  // the prefix texture could not be made: the frame texture may be gone too
+        SDL_RenderFlush(m_renderer);  // runs the batched draws, so they are timed here
+        if (!m_keptOn) {              // no prefix texture could be made: from now on frames are drawn whole
             m_planner.Invalidate();
             m_prefixPlanner.Invalidate();
         }
@@ -263,12 +264,9 @@ void SceneDrawer::Render() {
             DrawBase(width, height, &region);
             Execute(m_touching, &region);
         }
-        SDL_SetRenderTarget(m_renderer, nullptr);
         for (char d : drawn) m_stats.keptRecords += d ? 0 : 1;
     }
-    m_clipKnown = false;
     SetClip(nullptr);
-    if (frame) SDL_RenderCopy(m_renderer, frame, nullptr, nullptr);
     m_phases.kept = TicksToMs(keptTicks);
     m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start - keptTicks);
 }

@@ -4,10 +4,10 @@
 // on any SDL renderer: a window's, or a software renderer on a surface for picture tests.
 //
 // Every draw is first turned into a small record (texture, rectangle, angle, colour, clips).
-// Records that repeat last frame's (the background, the board, a HUD that is not changing) are
-// kept drawn in a texture of their own and copied in one go; only the others are drawn again
-// (see KeptLayer.h). On the software renderer this turns most of a frame's blending into one
-// copy.
+// On the software renderer, whose output keeps its pixels, only the regions where records
+// changed since the last frame are drawn again (see KeptLayer.h). When nearly everything
+// changes, and on other renderers, the records that repeat under the changes (the background,
+// the board) come from a texture of their own in one copy and only the others are drawn.
 
 #include <SDL.h>
 
@@ -50,18 +50,18 @@ public:
 
     // The renderer lost its render targets (or, with `textures`, every texture).
     void OnRenderReset(bool textures);
-    // Turns the kept texture off (to compare, or where render targets misbehave).
+    // Turns keeping off: every frame drawn whole (to compare, or where render targets misbehave).
     void SetKeptLayer(bool on) { m_keptOn = on; }
 
     TextureCache& textures() { return m_textures; }
     TextCache& texts() { return m_texts; }
 
     struct Stats {
-        int sprites = 0;      // sprite records this frame (after culling)
-        int uiRecords = 0;    // records of UI images and text lines
-        int copies = 0;       // texture copies issued this frame, one per mask piece
-        int keptRecords = 0;  // records served from the kept texture
-        bool rebuilt = false;
+        int sprites = 0;       // sprite records this frame (after culling)
+        int uiRecords = 0;     // records of UI images and text lines
+        int copies = 0;        // texture copies issued this frame, one per mask piece
+        int keptRecords = 0;   // records not drawn this frame: left on screen or copied in one go
+        bool rebuilt = false;  // the texture of the still records was drawn again
     };
     const Stats& stats() const { return m_stats; }
     // Where the last Prepare and Render spent their time (update and present are the host's).
@@ -159,10 +159,9 @@ private:
     uint64_t m_shownSignature = 0;  // of the last frame rendered
     bool m_shownValid = false;
 
-    // The last frame drawn, kept whole: in the output itself where it keeps its pixels.
+    // Drawing only what changed: in the output itself, where it keeps its pixels.
     bool m_keptOn = true;
     bool m_outputKeeps = false;
-    SDL_Texture* m_kept = nullptr;
     int m_keptW = 0, m_keptH = 0;
     DirtyRegionPlanner m_planner;
     // Under frames that change nearly all over: the background and the draws that keep still
