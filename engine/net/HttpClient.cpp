@@ -46,10 +46,8 @@ void GlobalInit() {
 
 HttpClient::HttpClient() : HttpClient(Options{}) {}
 
-HttpClient::HttpClient(Options options) : m_options(options) {
-    GlobalInit();
-    m_multi = curl_multi_init();
-}
+// libcurl is opened with the first request, not here: most runs make none.
+HttpClient::HttpClient(Options options) : m_options(options) {}
 
 HttpClient::~HttpClient() {
     auto* multi = static_cast<CURLM*>(m_multi);
@@ -63,6 +61,10 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, std::uniq
     request->m_url = url;
     t->request = request;
     t->maxBytes = m_options.maxAnswerBytes;
+    if (!m_multi) {
+        GlobalInit();
+        m_multi = curl_multi_init();
+    }
     CURL* easy = curl_easy_init();
     t->easy = easy;
     if (!easy || !m_multi) {

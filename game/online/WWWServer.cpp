@@ -1,6 +1,9 @@
 #include "game/online/WWWServer.h"
 
+#include <dlfcn.h>
 #include <openssl/evp.h>
+
+#include <mutex>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -42,10 +45,41 @@ void WWWServer::Configured() {
     highscoreURL = base.empty() ? std::string() : base + kGetScorePath;
 }
 
+namespace {
+
+// libcrypto is opened the first time a score is hashed: linked, its loading was part of every
+// start, though only a logged-in player's score requests need it.
+struct Crypto {
+    decltype(&EVP_Digest) digest = nullptr;
+    decltype(&EVP_md5) md5 = nullptr;
+};
+
+const Crypto& CryptoLibrary() {
+    static Crypto c;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* lib = nullptr;
+        for (const char* name : {"libcrypto.so.3", "libcrypto.so"})
+            if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+        if (!lib) {
+            engine::Debug::LogWarning(std::string("Online: libcrypto could not be loaded: ") + dlerror());
+            return;
+        }
+        c.digest = reinterpret_cast<decltype(&EVP_Digest)>(dlsym(lib, "EVP_Digest"));
+        c.md5 = reinterpret_cast<decltype(&EVP_md5)>(dlsym(lib, "EVP_md5"));
+    });
+    return c;
+}
+
+}  // namespace
+
 std::string WWWServer::Md5Sum(std::string_view strToEncrypt) {
+    const Crypto& crypto = CryptoLibrary();
+    if (!crypto.digest || !crypto.md5) return {};
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!EVP_Digest(strToEncrypt.data(), strToEncrypt.size(), digest, &length, EVP_md5(), nullptr)) return {};
+    if (!crypto.digest(strToEncrypt.data(), strToEncrypt.size(), digest, &length, crypto.md5(), nullptr))
+        return {};
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (unsigned int i = 0; i < length; ++i) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "engine/net/HttpClient.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -106,4 +109,31 @@ TEST(HttpClient, DroppingTheClientCancelsWithoutCallbacks) {
     }
     server.Hold(false);
     EXPECT_FALSE(called);
+}
+
+namespace {
+bool CurlLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libcurl") != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+// The network library (and the TLS stack it brings) is loaded by the first request, not by
+// making a client: the game makes one at every start, and most runs never send anything.
+TEST(HttpClient, AClientLoadsTheNetworkLibraryOnlyWithItsFirstRequest) {
+    if (CurlLoaded()) GTEST_SKIP() << "an earlier test in this process loaded it";
+    HttpClient idle;
+    idle.Poll();
+    idle.Wait(1);
+    EXPECT_FALSE(CurlLoaded());
+    LoopbackServer web;
+    web.Answer("/a", {200, "yes"});
+    HttpClient client;
+    auto request = client.Get(web.Url("/a"));
+    EXPECT_TRUE(CurlLoaded());
+    ASSERT_TRUE(RunUntilDone(client, request));
+    EXPECT_EQ(request->response().body, "yes");
 }
