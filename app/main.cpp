@@ -300,6 +300,7 @@ int main(int argc, char** argv) {
     host.fixedStep = options->frames >= 0;
     host.frameStats = options->frameStats;
     host.audio = options->screenshot.empty();
+    host.renderDriver = options->renderer;
     host.programExit = true;
     host.safeAreaTopInset = options->safeInset;
     if (host.fitToDisplay) {

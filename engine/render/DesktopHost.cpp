@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/render/MixerAudio.h"
+#include "engine/render/RendererChoice.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/InputField.h"
@@ -45,11 +46,6 @@ bool DesktopHost::Open() {
     // Touch screens also send synthesised mouse events; those are told apart and dropped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // Asked for the software renderer (no GPU, or pictures that must match): present its
-    // pixels directly rather than through an OpenGL texture, which would be software too.
-    const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
-    if (driver && SDL_strcasecmp(driver, "software") == 0)
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError() +
                         " (use --headless without a display)");
@@ -101,18 +97,10 @@ bool DesktopHost::Open() {
     m_windowed.height = h;
     if (m_options.placement && m_options.placement->fullscreen && m_options.fitToDisplay) ToggleFullscreen();
     SDL_SetWindowMinimumSize(m_window, 180, 320);
-    // SDL_RENDER_DRIVER picks the driver (software for pictures that must match exactly).
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer) {
+    if (!CreateRenderer()) {
         Debug::LogError(std::string("Cannot draw into the window: ") + SDL_GetError());
         return false;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(m_renderer, &info);
-    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Debug::Log(std::string("Renderer: ") + (info.name ? info.name : "?") +
-               (m_vsync ? ", vsync" : ", no vsync"));
     m_drawer = std::make_unique<SceneDrawer>(m_renderer, m_options.contentDir);
     UpdateScreen();
     SDL_StopTextInput();  // on only while a text field is being edited
@@ -124,6 +112,69 @@ bool DesktopHost::Open() {
             m_audioOpen = true;
         }
     }
+    return true;
+}
+
+namespace {
+// The GL_RENDERER string of the renderer's current context; "" when it has none.
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    if (!SDL_GL_GetCurrentContext()) return {};
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+SDL_Renderer* CreateNamed(SDL_Window* window, const std::string& driver) {
+    // The software renderer writes into the window's own pixels: they must not go through an
+    // OpenGL texture, which on such a machine would be drawn in software again.
+    if (driver == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && driver == info.name) index = i;
+    }
+    if (index < 0) {
+        Debug::LogWarning("No render driver '" + driver + "'; using the default");
+        return nullptr;
+    }
+    return SDL_CreateRenderer(window, index, SDL_RENDERER_PRESENTVSYNC);
+}
+
+// Vsync keeps a GPU's frames whole; where it cannot be had the loop paces itself anyway.
+SDL_Renderer* CreateDefault(SDL_Window* window) {
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) return r;
+    return SDL_CreateRenderer(window, -1, 0);
+}
+}  // namespace
+
+bool DesktopHost::CreateRenderer() {
+    // A named driver is used as is (software for pictures that must match exactly).
+    const std::string asked = RequestedRenderDriver(m_options.renderDriver, SDL_getenv("SDL_RENDER_DRIVER"));
+    std::string why;
+    if (!asked.empty()) {
+        m_renderer = CreateNamed(m_window, asked);
+        why = "asked for";
+    }
+    if (!m_renderer) {
+        m_renderer = CreateDefault(m_window);
+        if (!m_renderer) return false;
+        const std::string gl = GlRendererName();
+        if (asked.empty() && IsSoftwareRasteriser(gl)) {
+            SDL_DestroyRenderer(m_renderer);
+            m_renderer = CreateNamed(m_window, "software");
+            why = "instead of OpenGL on " + gl;
+            if (!m_renderer) m_renderer = CreateDefault(m_window);
+            if (!m_renderer) return false;
+        } else if (!gl.empty()) {
+            why = "on " + gl;
+        }
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer, &info);
+    Debug::Log(std::string("Renderer: ") + (info.name ? info.name : "?") +
+               (why.empty() ? "" : " (" + why + ")"));
     return true;
 }
 

@@ -41,6 +41,7 @@ struct HostOptions {
     bool fixedStep = false;      // 1/60 s per frame whatever the clock says: same frames, same picture
     bool frameStats = false;     // print frame CPU times on exit
     bool audio = true;
+    std::string renderDriver;  // an SDL render driver by name; "" = SDL_RENDER_DRIVER or the default
     // The host goes as the program ends: sound and the display are left to the process's exit
     // rather than waited for.
     bool programExit = false;
@@ -64,6 +65,7 @@ public:
     const FrameStats& frameStats() const { return m_stats; }
 
 private:
+    bool CreateRenderer();
     void PollEvents(Engine& engine);
     void UpdateScreen();
     void ToggleFullscreen();
@@ -78,7 +80,6 @@ private:
     std::unique_ptr<SceneDrawer> m_drawer;
     FrameStats m_stats;
     bool m_quit = false;
-    bool m_vsync = false;
     bool m_audioOpen = false;
     AudioOutput* m_audio = nullptr;  // owned by Audio while m_audioOpen
     bool m_screenshotRequested = false;
