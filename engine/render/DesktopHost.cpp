@@ -220,6 +220,7 @@ void DesktopHost::PollEvents(Engine& engine) {
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        m_pacing.Input();  // whatever it is, the next pictures come at the full rate
         switch (e.type) {
             case SDL_QUIT:
                 m_quit = true;
@@ -400,8 +401,14 @@ int DesktopHost::Run(Engine& engine) {
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         const bool lastFrame = m_options.frames >= 0 && frame + 1 >= m_options.frames;
         const bool picture = (lastFrame && !m_options.screenshotPath.empty()) || m_screenshotRequested;
+        // Counted runs draw every frame: the same pictures whatever the machine.
+        const bool draw = m_options.fixedStep || picture || m_pacing.DrawThisFrame();
         // A frame that would show what is on screen already is not drawn again.
-        const bool changed = m_drawer->Prepare(engine, w, h) || picture;
+        const bool changed = draw && (m_drawer->Prepare(engine, w, h) || picture);
+        if (draw)
+            m_pacing.FrameDone(true, changed, changed && m_drawer->ChangeIsDecoration());
+        else
+            m_pacing.FrameDone(false, false, false);
         if (changed) {
             m_drawer->Render();
             SDL_RenderFlush(m_renderer);  // batched commands run here, so they count as drawing
@@ -422,7 +429,7 @@ int DesktopHost::Run(Engine& engine) {
         // The next frame is due one period after this one was. At rest with nothing scheduled
         // before a later time, the wait stretches to it; input ends any wait at once.
         double wait = period;
-        if (!changed) {
+        if (draw && !changed) {
             double next = engine.TimeToNextEvent();
             if (next > period) wait = std::min(next, kMaxIdleSeconds);
         }

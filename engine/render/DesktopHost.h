@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/FramePacing.h"
 #include "engine/render/FrameStats.h"
 
 struct SDL_Window;
@@ -79,6 +80,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SceneDrawer> m_drawer;
     FrameStats m_stats;
+    FramePacing m_pacing;
     bool m_quit = false;
     bool m_audioOpen = false;
     AudioOutput* m_audio = nullptr;  // owned by Audio while m_audioOpen

@@ -6,6 +6,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Decoration.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -85,6 +86,12 @@ void SceneDrawer::SetClip(const PixelRect* clip) {
     m_clip = *clip;
 }
 
+void SceneDrawer::MarkDecoration(size_t first, const GameObject* owner) {
+    if (m_records.size() <= first || !Decoration::Marks(owner)) return;
+    m_recordDecoration.resize(m_records.size(), false);
+    std::fill(m_recordDecoration.begin() + std::ptrdiff_t(first), m_recordDecoration.end(), true);
+}
+
 void SceneDrawer::Draw(Engine& engine, int width, int height) {
     Prepare(engine, width, height);
     Render();
@@ -98,6 +105,7 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
     m_texts.BeginFrame();
     if (m_frame % 120 == 0) DropStaleAssembled();
     m_records.clear();
+    m_recordDecoration.clear();
     m_recordClips.clear();
     m_vertices.clear();
     if (width <= 0 || height <= 0) return false;
@@ -119,20 +127,28 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
             CollectWorld(engine, m_list);
             m_maskPixels.clear();
             for (const MaskArea& m : m_list.masks) m_maskPixels.push_back(MaskPixels(m, view));
-            for (const SpriteDraw& d : m_list.sprites) AddSprite(d, view, m_viewport, fullOutput);
+            for (const SpriteDraw& d : m_list.sprites) {
+                const size_t first = m_records.size();
+                AddSprite(d, view, m_viewport, fullOutput);
+                MarkDecoration(first, d.renderer ? d.renderer->gameObject() : nullptr);
+            }
         }
     }
     m_baseSignature = base.h;
     AddUi(width, height);
 
-    Hash frame;
+    Hash frame, solid;
     frame.Add(m_baseSignature);
+    solid.Add(m_baseSignature);
     m_keptDraws.resize(m_records.size());
+    m_recordDecoration.resize(m_records.size(), false);
     for (size_t i = 0; i < m_records.size(); ++i) {
         m_keptDraws[i] = {m_records[i].signature, m_records[i].bounds, m_records[i].area};
         frame.Add(m_records[i].signature);
+        if (!m_recordDecoration[i]) solid.Add(m_records[i].signature);
     }
     m_frameSignature = frame.h;
+    m_solidSignature = solid.h;
     return !m_shownValid || m_frameSignature != m_shownSignature;
 }
 
@@ -141,6 +157,7 @@ void SceneDrawer::Render() {
     if (width <= 0 || height <= 0) return;
     m_shownValid = true;
     m_shownSignature = m_frameSignature;
+    m_shownSolidSignature = m_solidSignature;
     KeptLayerPlanner::Plan plan =
         m_planner.Next(m_baseSignature, m_keptDraws, float(width) * float(height), m_keptOn);
     if (plan.rebuild) {

@@ -26,6 +26,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 namespace ui {
 struct DrawItem;
 }
@@ -44,6 +45,9 @@ public:
     // while nothing on screen changes.
     bool Prepare(Engine& engine, int width, int height);
     void Render();
+    // After a Prepare that reported a change: whether only draws of objects marked as
+    // decoration (engine/core/Decoration.h) differ from the frame shown.
+    bool ChangeIsDecoration() const { return m_shownValid && m_solidSignature == m_shownSolidSignature; }
     // The output lost what was shown (exposed, reset): the next Prepare reports a change.
     void ForgetShown() { m_shownValid = false; }
 
@@ -106,6 +110,8 @@ private:
                                     int h, uint64_t key);
     void DropStaleAssembled();
     void Seal(DrawRecord& r);
+    // The records from `first` on were made for `owner`: note whether it is decoration.
+    void MarkDecoration(size_t first, const GameObject* owner);
     void DrawBase(int width, int height);
     void Execute(const std::vector<uint32_t>& which);
     void SetClip(const PixelRect* clip);
@@ -146,6 +152,9 @@ private:
     int m_width = 0, m_height = 0;
     uint64_t m_frameSignature = 0;  // of the prepared frame
     uint64_t m_shownSignature = 0;  // of the last frame rendered
+    // The same over the records that are not decoration.
+    uint64_t m_solidSignature = 0, m_shownSolidSignature = 0;
+    std::vector<bool> m_recordDecoration;  // per record
     bool m_shownValid = false;
 
     // The kept texture.

@@ -40,7 +40,11 @@ Vector2 Turn(Vector2 p, Vector2 about, float sdlDegrees) {
 void SceneDrawer::AddUi(int width, int height) {
     m_uiItems->clear();
     ui::BuildDrawList(*m_uiItems);
-    for (const ui::DrawItem& item : *m_uiItems) AddUiItem(item, width, height);
+    for (const ui::DrawItem& item : *m_uiItems) {
+        const size_t first = m_records.size();
+        AddUiItem(item, width, height);
+        MarkDecoration(first, item.graphic ? item.graphic->gameObject() : nullptr);
+    }
 }
 
 SceneDrawer::DrawRecord& SceneDrawer::Push(DrawRecord::Kind kind, const SDL_FRect& dst, float angle,

@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/Camera.h"
+#include "engine/core/Decoration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/SceneDrawer.h"
@@ -195,6 +197,51 @@ TEST_F(Pictures, CameraRectangleLimitsTheWorld) {
 // Unchanged draws are served from a kept texture; what the player sees must be the same as
 // drawing everything, frame after frame, also right after something changes, and also where
 // something moving is drawn under or over what is kept.
+// Whether what changed since the frame shown was decoration alone: the host lowers the picture
+// rate only then.
+TEST_F(Pictures, ChangesAreJudgedDecorationOnlyWhenEveryChangedDrawIsMarked) {
+    auto* board = Add("square.svg", {-2, 0}, {1, 1});
+    auto* avatar = GameObject::Create("Avatar");
+    Decoration::Mark(avatar);
+    auto* body = Add("halves.svg", {2, 0}, {1, 1}, 1, avatar->transform());  // marked through its parent
+    auto* hand = Add("square.svg", {0, 3}, {1, 1}, 2);
+    Decoration::Mark(hand->gameObject());
+    hand->gameObject()->SetActive(false);
+    Draw();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool decorationOnly;
+    } cases[] = {
+        {"a marked child moves",
+         [&] {
+             body->transform()->localPosition = {2, 1};
+         },
+         true},
+        {"a marked object turns up", [&] { hand->gameObject()->SetActive(true); }, true},
+        {"a marked object fades", [&] { hand->color.a = 0.5f; }, true},
+        {"a plain object moves",
+         [&] {
+             board->transform()->localPosition = {-2, 1};
+         },
+         false},
+        {"both move",
+         [&] {
+             board->transform()->localPosition = {-2, 2};
+             body->transform()->localPosition = {2, 2};
+         },
+         false},
+        {"a plain object goes", [&] { board->gameObject()->SetActive(false); }, false},
+        {"the background changes", [&] { m_camera->backgroundColor = Color::Hex(0x203040); }, false},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        ASSERT_TRUE(m_drawer->Prepare(m_harness.engine(), 100, 100)) << c.what;
+        EXPECT_EQ(m_drawer->ChangeIsDecoration(), c.decorationOnly) << c.what;
+        m_drawer->Render();
+    }
+}
+
 TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
     std::vector<SpriteRenderer*> sprites;
     for (int i = 0; i < 5; ++i)
