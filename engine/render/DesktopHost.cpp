@@ -102,6 +102,12 @@ bool DesktopHost::Open() {
         return false;
     }
     m_drawer = std::make_unique<SceneDrawer>(m_renderer, m_options.contentDir);
+    // The software renderer draws straight into the window's pixels, which stay between
+    // frames: a frame need only draw, and send to the display, what changed.
+    SDL_RendererInfo info{};
+    m_partial =
+        SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
+    m_drawer->SetPartialRedraw(m_partial);
     UpdateScreen();
     SDL_StopTextInput();  // on only while a text field is being edited
 
@@ -424,7 +430,7 @@ int DesktopHost::Run(Engine& engine) {
             SaveScreenshot(m_renderer, NextScreenshotPath(
                                            m_options.screenshotDir.empty() ? "." : m_options.screenshotDir));
         }
-        if (changed) SDL_RenderPresent(m_renderer);
+        if (changed) Present();
         if (m_options.fixedStep) continue;  // counted runs go as fast as they can
         // The next frame is due one period after this one was. At rest with nothing scheduled
         // before a later time, the wait stretches to it; input ends any wait at once.
@@ -442,6 +448,21 @@ int DesktopHost::Run(Engine& engine) {
     ReportPlacement();
     if (m_options.frameStats) std::printf("%s\n", m_stats.Report().c_str());
     return exitCode;
+}
+
+void DesktopHost::Present() {
+    const auto& damage = m_drawer->damage();
+    if (!m_partial || damage.empty()) {
+        SDL_RenderPresent(m_renderer);
+        return;
+    }
+    // What SDL_RenderPresent does for the software renderer, but for the changed rectangles
+    // only rather than the whole window.
+    SDL_RenderFlush(m_renderer);
+    m_presentRects.clear();
+    for (const PixelRect& d : damage) m_presentRects.push_back({d.x, d.y, d.w, d.h});
+    if (SDL_UpdateWindowSurfaceRects(m_window, m_presentRects.data(), int(m_presentRects.size())) != 0)
+        SDL_RenderPresent(m_renderer);
 }
 
 void DesktopHost::WaitUntil(Uint64 deadline, double freq) {

@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/FramePacing.h"
 #include "engine/render/FrameStats.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -69,6 +71,7 @@ private:
     bool CreateRenderer();
     void PollEvents(Engine& engine);
     void UpdateScreen();
+    void Present();
     void ToggleFullscreen();
     void ReportPlacement();
     double FramePeriod() const;
@@ -81,6 +84,8 @@ private:
     std::unique_ptr<SceneDrawer> m_drawer;
     FrameStats m_stats;
     FramePacing m_pacing;
+    bool m_partial = false;  // draws and presents only what changed (software renderer)
+    std::vector<SDL_Rect> m_presentRects;
     bool m_quit = false;
     bool m_audioOpen = false;
     AudioOutput* m_audio = nullptr;  // owned by Audio while m_audioOpen

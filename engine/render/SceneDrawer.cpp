@@ -74,6 +74,11 @@ void SceneDrawer::OnRenderReset(bool textures) {
 }
 
 void SceneDrawer::SetClip(const PixelRect* clip) {
+    PixelRect limited;
+    if (m_damageOn) {
+        limited = clip ? clip->Intersect(m_damageRect) : m_damageRect;
+        clip = &limited;
+    }
     if (!clip) {
         if (m_clipOn) SDL_RenderSetClipRect(m_renderer, nullptr);
         m_clipOn = false;
@@ -152,9 +157,36 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
     return !m_shownValid || m_frameSignature != m_shownSignature;
 }
 
+bool SceneDrawer::Exact(const DrawRecord& r) const {
+    if (r.kind == DrawRecord::Kind::Fill) return true;
+    if (r.kind != DrawRecord::Kind::Copy || r.angle != 0 || r.flip != SDL_FLIP_NONE) return false;
+    int w = r.src.w, h = r.src.h;
+    if (!r.hasSrc && SDL_QueryTexture(r.texture, nullptr, nullptr, &w, &h) != 0) return false;
+    // An unscaled copy: the renderer blits it pixel for pixel, so a clip only cuts it.
+    return r.dst.w == float(w) && r.dst.h == float(h) && r.dst.x == std::floor(r.dst.x) &&
+           r.dst.y == std::floor(r.dst.y);
+}
+
+void SceneDrawer::ComputeDamage() {
+    const bool wasShown = m_shownValid;
+    const uint64_t shownBase = m_shownBaseSignature;
+    m_damage.clear();
+    if (!m_partialOn) return;
+    m_nextDraws.resize(m_records.size());
+    for (size_t i = 0; i < m_records.size(); ++i)
+        m_nextDraws[i] = {m_records[i].signature, m_records[i].bounds, Exact(m_records[i])};
+    bool whole = true;
+    if (wasShown && shownBase == m_baseSignature)
+        m_damage = m_damagePlanner.Between(m_shownDraws, m_nextDraws, m_width, m_height, whole);
+    if (whole) m_damage.clear();
+    m_shownDraws.swap(m_nextDraws);
+}
+
 void SceneDrawer::Render() {
     const int width = m_width, height = m_height;
     if (width <= 0 || height <= 0) return;
+    ComputeDamage();
+    m_shownBaseSignature = m_baseSignature;
     m_shownValid = true;
     m_shownSignature = m_frameSignature;
     m_shownSolidSignature = m_solidSignature;
@@ -178,13 +210,31 @@ void SceneDrawer::Render() {
         }
     }
     SetClip(nullptr);
-    if (plan.copyKept) {
-        SDL_RenderCopy(m_renderer, m_kept, nullptr, nullptr);
-        m_stats.keptRecords = int(plan.kept.size());
+    if (m_damage.empty()) {
+        if (plan.copyKept) {
+            SDL_RenderCopy(m_renderer, m_kept, nullptr, nullptr);
+            m_stats.keptRecords = int(plan.kept.size());
+        } else {
+            DrawBase(width, height);
+        }
+        Execute(plan.direct);
     } else {
-        DrawBase(width, height);
+        // Each damaged rectangle is the whole frame drawn again, clipped to it.
+        for (const PixelRect& d : m_damage) {
+            m_damageOn = true;
+            m_damageRect = d;
+            SetClip(nullptr);
+            const SDL_Rect r{d.x, d.y, d.w, d.h};
+            if (plan.copyKept) {
+                SDL_RenderCopy(m_renderer, m_kept, &r, &r);
+                m_stats.keptRecords = int(plan.kept.size());
+            } else {
+                DrawBase(width, height);
+            }
+            Execute(plan.direct);
+            m_damageOn = false;
+        }
     }
-    Execute(plan.direct);
     SetClip(nullptr);
 }
 
@@ -220,7 +270,13 @@ void SceneDrawer::DrawBase(int width, int height) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     const bool fullCamera = m_hasCamera && m_viewport == PixelRect{0, 0, width, height};
-    if (!fullCamera) SDL_RenderClear(m_renderer);
+    if (!fullCamera && m_damageOn) {
+        // A clear ignores the clip: only the damaged rectangle is cleared.
+        const SDL_Rect r{m_damageRect.x, m_damageRect.y, m_damageRect.w, m_damageRect.h};
+        SDL_RenderFillRect(m_renderer, &r);
+    } else if (!fullCamera) {
+        SDL_RenderClear(m_renderer);
+    }
     if (m_hasCamera) {
         SDL_SetRenderDrawColor(m_renderer, m_background.r, m_background.g, m_background.b, 255);
         SDL_Rect vr{m_viewport.x, m_viewport.y, m_viewport.w, m_viewport.h};
@@ -242,8 +298,11 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which) {
         }
         const bool plain = r.angle == 0 && r.flip == SDL_FLIP_NONE;
         const SDL_Rect* src = r.hasSrc ? &r.src : nullptr;
+        if (m_damageOn && r.bounds.Intersect(m_damageRect).Empty()) continue;
         for (uint32_t k = 0; k < pieces; ++k) {
-            SetClip(r.clipCount ? &m_recordClips[r.clipBegin + k] : nullptr);
+            const PixelRect* clip = r.clipCount ? &m_recordClips[r.clipBegin + k] : nullptr;
+            if (m_damageOn && (clip ? clip->Intersect(m_damageRect) : m_damageRect).Empty()) continue;
+            SetClip(clip);
             switch (r.kind) {
                 case DrawRecord::Kind::Fill:
                     SDL_RenderFillRectF(m_renderer, &r.dst);

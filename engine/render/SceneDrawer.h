@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Damage.h"
 #include "engine/render/KeptLayer.h"
 #include "engine/render/SpriteDrawList.h"
 #include "engine/render/TextCache.h"
@@ -53,6 +54,11 @@ public:
 
     // The renderer lost its render targets (or, with `textures`, every texture).
     void OnRenderReset(bool textures);
+    // Draw only where the frame differs from the last one rendered. Only for outputs that keep
+    // their pixels between frames (the software renderer's window or surface).
+    void SetPartialRedraw(bool on) { m_partialOn = on; }
+    // After Render: the rectangles drawn again (output pixels); none when all of it was drawn.
+    const std::vector<PixelRect>& damage() const { return m_damage; }
     // Turns the kept texture off (to compare, or where render targets misbehave).
     void SetKeptLayer(bool on) { m_keptOn = on; }
 
@@ -116,6 +122,8 @@ private:
     void Execute(const std::vector<uint32_t>& which);
     void SetClip(const PixelRect* clip);
     bool EnsureKeptTexture(int width, int height);
+    bool Exact(const DrawRecord& r) const;
+    void ComputeDamage();
 
     SDL_Renderer* m_renderer;
     TextureCache m_textures;
@@ -152,10 +160,19 @@ private:
     int m_width = 0, m_height = 0;
     uint64_t m_frameSignature = 0;  // of the prepared frame
     uint64_t m_shownSignature = 0;  // of the last frame rendered
+    uint64_t m_shownBaseSignature = 0;
     // The same over the records that are not decoration.
     uint64_t m_solidSignature = 0, m_shownSolidSignature = 0;
     std::vector<bool> m_recordDecoration;  // per record
     bool m_shownValid = false;
+
+    // Drawing only what changed.
+    bool m_partialOn = false;
+    std::vector<DamageDraw> m_shownDraws, m_nextDraws;
+    std::vector<PixelRect> m_damage;
+    bool m_damageOn = false;
+    PixelRect m_damageRect;
+    DamagePlanner m_damagePlanner;
 
     // The kept texture.
     bool m_keptOn = true;

@@ -58,7 +58,8 @@ TEST(FramePacing, ARealChangeOrInputBringsTheFullRateBack) {
         EXPECT_FALSE(p.Slowed()) << c.what;
         EXPECT_EQ(RunFrames(p, 10, false), 10) << c.what;
         // And it slows again only after settling anew.
-        EXPECT_EQ(RunFrames(p, FramePacing::kSettleFrames - 1, true), FramePacing::kSettleFrames - 1) << c.what;
+        EXPECT_EQ(RunFrames(p, FramePacing::kSettleFrames - 1, true), FramePacing::kSettleFrames - 1)
+            << c.what;
     }
 }
 

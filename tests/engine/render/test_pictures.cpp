@@ -291,6 +291,61 @@ TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
     SDL_FreeSurface(refSurface);
 }
 
+// The software window keeps its pixels between frames: only the rectangles where a frame
+// differs are drawn again. The picture must stay that of a full draw, with small moves, draws
+// that are turned or growing (which clipping would change) across the damage, and draws that
+// go or change order.
+TEST_F(Pictures, PartialRedrawsLookExactlyLikeAFullDraw) {
+    m_drawer->SetPartialRedraw(true);
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            auto* s = Add("halves.svg", {-3 + 2.f * float(i), -3 + 2.f * float(j)}, {1.8f, 1.8f}, i * 4 + j);
+            s->color = {0.25f * float(i + 1), 1, 0.25f * float(j + 1), 0.8f};
+            sprites.push_back(s);
+        }
+    auto* small = Add("square.svg", {-4, 4}, {0.6f, 0.6f}, 100);  // a pointer that moves a little
+    small->color = {1, 1, 1, 0.7f};
+    auto* turned = Add("halves.svg", {1, 1}, {2.5f, 2.5f}, 50);  // turned: never clipped in part
+    turned->transform()->localRotation = 25;
+    auto* growing = Add("square.svg", {-2, -2}, {1, 1}, 60);
+    growing->color = {0, 0, 1, 0.6f};
+    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
+    ASSERT_TRUE(refRenderer);
+    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
+    auto reference = [&] {
+        refDrawer->Draw(m_harness.engine(), 100, 100);
+        SDL_RenderFlush(refRenderer);
+        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
+        return std::vector<uint32_t>(p, p + 100 * (refSurface->pitch / 4));
+    };
+    for (int i = 0; i < 4; ++i) {
+        Draw();
+        reference();
+    }
+    bool sawPartial = false;
+    for (int frame = 0; frame < 16; ++frame) {
+        small->transform()->localPosition = {-4 + 0.55f * float(frame), 4 - 0.45f * float(frame), 0};
+        if (frame >= 4 && frame < 8) growing->transform()->localScale = {1 + 0.3f * float(frame - 3), 1, 1};
+        if (frame == 8) turned->transform()->localRotation = 40;
+        if (frame == 10) sprites[5]->sortingOrder = 99;  // the same draw, now over its neighbours
+        if (frame == 12) sprites[0]->gameObject()->SetActive(false);
+        if (frame == 14) m_camera->backgroundColor = Color::Hex(0x304050);
+        Draw();
+        sawPartial |= !m_drawer->damage().empty();
+        auto partial = Pixels();
+        auto full = reference();
+        size_t differ = 0;
+        for (size_t i = 0; i < partial.size(); ++i) differ += partial[i] != full[i];
+        EXPECT_EQ(differ, 0u) << "frame " << frame;
+    }
+    EXPECT_TRUE(sawPartial);
+    refDrawer.reset();
+    SDL_DestroyRenderer(refRenderer);
+    SDL_FreeSurface(refSurface);
+}
+
 namespace {
 // UI on the 100-pixel output: the canvas is 720 units wide, so 7.2 units per pixel; positions
 // are measured from the centre.
