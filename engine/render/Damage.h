@@ -24,8 +24,8 @@ struct DamageDraw {
 
 class DamagePlanner {
 public:
-    static constexpr size_t kMaxRects = 4;      // more are merged into their bounding box
-    static constexpr float kWorthIt = 0.5f;     // above this share of the output, draw it all
+    static constexpr size_t kMaxRects = 4;   // more are merged into their bounding box
+    static constexpr float kWorthIt = 0.5f;  // above this share of the output, draw it all
 
     // The rectangles to draw again to turn `shown` into `next` on an output of w x h; none
     // when nothing differs. `whole` is set when all of it should be drawn instead.

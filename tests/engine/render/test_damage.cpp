@@ -31,7 +31,9 @@ TEST(DamagePlanner, RedrawsWhereDrawsDifferAndWholeDrawsThatClippingWouldChange)
         {"a small draw moved", {D(1, board), D(2, hand)}, {D(1, board), D(3, handMoved)}, {{10, 10, 14, 12}}},
         {"a draw went", {D(1, board), D(2, hand)}, {D(1, board)}, {hand}},
         {"a draw came", {D(1, board)}, {D(1, board), D(2, hand)}, {hand}},
-        {"two apart", {D(1, board), D(2, hand), D(4, {80, 80, 5, 5})}, {D(1, board), D(3, handMoved), D(5, {82, 80, 5, 5})},
+        {"two apart",
+         {D(1, board), D(2, hand), D(4, {80, 80, 5, 5})},
+         {D(1, board), D(3, handMoved), D(5, {82, 80, 5, 5})},
          {{10, 10, 14, 12}, {80, 80, 7, 5}}},
         {"two unchanged draws swapped order",
          {D(1, board), D(6, {30, 30, 10, 10}), D(7, {35, 30, 10, 10})},
@@ -46,7 +48,10 @@ TEST(DamagePlanner, RedrawsWhereDrawsDifferAndWholeDrawsThatClippingWouldChange)
          {D(1, board), D(8, {60, 60, 20, 20}, false), D(3, handMoved)},
          {{10, 10, 14, 12}}},
         {"a big change draws everything", {D(1, board), D(2, {0, 0, 90, 90})}, {D(1, board)}, {}, true},
-        {"off-screen parts do not count", {D(1, board), D(2, {-20, -20, 25, 25})}, {D(1, board)}, {{0, 0, 5, 5}}},
+        {"off-screen parts do not count",
+         {D(1, board), D(2, {-20, -20, 25, 25})},
+         {D(1, board)},
+         {{0, 0, 5, 5}}},
     };
     DamagePlanner planner;
     for (const auto& c : cases) {
