@@ -92,6 +92,7 @@ private:
     uint64_t m_startOrder = 0;  // creation order, which is the order Start runs in
     friend class GameObject;
     friend class Engine;
+    friend class BehaviourList;
 };
 
 // The component as a T (or nullptr), by dynamic_cast once per pair of types: the answer for

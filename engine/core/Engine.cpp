@@ -94,54 +94,57 @@ void Compact(std::vector<Behaviour*>& list, uint32_t Behaviour::*slot) {
 }
 }  // namespace
 
-void BehaviourList::Add(Behaviour* b, bool isLive) {
-    b->*m_slot = uint32_t(m_items.size());
-    m_items.push_back(b);
-    m_live.push_back(isLive);
-}
-
-void BehaviourList::Remove(Behaviour* b) {
-    uint32_t i = b->*m_slot;
-    if (i >= m_items.size() || m_items[i] != b) return;
-    m_items[i] = nullptr;
-    m_live[i] = 0;
-    b->*m_slot = Behaviour::kNotListed;
-}
-
 void BehaviourList::SetLive(Behaviour* b, bool isLive) {
-    uint32_t i = b->*m_slot;
-    if (i < m_items.size() && m_items[i] == b) m_live[i] = isLive;
+    const uint32_t i = b->*m_slot;
+    if (!isLive) {
+        if (i == Behaviour::kNotListed) return;
+        m_items[i].b = nullptr;
+        b->*m_slot = Behaviour::kNotListed;
+        m_holes = true;
+        return;
+    }
+    if (i != Behaviour::kNotListed) return;
+    const uint64_t order = b->m_startOrder;
+    // Mostly the newest behaviour: it goes at the end.
+    size_t at = m_items.size();
+    if (!m_items.empty() && m_items.back().order >= order)
+        at = size_t(std::lower_bound(m_items.begin(), m_items.end(), order,
+                                     [](const Entry& e, uint64_t o) { return e.order < o; }) -
+                    m_items.begin());
+    if (at < m_items.size() && m_items[at].order == order) {
+        m_items[at].b = b;  // back into its own hole
+    } else {
+        m_items.insert(m_items.begin() + std::ptrdiff_t(at), Entry{order, b});
+        for (size_t k = at + 1; k < m_items.size(); ++k)
+            if (Behaviour* moved = m_items[k].b) moved->*m_slot = uint32_t(k);
+        if (m_running && at <= m_cursor) ++m_cursor;  // joined behind the running entry
+    }
+    b->*m_slot = uint32_t(at);
 }
 
-void BehaviourList::Compact(bool (*drop)(Behaviour*)) {
+void BehaviourList::Compact() {
+    if (m_running) return;
+    m_holes = false;
     size_t w = 0;
     for (size_t i = 0; i < m_items.size(); ++i) {
-        Behaviour* b = m_items[i];
+        Behaviour* b = m_items[i].b;
         if (!b) continue;
-        if (drop && drop(b)) {
-            b->*m_slot = Behaviour::kNotListed;
-            continue;
-        }
         b->*m_slot = uint32_t(w);
-        m_live[w] = m_live[i];
-        m_items[w++] = b;
+        m_items[w++] = m_items[i];
     }
     m_items.resize(w);
-    m_live.resize(w);
 }
 
 void Engine::RegisterBehaviour(Behaviour* b) {
     ++m_behaviourCount;
     b->m_startOrder = ++m_startOrder;
     Enlist(m_pendingStart, b, &Behaviour::m_pendingSlot);
-    m_updateList.Add(b, false);  // not started yet
-    m_fixedList.Add(b, false);
 }
 
 void Engine::LivenessChanged(Behaviour* b) {
     const bool live = b->m_started && b->isActiveAndEnabled();
-    m_updateList.SetLive(b, live && !b->m_updateIdle);
-    m_fixedList.SetLive(b, live);
+    m_updateList.SetLive(b, live && !b->m_updateIdle && !b->m_noUpdate);
+    m_fixedList.SetLive(b, live && !b->m_noFixedUpdate);
 }
 
 void Engine::Wakened(Behaviour* b) {
@@ -254,27 +257,17 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-    size_t n = m_updateList.size();
-    bool prune = false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!m_updateList.live(i)) continue;
-        Behaviour* b = m_updateList[i];
+    m_updateList.Run([](Behaviour* b) {
         b->Update();
-        if (b->m_noUpdate) prune = true;
-    }
-    if (prune) m_updateList.Compact([](Behaviour* b) { return b->m_noUpdate; });
+        return !b->m_noUpdate;  // the base version: it never needs calling again
+    });
 }
 
 void Engine::RunFixedUpdates() {
-    size_t n = m_fixedList.size();
-    bool prune = false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!m_fixedList.live(i)) continue;
-        Behaviour* b = m_fixedList[i];
+    m_fixedList.Run([](Behaviour* b) {
         b->FixedUpdate();
-        if (b->m_noFixedUpdate) prune = true;
-    }
-    if (prune) m_fixedList.Compact([](Behaviour* b) { return b->m_noFixedUpdate; });
+        return !b->m_noFixedUpdate;
+    });
 }
 
 void Engine::QueueDestroy(GameObject* obj, double when) {

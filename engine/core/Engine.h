@@ -34,31 +34,45 @@ public:
 
 enum class SystemSlot { Tweens, Ui, Count };
 
-// One of the engine's per-frame lists of behaviours, in creation order. Each behaviour knows its
-// slot, so it leaves in constant time (a hole, pruned later: the list may be mid-iteration),
-// and each slot carries whether its behaviour is active and enabled, so a pass skips the idle
-// ones without touching them.
+// One of the engine's per-frame lists: only the behaviours it has to call now (started, active
+// and enabled, overriding the call, not resting), in creation order, so a frame costs nothing
+// for the idle ones. A behaviour that stops being called leaves a hole that keeps its creation
+// order, pruned after the pass; one that comes back takes its place by creation order. During a
+// pass, one that joins ahead of the running entry is called this pass, one behind it is not,
+// as if every behaviour stood in one fixed line.
 class BehaviourList {
 public:
     explicit BehaviourList(uint32_t Behaviour::*slot) : m_slot(slot) {}
-    void Add(Behaviour* b, bool live);
-    void Remove(Behaviour* b);
     void SetLive(Behaviour* b, bool live);
-    // Drops the holes and the entries `drop` picks, keeping the order.
-    void Compact(bool (*drop)(Behaviour*) = nullptr);
+    void Remove(Behaviour* b) { SetLive(b, false); }
+    // Calls `call` on each entry in order; entries it returns false for leave the list.
+    template <class Call>
+    void Run(Call call) {
+        if (m_holes) Compact();
+        m_running = true;
+        for (m_cursor = 0; m_cursor < m_items.size(); ++m_cursor) {
+            Behaviour* b = m_items[m_cursor].b;
+            if (b && !call(b)) Remove(b);
+        }
+        m_running = false;
+        if (m_holes) Compact();
+    }
+    // Drops the holes, keeping the order (not during a pass).
+    void Compact();
     size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
-    Behaviour* operator[](size_t i) const { return m_items[i]; }
-    bool live(size_t i) const { return m_live[i] != 0; }
-    void clear() {
-        m_items.clear();
-        m_live.clear();
-    }
+    void clear() { m_items.clear(); }
 
 private:
+    struct Entry {
+        uint64_t order;
+        Behaviour* b;  // nullptr: a hole
+    };
     uint32_t Behaviour::*m_slot;
-    std::vector<Behaviour*> m_items;
-    std::vector<uint8_t> m_live;
+    std::vector<Entry> m_items;
+    size_t m_cursor = 0;
+    bool m_running = false;
+    bool m_holes = false;
 };
 
 class Engine {

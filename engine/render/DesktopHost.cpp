@@ -103,11 +103,10 @@ bool DesktopHost::Open() {
     }
     m_drawer = std::make_unique<SceneDrawer>(m_renderer, m_options.contentDir);
     // The software renderer draws straight into the window's pixels, which stay between
-    // frames: a frame need only draw, and send to the display, what changed.
+    // frames: only the rectangles the drawer drew again need sending to the display.
     SDL_RendererInfo info{};
     m_partial =
         SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
-    m_drawer->SetPartialRedraw(m_partial);
     UpdateScreen();
     SDL_StopTextInput();  // on only while a text field is being edited
 
@@ -393,6 +392,7 @@ int DesktopHost::Run(Engine& engine) {
     for (int64_t frame = 0; !m_quit; ++frame) {
         if (m_options.frames >= 0 && frame >= m_options.frames) break;
         Uint64 start = SDL_GetPerformanceCounter();
+        const double cpuStart = ThreadCpuMilliseconds();
         PollEvents(engine);
         if (m_quit || engine.QuitRequested()) break;
         // Text input (and an on-screen keyboard where there is one) only while a field wants it.
@@ -403,6 +403,7 @@ int DesktopHost::Run(Engine& engine) {
         first = false;
         last = start;
         engine.Tick(dt);
+        const Uint64 ticked = SDL_GetPerformanceCounter();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         const bool lastFrame = m_options.frames >= 0 && frame + 1 >= m_options.frames;
@@ -415,12 +416,16 @@ int DesktopHost::Run(Engine& engine) {
             m_pacing.FrameDone(true, changed, changed && m_drawer->ChangeIsDecoration());
         else
             m_pacing.FrameDone(false, false, false);
+        FramePhases phases = draw ? m_drawer->phases() : FramePhases{};
         if (changed) {
             m_drawer->Render();
+            const Uint64 flushing = SDL_GetPerformanceCounter();
             SDL_RenderFlush(m_renderer);  // batched commands run here, so they count as drawing
+            phases = m_drawer->phases();
+            phases.draw += seconds(flushing, SDL_GetPerformanceCounter()) * 1000.0;
         }
-        Uint64 drawn = SDL_GetPerformanceCounter();
-        m_stats.Add(seconds(start, drawn) * 1000.0);
+        phases.update = seconds(start, ticked) * 1000.0;
+        m_stats.Add(ThreadCpuMilliseconds() - cpuStart, phases);
 
         if (lastFrame && !m_options.screenshotPath.empty() &&
             !SaveScreenshot(m_renderer, m_options.screenshotPath))
@@ -430,7 +435,11 @@ int DesktopHost::Run(Engine& engine) {
             SaveScreenshot(m_renderer, NextScreenshotPath(
                                            m_options.screenshotDir.empty() ? "." : m_options.screenshotDir));
         }
-        if (changed) Present();
+        if (changed) {
+            const Uint64 presenting = SDL_GetPerformanceCounter();
+            Present();
+            m_stats.AddPresent(seconds(presenting, SDL_GetPerformanceCounter()) * 1000.0);
+        }
         if (m_options.fixedStep) continue;  // counted runs go as fast as they can
         // The next frame is due one period after this one was. At rest with nothing scheduled
         // before a later time, the wait stretches to it; input ends any wait at once.
@@ -451,7 +460,7 @@ int DesktopHost::Run(Engine& engine) {
 }
 
 void DesktopHost::Present() {
-    const auto& damage = m_drawer->damage();
+    const auto& damage = m_drawer->shownRegions();
     if (!m_partial || damage.empty()) {
         SDL_RenderPresent(m_renderer);
         return;

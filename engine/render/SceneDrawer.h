@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/render/Damage.h"
+#include "engine/render/FrameStats.h"
 #include "engine/render/KeptLayer.h"
 #include "engine/render/SpriteDrawList.h"
 #include "engine/render/TextCache.h"
@@ -46,19 +46,17 @@ public:
     // while nothing on screen changes.
     bool Prepare(Engine& engine, int width, int height);
     void Render();
+    // The output lost what was shown (exposed, reset): the next Prepare reports a change.
+    void ForgetShown() { m_shownValid = false; }
     // After a Prepare that reported a change: whether only draws of objects marked as
     // decoration (engine/core/Decoration.h) differ from the frame shown.
     bool ChangeIsDecoration() const { return m_shownValid && m_solidSignature == m_shownSolidSignature; }
-    // The output lost what was shown (exposed, reset): the next Prepare reports a change.
-    void ForgetShown() { m_shownValid = false; }
+    // After Render: the rectangles of the output drawn again, when only those changed and the
+    // output keeps its pixels (the software renderer); none when all of it may have.
+    const std::vector<PixelRect>& shownRegions() const { return m_shownRegions; }
 
     // The renderer lost its render targets (or, with `textures`, every texture).
     void OnRenderReset(bool textures);
-    // Draw only where the frame differs from the last one rendered. Only for outputs that keep
-    // their pixels between frames (the software renderer's window or surface).
-    void SetPartialRedraw(bool on) { m_partialOn = on; }
-    // After Render: the rectangles drawn again (output pixels); none when all of it was drawn.
-    const std::vector<PixelRect>& damage() const { return m_damage; }
     // Turns the kept texture off (to compare, or where render targets misbehave).
     void SetKeptLayer(bool on) { m_keptOn = on; }
 
@@ -73,6 +71,8 @@ public:
         bool rebuilt = false;
     };
     const Stats& stats() const { return m_stats; }
+    // Where the last Prepare and Render spent their time (update and present are the host's).
+    const FramePhases& phases() const { return m_phases; }
 
     // One texture copy (or filled rectangle, or textured triangles), with everything that
     // decides its pixels.
@@ -108,6 +108,8 @@ private:
     // A record placed at `dst`, turned by `angle` about the screen point `pivotAt`.
     DrawRecord& Push(DrawRecord::Kind kind, const SDL_FRect& dst, float angle, const SDL_FPoint& pivotAt,
                      const PixelRect* clip);
+    // Mirrors a record made by Push, widening its bounds to match.
+    void SetFlip(DrawRecord& r, SDL_RendererFlip flip, const PixelRect* clip);
     SDL_Texture* WhiteTexture();
     struct Assembled;
     // The sliced picture `key` put together at w x h, once it has been wanted at that size for
@@ -118,12 +120,13 @@ private:
     void Seal(DrawRecord& r);
     // The records from `first` on were made for `owner`: note whether it is decoration.
     void MarkDecoration(size_t first, const GameObject* owner);
-    void DrawBase(int width, int height);
-    void Execute(const std::vector<uint32_t>& which);
+    // The background; with `region`, only inside it.
+    void DrawBase(int width, int height, const PixelRect* region);
+    // The records `which`, in order; with `region`, clipped to it.
+    void Execute(const std::vector<uint32_t>& which, const PixelRect* region);
     void SetClip(const PixelRect* clip);
-    bool EnsureKeptTexture(int width, int height);
-    bool Exact(const DrawRecord& r) const;
-    void ComputeDamage();
+    // A render target of the output's size and layout in `texture` (made again on a resize).
+    bool EnsureTarget(SDL_Texture*& texture, int& w, int& h, int width, int height);
 
     SDL_Renderer* m_renderer;
     TextureCache m_textures;
@@ -149,7 +152,10 @@ private:
     std::vector<DrawRecord> m_records;
     std::vector<PixelRect> m_recordClips;
     Stats m_stats;
+    FramePhases m_phases;
+    uint64_t m_rasterTicksAtStart = 0, m_textTicksAtStart = 0;
     bool m_clipOn = false;
+    bool m_clipKnown = false;  // whether m_clipOn/m_clip are what the current target has
     PixelRect m_clip;
 
     // This frame's base: output size, viewport and background colour.
@@ -160,25 +166,24 @@ private:
     int m_width = 0, m_height = 0;
     uint64_t m_frameSignature = 0;  // of the prepared frame
     uint64_t m_shownSignature = 0;  // of the last frame rendered
-    uint64_t m_shownBaseSignature = 0;
     // The same over the records that are not decoration.
     uint64_t m_solidSignature = 0, m_shownSolidSignature = 0;
     std::vector<bool> m_recordDecoration;  // per record
+    std::vector<PixelRect> m_shownRegions;
     bool m_shownValid = false;
 
-    // Drawing only what changed.
-    bool m_partialOn = false;
-    std::vector<DamageDraw> m_shownDraws, m_nextDraws;
-    std::vector<PixelRect> m_damage;
-    bool m_damageOn = false;
-    PixelRect m_damageRect;
-    DamagePlanner m_damagePlanner;
-
-    // The kept texture.
+    // The last frame drawn, kept whole: in the output itself where it keeps its pixels.
     bool m_keptOn = true;
+    bool m_outputKeeps = false;
     SDL_Texture* m_kept = nullptr;
     int m_keptW = 0, m_keptH = 0;
-    KeptLayerPlanner m_planner;
+    DirtyRegionPlanner m_planner;
+    // Under frames that change nearly all over: the background and the draws that keep still
+    // under the changes, in a texture of their own.
+    SDL_Texture* m_prefix = nullptr;
+    int m_prefixW = 0, m_prefixH = 0;
+    KeptLayerPlanner m_prefixPlanner;
+    std::vector<uint32_t> m_all, m_touching;
     std::vector<KeptDraw> m_keptDraws;
 };
 

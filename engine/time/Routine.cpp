@@ -103,6 +103,8 @@ Coroutine Scheduler::Start(Routine routine, uint64_t owner) {
     if (m_nextId == 0) m_nextId = 1;
     Coroutine c{p.state.id};
     m_roots.push_back(h);
+    m_kinds.push_back(WaitKind::None);
+    ++m_waiting[size_t(WaitKind::None)];
     Resume(m_roots.size() - 1);
     return c;
 }
@@ -122,7 +124,10 @@ void Scheduler::Resume(size_t index) {
     if (h.done() || s.cancelled) {
         DestroyRoot(h);
         m_roots[index] = {};
+        SetKind(index, WaitKind::None);
         m_dirty = true;
+    } else {
+        SetKind(index, s.kind);
     }
 }
 
@@ -133,14 +138,17 @@ void Scheduler::DestroyRoot(Routine::Handle h) {
 
 void Scheduler::Stop(Coroutine c) {
     if (!c) return;
-    for (auto& h : m_roots) {
+    const size_t n = m_roots.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto h = m_roots[i];
         if (!h || h.promise().state.id != c.id) continue;
         auto& s = h.promise().state;
         if (s.running) {
             s.cancelled = true;  // destroyed as soon as it suspends
         } else {
             DestroyRoot(h);
-            h = {};
+            m_roots[i] = {};
+            SetKind(i, WaitKind::None);
             m_dirty = true;
         }
         return;
@@ -148,28 +156,35 @@ void Scheduler::Stop(Coroutine c) {
 }
 
 void Scheduler::StopOwner(uint64_t owner) {
-    for (auto& h : m_roots) {
+    // Not what the ending routines start meanwhile (a destructor may start one).
+    const size_t n = m_roots.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto h = m_roots[i];
         if (!h || h.promise().state.owner != owner) continue;
         auto& s = h.promise().state;
         if (s.running) {
             s.cancelled = true;
         } else {
             DestroyRoot(h);
-            h = {};
+            m_roots[i] = {};
+            SetKind(i, WaitKind::None);
             m_dirty = true;
         }
     }
 }
 
 void Scheduler::StopAll() {
-    for (auto& h : m_roots) {
+    const size_t n = m_roots.size();  // as StopOwner
+    for (size_t i = 0; i < n; ++i) {
+        auto h = m_roots[i];
         if (!h) continue;
         if (h.promise().state.running) {
             h.promise().state.cancelled = true;
             continue;
         }
         DestroyRoot(h);
-        h = {};
+        m_roots[i] = {};
+        SetKind(i, WaitKind::None);
     }
     m_dirty = true;
     if (m_phaseDepth == 0) Collect();  // never shift indices under a running phase
@@ -182,33 +197,35 @@ bool Scheduler::IsRunning(Coroutine c) const {
 }
 
 void Scheduler::RunPhase(WaitKind phase) {
+    if (phase == WaitKind::Seconds
+            ? m_waiting[size_t(WaitKind::Seconds)] + m_waiting[size_t(WaitKind::Frames)] +
+                      m_waiting[size_t(WaitKind::Until)] ==
+                  0
+            : m_waiting[size_t(phase)] == 0)
+        return;
     uint64_t passStart = ++g_passCounter;
     ++m_phaseDepth;
     size_t n = m_roots.size();  // routines started during this pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
+        const WaitKind kind = m_kinds[i];
+        // The frame phase handles every per-frame kind; the others their own.
+        if (phase == WaitKind::Seconds) {
+            if (kind != WaitKind::Seconds && kind != WaitKind::Frames && kind != WaitKind::Until) continue;
+        } else if (kind != phase) {
+            continue;
+        }
         auto h = m_roots[i];
-        if (!h) continue;
         auto& s = h.promise().state;
         if (s.cancelled || s.suspendPass >= passStart) continue;
-        bool ready = false;
-        switch (phase) {
-            case WaitKind::Seconds:  // the frame phase handles every per-frame kind
-                if (s.suspendFrame >= Time::frameCount) break;
-                if (s.kind == WaitKind::Seconds)
-                    ready = Time::timeAsDouble + kTimeSlack >= s.wakeTime;
-                else if (s.kind == WaitKind::Frames)
-                    ready = Time::frameCount >= s.resumeFrame;
-                else if (s.kind == WaitKind::Until)
-                    ready = s.until && s.until();
-                break;
-            case WaitKind::FixedUpdate:
-                ready = s.kind == WaitKind::FixedUpdate;
-                break;
-            case WaitKind::EndOfFrame:
-                ready = s.kind == WaitKind::EndOfFrame;
-                break;
-            default:
-                break;
+        bool ready = true;
+        if (phase == WaitKind::Seconds) {
+            if (s.suspendFrame >= Time::frameCount) continue;
+            if (kind == WaitKind::Seconds)
+                ready = Time::timeAsDouble + kTimeSlack >= s.wakeTime;
+            else if (kind == WaitKind::Frames)
+                ready = Time::frameCount >= s.resumeFrame;
+            else
+                ready = s.until && s.until();
         }
         if (ready) Resume(i);
     }
@@ -227,29 +244,33 @@ void Scheduler::RunEndOfFramePhase() {
 
 void Scheduler::Collect() {
     if (!m_dirty) return;
-    std::erase_if(m_roots, [](auto h) { return !h; });
+    size_t w = 0;
+    for (size_t i = 0; i < m_roots.size(); ++i) {
+        if (!m_roots[i]) continue;
+        m_roots[w] = m_roots[i];
+        m_kinds[w++] = m_kinds[i];
+    }
+    m_waiting[size_t(WaitKind::None)] -= m_roots.size() - w;  // every gone root waits for nothing
+    m_roots.resize(w);
+    m_kinds.resize(w);
     m_dirty = false;
 }
 
 double Scheduler::NextWakeTime() const {
     double best = std::numeric_limits<double>::infinity();
-    for (auto h : m_roots)
-        if (h && h.promise().state.kind == WaitKind::Seconds)
-            best = std::min(best, h.promise().state.wakeTime);
+    for (size_t i = 0; i < m_roots.size(); ++i)
+        if (m_kinds[i] == WaitKind::Seconds) best = std::min(best, m_roots[i].promise().state.wakeTime);
     return best;
 }
 
 bool Scheduler::NeedsEveryFrame() const {
-    return std::any_of(m_roots.begin(), m_roots.end(), [](auto h) {
-        if (!h) return false;
-        auto k = h.promise().state.kind;
+    return std::any_of(m_kinds.begin(), m_kinds.end(), [](WaitKind k) {
         return k == WaitKind::Frames || k == WaitKind::Until || k == WaitKind::EndOfFrame;
     });
 }
 
 bool Scheduler::WaitsForFixedStep() const {
-    return std::any_of(m_roots.begin(), m_roots.end(),
-                       [](auto h) { return h && h.promise().state.kind == WaitKind::FixedUpdate; });
+    return std::find(m_kinds.begin(), m_kinds.end(), WaitKind::FixedUpdate) != m_kinds.end();
 }
 
 size_t Scheduler::Count() const {

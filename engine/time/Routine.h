@@ -183,6 +183,15 @@ private:
     static void DestroyRoot(Routine::Handle h);
 
     std::vector<Routine::Handle> m_roots;
+    // What each root waits for, beside it (None: gone), so a phase passes over the routines
+    // waiting for another without reaching into their frames.
+    std::vector<WaitKind> m_kinds;
+    size_t m_waiting[6] = {};  // roots by what they wait for, so a phase nobody waits for is skipped
+    void SetKind(size_t index, WaitKind kind) {
+        --m_waiting[size_t(m_kinds[index])];
+        ++m_waiting[size_t(kind)];
+        m_kinds[index] = kind;
+    }
     uint32_t m_nextId = 1;
     uint64_t m_pass = 1;
     bool m_dirty = false;

@@ -15,8 +15,10 @@ constexpr double kTimeSlack = 1e-6;
 constexpr float kPi = 3.14159265358979f;
 
 // Ids are unique for the whole process, so a handle kept from an earlier engine never names a
-// tween of a later one.
-uint64_t g_nextId = 1;
+// tween of a later one: a serial number above the slot's index.
+uint64_t g_nextSerial = 1;
+constexpr int kSlotBits = 24;
+constexpr uint64_t kSlotMask = (uint64_t(1) << kSlotBits) - 1;
 
 float WrapDegrees(float d) {
     d = std::fmod(d, 360.f);
@@ -71,69 +73,93 @@ TweenSystem* TweenSystem::Find() {
 }
 
 TweenSystem::Record& TweenSystem::Add(Kind kind, GameObject* target, float seconds, Ease ease) {
-    Record& r = m_tweens.emplace_back();
-    r.id = g_nextId++;
+    uint32_t slot;
+    if (!m_free.empty()) {
+        slot = m_free.back();
+        m_free.pop_back();
+    } else {
+        slot = uint32_t(m_slots.size());
+        m_slots.emplace_back();
+    }
+    m_order.push_back(slot);
+    Record& r = m_slots[slot];
+    // A used slot keeps its vectors' room; what Compact released is empty already.
+    r.id = (g_nextSerial++ << kSlotBits) | slot;
     r.kind = kind;
     r.ease = ease;
+    r.local = true;
     r.hasTarget = target != nullptr;
+    r.started = false;
+    r.dead = false;
+    r.option = false;
     r.target = target;
     r.createTime = r.startTime = Time::timeAsDouble;
     r.duration = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+    r.from = r.to = Vector3{};
+    r.vibrato = r.elasticity = 0;
+    r.intFrom = r.intTo = 0;
     r.noise = ++m_shakeSeeds * 2654435761u;
     if (r.noise == 0) r.noise = 1;
+    r.pathLength = 0;
     return r;
 }
 
 TweenSystem::Record* TweenSystem::Lookup(uint64_t id) {
-    if (id == 0) return nullptr;
-    auto it = std::lower_bound(m_tweens.begin(), m_tweens.end(), id,
-                               [](const Record& r, uint64_t v) { return r.id < v; });
-    if (it == m_tweens.end() || it->id != id || it->dead) return nullptr;
-    return &*it;
+    const uint64_t slot = id & kSlotMask;
+    if (id == 0 || slot >= m_slots.size()) return nullptr;
+    Record& r = m_slots[slot];
+    return r.id == id && !r.dead ? &r : nullptr;
 }
 
 void TweenSystem::Tick() {
-    if (m_tweens.empty()) return;
+    if (m_order.empty()) return;
     {
         Pass pass(m_depth);
         const double now = Time::timeAsDouble;
-        const size_t n = m_tweens.size();  // tweens made by callbacks start next frame
-        for (size_t i = 0; i < n; ++i)
-            if (!m_tweens[i].dead) Step(i, now);
+        const size_t n = m_order.size();  // tweens made by callbacks start next frame
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t slot = m_order[i];
+            if (!m_slots[slot].dead) Step(slot, now);
+        }
     }
     if (m_depth == 0) Compact();
 }
 
-void TweenSystem::Step(size_t index, double now) {
+void TweenSystem::Step(uint32_t slot, double now) {
+    GameObject* go = nullptr;
     {
-        Record& r = m_tweens[index];
-        if (r.hasTarget && !r.target.get()) {
-            r.dead = true;  // its object is gone: end without a word
-            m_dirty = true;
+        Record& r = m_slots[slot];
+        if (r.hasTarget && !(go = r.target.get())) {
+            Kill(slot);  // its object is gone: end without a word
             return;
         }
         if (!r.started) {
             if (now + kTimeSlack < r.startTime) return;
-            if (!Begin(index)) return;
+            if (!Begin(slot)) return;
+            Record& again = m_slots[slot];
+            if (again.hasTarget && !(go = again.target.get())) {
+                Kill(slot);
+                return;
+            }
         }
     }
-    const Record& r = m_tweens[index];
+    const Record& r = m_slots[slot];
     float t = 1;
     if (r.duration > 0) {
         double elapsed = now - r.startTime;
         t = elapsed + kTimeSlack >= r.duration ? 1.f : std::clamp(float(elapsed / r.duration), 0.f, 1.f);
     }
-    Apply(index, t);
-    if (!Call(index, &Record::onUpdate, false)) return;
+    Apply(slot, go, t);
+    if (m_slots[slot].onUpdate && !Call(slot, &Record::onUpdate, false)) return;
+    if (m_slots[slot].dead) return;
     if (t >= 1) {
-        m_tweens[index].dead = true;
-        m_dirty = true;
-        Call(index, &Record::onComplete, true);
+        Kill(slot);
+        if (m_slots[slot].onComplete) Call(slot, &Record::onComplete, true);
     }
 }
 
-bool TweenSystem::Begin(size_t index) {
-    Record& r = m_tweens[index];
+bool TweenSystem::Begin(uint32_t slot) {
+    Record& r = m_slots[slot];
     r.started = true;
     GameObject* go = r.target.get();
     if (go) {
@@ -179,17 +205,11 @@ bool TweenSystem::Begin(size_t index) {
                 break;
         }
     }
-    return Call(index, &Record::onStart, true);
+    return Call(slot, &Record::onStart, true);
 }
 
-void TweenSystem::Apply(size_t index, float t) {
-    Record& r = m_tweens[index];
-    GameObject* go = r.target.get();
-    if (r.hasTarget && !go) {
-        r.dead = true;
-        m_dirty = true;
-        return;
-    }
+void TweenSystem::Apply(uint32_t slot, GameObject* go, float t) {
+    Record& r = m_slots[slot];
     const bool end = t >= 1;
     const float e = end ? 1.f : Easing::Evaluate(r.ease, t);
     Transform* tr = go ? go->transform() : nullptr;
@@ -245,7 +265,7 @@ void TweenSystem::Apply(size_t index, float t) {
                 float v = end ? r.to.x : r.from.x + (r.to.x - r.from.x) * e;
                 auto fn = std::move(r.onValue);  // the callback may grow the vector under us
                 fn(v);
-                if (!m_tweens[index].onValue) m_tweens[index].onValue = std::move(fn);
+                if (!m_slots[slot].onValue) m_slots[slot].onValue = std::move(fn);
             }
             break;
         case Kind::ValueInt:
@@ -253,7 +273,7 @@ void TweenSystem::Apply(size_t index, float t) {
                 int v = end ? r.intTo : int(r.intFrom + (double(r.intTo) - r.intFrom) * e);
                 auto fn = std::move(r.onInt);
                 fn(v);
-                if (!m_tweens[index].onInt) m_tweens[index].onInt = std::move(fn);
+                if (!m_slots[slot].onInt) m_slots[slot].onInt = std::move(fn);
             }
             break;
         case Kind::Delay:
@@ -261,39 +281,45 @@ void TweenSystem::Apply(size_t index, float t) {
     }
 }
 
-bool TweenSystem::Call(size_t index, std::function<void()> Record::*slot, bool once) {
-    Record& r = m_tweens[index];
-    if (r.*slot) {
+bool TweenSystem::Call(uint32_t slot, std::function<void()> Record::*fn, bool once) {
+    Record& r = m_slots[slot];
+    if (r.*fn) {
         // Moved out while it runs: a callback that starts tweens may move every record.
-        auto fn = std::move(r.*slot);
-        r.*slot = nullptr;
-        fn();
-        if (!once && !(m_tweens[index].*slot)) m_tweens[index].*slot = std::move(fn);
+        auto call = std::move(r.*fn);
+        r.*fn = nullptr;
+        call();
+        if (!once && !(m_slots[slot].*fn)) m_slots[slot].*fn = std::move(call);
     }
-    return !m_tweens[index].dead;
+    return !m_slots[slot].dead;
 }
 
-bool TweenSystem::End(size_t index, bool complete) {
-    if (m_tweens[index].dead) return false;
-    if (!complete || (m_tweens[index].hasTarget && !m_tweens[index].target.get())) {
-        m_tweens[index].dead = true;
-        m_dirty = true;
+bool TweenSystem::End(uint32_t slot, bool complete) {
+    if (m_slots[slot].dead) return false;
+    GameObject* go = m_slots[slot].target.get();
+    if (!complete || (m_slots[slot].hasTarget && !go)) {
+        Kill(slot);
         return true;
     }
     Pass pass(m_depth);
-    if (!m_tweens[index].started && !Begin(index)) return true;
-    Apply(index, 1);
-    if (m_tweens[index].dead) return true;
-    m_tweens[index].dead = true;
-    m_dirty = true;
-    Call(index, &Record::onComplete, true);
+    if (!m_slots[slot].started) {
+        if (!Begin(slot)) return true;
+        go = m_slots[slot].target.get();
+        if (m_slots[slot].hasTarget && !go) {
+            Kill(slot);
+            return true;
+        }
+    }
+    Apply(slot, go, 1);
+    if (m_slots[slot].dead) return true;
+    Kill(slot);
+    Call(slot, &Record::onComplete, true);
     return true;
 }
 
 bool TweenSystem::EndId(uint64_t id, bool complete) {
     Record* r = Lookup(id);
     if (!r) return false;
-    bool ended = End(size_t(r - m_tweens.data()), complete);
+    bool ended = End(uint32_t(id & kSlotMask), complete);
     if (m_depth == 0) Compact();
     return ended;
 }
@@ -302,9 +328,11 @@ int TweenSystem::EndWhere(const std::function<bool(const Record&)>& match, bool 
     int ended = 0;
     {
         Pass pass(m_depth);
-        const size_t n = m_tweens.size();  // not what completion callbacks start meanwhile
-        for (size_t i = 0; i < n; ++i)
-            if (!m_tweens[i].dead && match(m_tweens[i]) && End(i, complete)) ++ended;
+        const size_t n = m_order.size();  // not what completion callbacks start meanwhile
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t slot = m_order[i];
+            if (!m_slots[slot].dead && match(m_slots[slot]) && End(slot, complete)) ++ended;
+        }
     }
     if (m_depth == 0) Compact();
     return ended;
@@ -313,7 +341,8 @@ int TweenSystem::EndWhere(const std::function<bool(const Record&)>& match, bool 
 double TweenSystem::NextEventTime() const {
     double best = std::numeric_limits<double>::infinity();
     const double now = Time::timeAsDouble;
-    for (const Record& r : m_tweens) {
+    for (uint32_t slot : m_order) {
+        const Record& r = m_slots[slot];
         if (r.dead) continue;
         // A start still ahead is an event (OnStart); otherwise the end is.
         best = std::min(best, !r.started && r.startTime > now ? r.startTime : r.startTime + r.duration);
@@ -324,27 +353,48 @@ double TweenSystem::NextEventTime() const {
 void TweenSystem::Clear() {
     // Tweens of objects that survive the scene change go on; value tweens without an owner
     // belong to the old scene's code.
-    for (Record& r : m_tweens)
-        if (!r.hasTarget || !r.target.get()) {
-            r.dead = true;
-            m_dirty = true;
-        }
+    for (uint32_t slot : m_order) {
+        Record& r = m_slots[slot];
+        if (!r.hasTarget || !r.target.get()) Kill(slot);
+    }
     if (m_depth == 0) Compact();
 }
 
 void TweenSystem::Compact() {
     if (!m_dirty) return;
-    std::erase_if(m_tweens, [](const Record& r) { return r.dead; });
     m_dirty = false;
+    size_t w = 0;
+    for (uint32_t slot : m_order) {
+        Record& r = m_slots[slot];
+        if (!r.dead) {
+            m_order[w++] = slot;
+            continue;
+        }
+        // What the callbacks hold goes now, as it would with the record.
+        r.onStart = nullptr;
+        r.onUpdate = nullptr;
+        r.onComplete = nullptr;
+        r.onValue = nullptr;
+        r.onInt = nullptr;
+        r.target = {};
+        r.path.clear();
+        r.faded.clear();
+        r.name.clear();
+        m_free.push_back(slot);
+    }
+    m_order.resize(w);
 }
 
 bool TweenSystem::IsTweening(ObjectId target) const {
-    return std::any_of(m_tweens.begin(), m_tweens.end(),
-                       [&](const Record& r) { return !r.dead && r.hasTarget && r.target.id() == target; });
+    return std::any_of(m_order.begin(), m_order.end(), [&](uint32_t slot) {
+        const Record& r = m_slots[slot];
+        return !r.dead && r.hasTarget && r.target.id() == target;
+    });
 }
 
 size_t TweenSystem::Count() const {
-    return size_t(std::count_if(m_tweens.begin(), m_tweens.end(), [](const Record& r) { return !r.dead; }));
+    return size_t(
+        std::count_if(m_order.begin(), m_order.end(), [&](uint32_t slot) { return !m_slots[slot].dead; }));
 }
 
 }  // namespace engine

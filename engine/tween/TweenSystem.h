@@ -1,10 +1,13 @@
 #pragma once
-// The tween frame system: one vector of tween records in creation order, updated by the engine
-// after the frame's routines (SystemSlot::Tweens). Created on first use.
+// The tween frame system, updated by the engine after the frame's routines (SystemSlot::Tweens).
+// Created on first use.
 //
-// Records are never moved while a frame's tweens are updated: callbacks may append tweens
-// (they start updating next frame) or end tweens (marked, removed after the pass), and the
-// loop reaches records by index so a growing vector never leaves it holding a stale reference.
+// Records live in a pool of slots that are used again, so starting a tween allocates nothing
+// once the pool has grown to the game's needs; a list of slots keeps the creation order, which
+// is the update order. A tween's id names its slot, so a handle finds its record at once.
+// Callbacks may start tweens (they update from the next frame) or end them (marked, their slots
+// freed after the pass); the loop reaches records by slot index, so a growing pool never leaves
+// it holding a stale reference.
 
 #include <functional>
 #include <string>
@@ -74,14 +77,20 @@ public:
     size_t Count() const;
 
 private:
-    void Step(size_t index, double now);
-    bool Begin(size_t index);  // false when the tween ended inside OnStart
-    void Apply(size_t index, float t);
-    bool End(size_t index, bool complete);
-    bool Call(size_t index, std::function<void()> Record::*slot, bool once);
+    void Step(uint32_t slot, double now);
+    bool Begin(uint32_t slot);  // false when the tween ended inside OnStart
+    void Apply(uint32_t slot, GameObject* go, float t);
+    bool End(uint32_t slot, bool complete);
+    bool Call(uint32_t slot, std::function<void()> Record::*fn, bool once);
+    void Kill(uint32_t slot) {
+        m_slots[slot].dead = true;
+        m_dirty = true;
+    }
     void Compact();
 
-    std::vector<Record> m_tweens;
+    std::vector<Record> m_slots;
+    std::vector<uint32_t> m_order;  // slots of the tweens not yet removed, in creation order
+    std::vector<uint32_t> m_free;
     uint32_t m_shakeSeeds = 0;
     int m_depth = 0;  // > 0 while the pass or a completion is running callbacks
     bool m_dirty = false;

@@ -61,6 +61,7 @@ bool FirstOfAWorld(int level) {
 }  // namespace
 
 void UILosePopup::OnEnable() {
+    ++s_shown;
     const bool video = VideoReady();
     if (GameObject* o = objTextVideoReward.get()) o->SetActive(video);
     if (GameObject* o = objBtnVideoReward.get()) o->SetActive(video);
@@ -87,6 +88,7 @@ void UILosePopup::OnEnable() {
 }
 
 void UILosePopup::OnDisable() {
+    --s_shown;
     if (CallbackList* coins = &engine::Rewards::Current().OnAddCoin(); m_coinListener)
         coins->Remove(m_coinListener);
     m_coinListener = 0;

@@ -25,6 +25,8 @@ public:
     // The rewarded video's outcomes; they act on the board, the popup may be gone by then.
     static void ActionRevive_AfterClickAdsOK();
     static void ActionRevive_AfterClickAdsSkip();
+    // Lose popups enabled now: while none is, no search for one can find it.
+    static int Shown() { return s_shown; }
 
 protected:
     void OnEnable() override;
@@ -32,6 +34,7 @@ protected:
     void Start() override;
 
 private:
+    static inline int s_shown = 0;
     int m_coinListener = 0;
     // Set by the first action that pays or leaves; the popup takes no press after it, even
     // during its closing animation.

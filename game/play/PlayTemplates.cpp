@@ -221,7 +221,10 @@ protected:
                     sr->maskInteraction =
                         masked ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::None;
         }
-        if (Screen::drawn) Pose(0);
+        // Nobody sees an effect move in a headless run: it has no motion to step then. Its
+        // showing ends by the pool's own timer, not by this tween.
+        if (!Screen::drawn) return;
+        Pose(0);
         Handle<EffectMotion> self(this);
         m_motion = Tween::Value(gameObject(), 0.f, 1.f, std::max(length, 0.01f), [self](float t) {
             if (!Screen::drawn) return;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "game/data/GameData.h"
 #include "game/hud/PlayScene.h"
+#include "game/hud/UILosePopup.h"
 #include "game/play/Board.h"
 #include "game/play/LevelLoader.h"
 #include "game/playdev/PlayDriver.h"
@@ -44,8 +45,11 @@ std::string LevelEnd() {
     Board* b = Board::Instance;
     if (!b) return "none";
     if (b->m_bIsShowedWinUI) return "win";
-    // The lose popup opens only with the board in OPENING_POPUP; the look-up is not free.
-    if (b->state == GAME_STATE::OPENING_POPUP && engine::GameObject::Find("LosePopup(Clone)")) return "lose";
+    // The lose popup opens only with the board in OPENING_POPUP; the look-up is not free, and
+    // the level end asks every frame.
+    if (b->state == GAME_STATE::OPENING_POPUP && UILosePopup::Shown() > 0 &&
+        engine::GameObject::Find("LosePopup(Clone)"))
+        return "lose";
     return "none";
 }
 

@@ -105,6 +105,62 @@ TEST_F(Frames, SwitchedOffBehavioursSkipUpdatesAndComeBackInTheirPlace) {
     EXPECT_EQ(g_log, (V{"a.Update", "c.Update", "a.Fixed", "b.Fixed", "c.Fixed"}));
 }
 
+TEST_F(Frames, BehavioursSwitchedDuringAPassKeepTheirPlaceInLine) {
+    // a, s, c: s switches the others from its Update. One behind the running entry
+    // waits for the next frame, one ahead of it runs in this one.
+    struct Switcher : Actor {
+        void Update() override {
+            g_log.push_back("s.Update");
+            Actor::Update();
+        }
+    };
+    using Act = std::function<void(Logger*, Logger*)>;
+    struct Case {
+        const char* what;
+        Act before, during;
+        V frame, next;
+    };
+    const Case cases[] = {
+        {"behind comes back", [](Logger* a, Logger*) { a->SetUpdating(false); },
+         [](Logger* a, Logger*) { a->SetUpdating(true); }, V{"s.Update", "c.Update"},
+         V{"a.Update", "s.Update", "c.Update"}},
+        {"ahead comes back", [](Logger*, Logger* c) { c->SetUpdating(false); },
+         [](Logger*, Logger* c) { c->SetUpdating(true); }, V{"a.Update", "s.Update", "c.Update"},
+         V{"a.Update", "s.Update", "c.Update"}},
+        {"ahead goes", [](Logger*, Logger*) {}, [](Logger*, Logger* c) { c->SetUpdating(false); },
+         V{"a.Update", "s.Update"}, V{"a.Update", "s.Update"}},
+        {"ahead goes and comes back", [](Logger*, Logger*) {},
+         [](Logger*, Logger* c) {
+             c->SetUpdating(false);
+             c->SetUpdating(true);
+         },
+         V{"a.Update", "s.Update", "c.Update"}, V{"a.Update", "s.Update", "c.Update"}},
+        {"both come back, ahead first",
+         [](Logger* a, Logger* c) {
+             a->SetEnabled(false);
+             c->gameObject()->SetActive(false);
+         },
+         [](Logger* a, Logger* c) {
+             c->gameObject()->SetActive(true);
+             a->SetEnabled(true);
+         },
+         V{"s.Update", "c.Update"}, V{"a.Update", "s.Update", "c.Update"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Logger* a = Make("a");
+        auto* actor = GameObject::Create("s")->AddComponent<Switcher>();
+        Logger* c = Make("c");
+        Frame();
+        k.before(a, c);
+        actor->action = [&] { k.during(a, c); };
+        EXPECT_EQ(Frame(), k.frame);
+        EXPECT_EQ(Frame(), k.next);
+        for (GameObject* go : {a->gameObject(), actor->gameObject(), c->gameObject()})
+            GameObject::DestroyImmediate(go);
+    }
+}
+
 TEST_F(Frames, DestructionInTheMiddleOfAPassSkipsOnlyTheDestroyed) {
     Logger* a = Make("a");
     auto* actor = GameObject::Create("actor")->AddComponent<Actor>();

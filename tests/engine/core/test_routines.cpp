@@ -229,3 +229,43 @@ TEST(RandomRanges, IntegerTopIsExcludedAndSeedsReplay) {
         ASSERT_LE(f, 2.f);
     }
 }
+
+namespace {
+// Ends by starting its successor from a local's destructor, as the board's turn work does when
+// its routine is stopped: stopping must not chase successors for ever.
+struct Successor {
+    Behaviour* owner;
+    int* started;
+    ~Successor();
+};
+Routine Relay(Behaviour* owner, int* started) {
+    Successor s{owner, started};
+    for (;;) co_await WaitForSeconds(1);
+}
+Successor::~Successor() {
+    ++*started;
+    if (owner->gameObject()->activeInHierarchy()) owner->StartCoroutine(Relay(owner, started));
+}
+}  // namespace
+
+TEST_F(RoutineFixture, StoppingRoutinesThatStartSuccessorsAsTheyEndStops) {
+    struct Case {
+        const char* what;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"all", [] { Scheduler::Current()->StopAll(); }},
+        {"the owner's", [&] { host->StopAllCoroutines(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        int started = 0;
+        host->StartCoroutine(Relay(host, &started));
+        host->StartCoroutine(Relay(host, &started));
+        k.stop();
+        EXPECT_EQ(started, 2) << "each stopped routine started one successor";
+        h.StepSeconds(0.5);
+        host->gameObject()->SetActive(false);  // ends the successors without new ones
+        host->gameObject()->SetActive(true);
+    }
+}

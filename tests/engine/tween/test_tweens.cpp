@@ -356,6 +356,39 @@ TEST_F(TweenFixture, CallbacksMayStartAndKillTweensIncludingThemselves) {
     EXPECT_EQ(Tween::Count(), 0u);
 }
 
+TEST_F(TweenFixture, AHandleOfAnEndedTweenNeverReachesTheOneThatTookItsPlace) {
+    // Ended tweens give their places to new ones; the old handles must stay dead.
+    struct Case {
+        const char* what;
+        std::function<void(TweenHandle&)> end;
+    };
+    const Case cases[] = {
+        {"completed", [&](TweenHandle&) { h.StepSeconds(0.2f); }},
+        {"killed", [](TweenHandle& old) { old.Kill(); }},
+        {"its object destroyed",
+         [&](TweenHandle&) {
+             GameObject::DestroyImmediate(obj);
+             h.StepFrames(1, kFrame);
+             obj = GameObject::Create("Piece");
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TweenHandle old = Tween::MoveTo(obj, {1, 0, 0}, 0.1f);
+        k.end(old);
+        EXPECT_FALSE(old.IsActive());
+        int done = 0;
+        TweenHandle next = Tween::ScaleTo(obj, {3, 3, 3}, 0.1f).OnComplete([&] { ++done; });
+        old.Kill();
+        old.SetDelay(5).OnComplete([] { ADD_FAILURE() << "an ended tween took a callback"; });
+        EXPECT_TRUE(next.IsActive());
+        h.StepSeconds(0.2f);
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(tr()->localScale, Vector3(3, 3, 3));
+        tr()->localScale = {1, 1, 1};
+    }
+}
+
 TEST_F(TweenFixture, TweenStartedFromOnCompleteRunsFromNextFrameTimedFromItsCreation) {
     double createdAt = -1;
     TweenHandle second;
