@@ -37,6 +37,8 @@ const char* UsageText() {
            "  --popup PATH     open the popup template PATH over an empty scene\n"
            "                   (e.g. Prefabs/Popups/LuckySpinPopup)\n"
            "  --popup-click B  with --popup: press the popup's button B once it is open\n"
+           "  --renderer NAME  draw with the SDL render driver NAME (software, opengl, opengles2) rather\n"
+           "                   than the automatic choice (also SDL_RENDER_DRIVER)\n"
            "  --verbose        show the diagnostic lines on the terminal too (always in sweetfall.log\n"
            "                   in the data directory; warnings and errors always on the terminal)\n"
            "  --help           show this text\n"
@@ -94,6 +96,15 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.screenshot = *v;
         } else if (a == "--frame-stats") {
             o.frameStats = true;
+        } else if (a == "--renderer") {
+            auto* v = value("a render driver name (software, opengl, ...)");
+            if (!v) return std::nullopt;
+            if (v->empty() ||
+                v->find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) {
+                error = "--renderer wants a render driver name like software or opengl, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.renderer = *v;
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--window") {

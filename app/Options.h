@@ -28,7 +28,8 @@ struct AppOptions {
     std::string advert;  // "interstitial", "video" or "banner": a house advert over the level, for pictures
     std::string popup;   // open this popup template over an empty scene (to look at it)
     std::string popupClick;  // with --popup: press this button of the popup once it is open
-    bool verbose = false;    // diagnostic lines on the terminal too (they always go to the log file)
+    std::string renderer;  // an SDL render driver ("software", "opengl", ...) instead of the automatic choice
+    bool verbose = false;  // diagnostic lines on the terminal too (they always go to the log file)
     bool help = false;
 };
 

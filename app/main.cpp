@@ -249,6 +249,35 @@ int main(int argc, char** argv) {
         if (options->headless && PlayerPrefs::HasNotice())
             std::fprintf(stderr, "sweetfall: %s\n", PlayerPrefs::TakeNotice().c_str());
     }
+#ifdef SWEETFALL_HAS_DESKTOP
+    // The window opens before the game's controllers and services are made (the online and
+    // analytics clients alone take tens of milliseconds): the player sees it at once, and the
+    // first scene is built for its real size.
+    std::optional<DesktopHost> desktop;
+    if (!options->headless) {
+        HostOptions host;
+        host.width = options->windowWidth;
+        host.height = options->windowHeight;
+        host.fitToDisplay = !options->windowGiven && options->screenshot.empty();
+        host.contentDir = Resources::ContentRoot().string();
+        host.screenshotDir = (DataDirectory() / "screenshots").string();
+        host.screenshotPath = options->screenshot;
+        host.frames = options->frames;
+        // A counted run is for pictures and measurements: the same frames every time.
+        host.fixedStep = options->frames >= 0;
+        host.frameStats = options->frameStats;
+        host.audio = options->screenshot.empty();
+        host.renderDriver = options->renderer;
+        host.programExit = true;
+        host.safeAreaTopInset = options->safeInset;
+        if (host.fitToDisplay) {
+            host.placement = SavedPlacement();
+            host.onPlacementChanged = [](const WindowPlacement& p) { SavePlacement(p); };
+        }
+        desktop.emplace(host);
+        if (!desktop->Open()) return 1;
+    }
+#endif
     // The splash sets the sound defaults of a new player; runs that skip it do it here.
     const bool atSplash = options->scene.empty() && options->level == 0 && !options->autoplay &&
                           !options->demo && options->popup.empty() && options->advert.empty() &&
@@ -288,26 +317,6 @@ int main(int argc, char** argv) {
         return status;
     }
 #ifdef SWEETFALL_HAS_DESKTOP
-    HostOptions host;
-    host.width = options->windowWidth;
-    host.height = options->windowHeight;
-    host.fitToDisplay = !options->windowGiven && options->screenshot.empty();
-    host.contentDir = Resources::ContentRoot().string();
-    host.screenshotDir = (DataDirectory() / "screenshots").string();
-    host.screenshotPath = options->screenshot;
-    host.frames = options->frames;
-    // A counted run is for pictures and measurements: the same frames every time.
-    host.fixedStep = options->frames >= 0;
-    host.frameStats = options->frameStats;
-    host.audio = options->screenshot.empty();
-    host.programExit = true;
-    host.safeAreaTopInset = options->safeInset;
-    if (host.fitToDisplay) {
-        host.placement = SavedPlacement();
-        host.onPlacementChanged = [](const WindowPlacement& p) { SavePlacement(p); };
-    }
-    DesktopHost desktop(host);
-    if (!desktop.Open()) return 1;
     // After Open: the scene fits itself to the real window.
     if (!options->script.empty()) {
         if (int scripted = RunScenario(engine, *options, seed); scripted != 0) return scripted;
@@ -318,7 +327,7 @@ int main(int argc, char** argv) {
     }
     // In a window the bot plays at a player's pace, for demos and pictures of a level's end.
     if (options->autoplay) GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(seed);
-    int status = desktop.Run(engine);
+    int status = desktop->Run(engine);
     PlayerPrefs::Save();
     return status;
 #else

@@ -104,7 +104,7 @@ with Display() as x:
         d = data_dir()
         p = subprocess.Popen([GAME, "--data-dir", d, "--window", "540x960"] + args, env=env,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(5)  # the scene's entrance is over
+        time.sleep(12)  # the entrance is over (level 2's target card and first lesson take ~9 s)
         c0, t0 = cpu_seconds(p.pid), time.monotonic()
         time.sleep(10)
         c1, t1 = cpu_seconds(p.pid), time.monotonic()
@@ -118,9 +118,12 @@ with Display() as x:
         shutil.rmtree(d, ignore_errors=True)
         return 100 * (c1 - c0) / (t1 - t0), rss
 
-    for label, env in (("software renderer", soft), ("default renderer", x.env)):
-        board, _ = at_rest(["--level", "2", "--seed", "3"], env)
-        world, _ = at_rest(["--scene", "2.MapScene_World1"], env)
+    # The default is what a player gets (on a software OpenGL driver, SDL's software renderer);
+    # the last row names OpenGL, to see what it would cost here.
+    for label, env, extra in (("software renderer", soft, []), ("default renderer", x.env, []),
+                              ("OpenGL named (`--renderer opengl`)", x.env, ["--renderer", "opengl"])):
+        board, _ = at_rest(extra + ["--level", "2", "--seed", "3"], env)
+        world, _ = at_rest(extra + ["--scene", "2.MapScene_World1"], env)
         row(f"CPU at rest over 10 s, {label}: a level / the map", f"{board:.1f} % / {world:.1f} % of a core", "≤ 2 %")
 
     d = data_dir()

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/render/MixerAudio.h"
+#include "engine/render/RendererChoice.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/InputField.h"
@@ -45,11 +46,6 @@ bool DesktopHost::Open() {
     // Touch screens also send synthesised mouse events; those are told apart and dropped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // Asked for the software renderer (no GPU, or pictures that must match): present its
-    // pixels directly rather than through an OpenGL texture, which would be software too.
-    const char* driver = SDL_getenv("SDL_RENDER_DRIVER");
-    if (driver && SDL_strcasecmp(driver, "software") == 0)
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError() +
                         " (use --headless without a display)");
@@ -101,19 +97,16 @@ bool DesktopHost::Open() {
     m_windowed.height = h;
     if (m_options.placement && m_options.placement->fullscreen && m_options.fitToDisplay) ToggleFullscreen();
     SDL_SetWindowMinimumSize(m_window, 180, 320);
-    // SDL_RENDER_DRIVER picks the driver (software for pictures that must match exactly).
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer) {
+    if (!CreateRenderer()) {
         Debug::LogError(std::string("Cannot draw into the window: ") + SDL_GetError());
         return false;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(m_renderer, &info);
-    m_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Debug::Log(std::string("Renderer: ") + (info.name ? info.name : "?") +
-               (m_vsync ? ", vsync" : ", no vsync"));
     m_drawer = std::make_unique<SceneDrawer>(m_renderer, m_options.contentDir);
+    // The software renderer draws straight into the window's pixels, which stay between
+    // frames: only the rectangles the drawer drew again need sending to the display.
+    SDL_RendererInfo info{};
+    m_partial =
+        SDL_GetRendererInfo(m_renderer, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
     UpdateScreen();
     SDL_StopTextInput();  // on only while a text field is being edited
 
@@ -124,6 +117,69 @@ bool DesktopHost::Open() {
             m_audioOpen = true;
         }
     }
+    return true;
+}
+
+namespace {
+// The GL_RENDERER string of the renderer's current context; "" when it has none.
+std::string GlRendererName() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    if (!SDL_GL_GetCurrentContext()) return {};
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+SDL_Renderer* CreateNamed(SDL_Window* window, const std::string& driver) {
+    // The software renderer writes into the window's own pixels: they must not go through an
+    // OpenGL texture, which on such a machine would be drawn in software again.
+    if (driver == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    int index = -1;
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name && driver == info.name) index = i;
+    }
+    if (index < 0) {
+        Debug::LogWarning("No render driver '" + driver + "'; using the default");
+        return nullptr;
+    }
+    return SDL_CreateRenderer(window, index, SDL_RENDERER_PRESENTVSYNC);
+}
+
+// Vsync keeps a GPU's frames whole; where it cannot be had the loop paces itself anyway.
+SDL_Renderer* CreateDefault(SDL_Window* window) {
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC)) return r;
+    return SDL_CreateRenderer(window, -1, 0);
+}
+}  // namespace
+
+bool DesktopHost::CreateRenderer() {
+    // A named driver is used as is (software for pictures that must match exactly).
+    const std::string asked = RequestedRenderDriver(m_options.renderDriver, SDL_getenv("SDL_RENDER_DRIVER"));
+    std::string why;
+    if (!asked.empty()) {
+        m_renderer = CreateNamed(m_window, asked);
+        why = "asked for";
+    }
+    if (!m_renderer) {
+        m_renderer = CreateDefault(m_window);
+        if (!m_renderer) return false;
+        const std::string gl = GlRendererName();
+        if (asked.empty() && IsSoftwareRasteriser(gl)) {
+            SDL_DestroyRenderer(m_renderer);
+            m_renderer = CreateNamed(m_window, "software");
+            why = "instead of OpenGL on " + gl;
+            if (!m_renderer) m_renderer = CreateDefault(m_window);
+            if (!m_renderer) return false;
+        } else if (!gl.empty()) {
+            why = "on " + gl;
+        }
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer, &info);
+    Debug::Log(std::string("Renderer: ") + (info.name ? info.name : "?") +
+               (why.empty() ? "" : " (" + why + ")"));
     return true;
 }
 
@@ -169,6 +225,7 @@ void DesktopHost::PollEvents(Engine& engine) {
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        m_pacing.Input();  // whatever it is, the next pictures come at the full rate
         switch (e.type) {
             case SDL_QUIT:
                 m_quit = true;
@@ -351,9 +408,15 @@ int DesktopHost::Run(Engine& engine) {
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         const bool lastFrame = m_options.frames >= 0 && frame + 1 >= m_options.frames;
         const bool picture = (lastFrame && !m_options.screenshotPath.empty()) || m_screenshotRequested;
+        // Counted runs draw every frame: the same pictures whatever the machine.
+        const bool draw = m_options.fixedStep || picture || m_pacing.DrawThisFrame();
         // A frame that would show what is on screen already is not drawn again.
-        const bool changed = m_drawer->Prepare(engine, w, h) || picture;
-        FramePhases phases = m_drawer->phases();
+        const bool changed = draw && (m_drawer->Prepare(engine, w, h) || picture);
+        if (draw)
+            m_pacing.FrameDone(true, changed, changed && m_drawer->ChangeIsDecoration());
+        else
+            m_pacing.FrameDone(false, false, false);
+        FramePhases phases = draw ? m_drawer->phases() : FramePhases{};
         if (changed) {
             m_drawer->Render();
             const Uint64 flushing = SDL_GetPerformanceCounter();
@@ -374,14 +437,14 @@ int DesktopHost::Run(Engine& engine) {
         }
         if (changed) {
             const Uint64 presenting = SDL_GetPerformanceCounter();
-            SDL_RenderPresent(m_renderer);
+            Present();
             m_stats.AddPresent(seconds(presenting, SDL_GetPerformanceCounter()) * 1000.0);
         }
         if (m_options.fixedStep) continue;  // counted runs go as fast as they can
         // The next frame is due one period after this one was. At rest with nothing scheduled
         // before a later time, the wait stretches to it; input ends any wait at once.
         double wait = period;
-        if (!changed) {
+        if (draw && !changed) {
             double next = engine.TimeToNextEvent();
             if (next > period) wait = std::min(next, kMaxIdleSeconds);
         }
@@ -394,6 +457,21 @@ int DesktopHost::Run(Engine& engine) {
     ReportPlacement();
     if (m_options.frameStats) std::printf("%s\n", m_stats.Report().c_str());
     return exitCode;
+}
+
+void DesktopHost::Present() {
+    const auto& damage = m_drawer->shownRegions();
+    if (!m_partial || damage.empty()) {
+        SDL_RenderPresent(m_renderer);
+        return;
+    }
+    // What SDL_RenderPresent does for the software renderer, but for the changed rectangles
+    // only rather than the whole window.
+    SDL_RenderFlush(m_renderer);
+    m_presentRects.clear();
+    for (const PixelRect& d : damage) m_presentRects.push_back({d.x, d.y, d.w, d.h});
+    if (SDL_UpdateWindowSurfaceRects(m_window, m_presentRects.data(), int(m_presentRects.size())) != 0)
+        SDL_RenderPresent(m_renderer);
 }
 
 void DesktopHost::WaitUntil(Uint64 deadline, double freq) {

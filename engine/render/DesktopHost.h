@@ -7,11 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/render/FramePacing.h"
 #include "engine/render/FrameStats.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -41,6 +44,7 @@ struct HostOptions {
     bool fixedStep = false;      // 1/60 s per frame whatever the clock says: same frames, same picture
     bool frameStats = false;     // print frame CPU times on exit
     bool audio = true;
+    std::string renderDriver;  // an SDL render driver by name; "" = SDL_RENDER_DRIVER or the default
     // The host goes as the program ends: sound and the display are left to the process's exit
     // rather than waited for.
     bool programExit = false;
@@ -64,8 +68,10 @@ public:
     const FrameStats& frameStats() const { return m_stats; }
 
 private:
+    bool CreateRenderer();
     void PollEvents(Engine& engine);
     void UpdateScreen();
+    void Present();
     void ToggleFullscreen();
     void ReportPlacement();
     double FramePeriod() const;
@@ -77,8 +83,10 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SceneDrawer> m_drawer;
     FrameStats m_stats;
+    FramePacing m_pacing;
+    bool m_partial = false;  // draws and presents only what changed (software renderer)
+    std::vector<SDL_Rect> m_presentRects;
     bool m_quit = false;
-    bool m_vsync = false;
     bool m_audioOpen = false;
     AudioOutput* m_audio = nullptr;  // owned by Audio while m_audioOpen
     bool m_screenshotRequested = false;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Decoration.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -94,6 +95,12 @@ void SceneDrawer::SetClip(const PixelRect* clip) {
     m_clip = *clip;
 }
 
+void SceneDrawer::MarkDecoration(size_t first, const GameObject* owner) {
+    if (m_records.size() <= first || !Decoration::Marks(owner)) return;
+    m_recordDecoration.resize(m_records.size(), false);
+    std::fill(m_recordDecoration.begin() + std::ptrdiff_t(first), m_recordDecoration.end(), true);
+}
+
 void SceneDrawer::Draw(Engine& engine, int width, int height) {
     Prepare(engine, width, height);
     Render();
@@ -136,6 +143,7 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
     m_texts.BeginFrame();
     if (m_frame % 120 == 0) DropStaleAssembled();
     m_records.clear();
+    m_recordDecoration.clear();
     m_recordClips.clear();
     m_vertices.clear();
     if (width <= 0 || height <= 0) return false;
@@ -157,20 +165,28 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
             CollectWorld(engine, m_list);
             m_maskPixels.clear();
             for (const MaskArea& m : m_list.masks) m_maskPixels.push_back(MaskPixels(m, view));
-            for (const SpriteDraw& d : m_list.sprites) AddSprite(d, view, m_viewport, fullOutput);
+            for (const SpriteDraw& d : m_list.sprites) {
+                const size_t first = m_records.size();
+                AddSprite(d, view, m_viewport, fullOutput);
+                MarkDecoration(first, d.renderer ? d.renderer->gameObject() : nullptr);
+            }
         }
     }
     m_baseSignature = base.h;
     AddUi(width, height);
 
-    Hash frame;
+    Hash frame, solid;
     frame.Add(m_baseSignature);
+    solid.Add(m_baseSignature);
     m_keptDraws.resize(m_records.size());
+    m_recordDecoration.resize(m_records.size(), false);
     for (size_t i = 0; i < m_records.size(); ++i) {
         m_keptDraws[i] = {m_records[i].signature, m_records[i].bounds, m_records[i].area};
         frame.Add(m_records[i].signature);
+        if (!m_recordDecoration[i]) solid.Add(m_records[i].signature);
     }
     m_frameSignature = frame.h;
+    m_solidSignature = solid.h;
     return !m_shownValid || m_frameSignature != m_shownSignature;
 }
 
@@ -181,6 +197,8 @@ void SceneDrawer::Render() {
     uint64_t keptTicks = 0;
     m_shownValid = true;
     m_shownSignature = m_frameSignature;
+    m_shownSolidSignature = m_solidSignature;
+    m_shownRegions.clear();
     m_all.resize(m_records.size());
     for (uint32_t i = 0; i < m_all.size(); ++i) m_all[i] = i;
     if (!m_keptOn) {
@@ -265,6 +283,7 @@ void SceneDrawer::Render() {
             Execute(m_touching, &region);
         }
         for (char d : drawn) m_stats.keptRecords += d ? 0 : 1;
+        if (!frame) m_shownRegions = plan.dirty;  // drawn straight into the output
     }
     SetClip(nullptr);
     m_phases.kept = TicksToMs(keptTicks);

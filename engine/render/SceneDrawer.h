@@ -27,6 +27,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 namespace ui {
 struct DrawItem;
 }
@@ -47,6 +48,12 @@ public:
     void Render();
     // The output lost what was shown (exposed, reset): the next Prepare reports a change.
     void ForgetShown() { m_shownValid = false; }
+    // After a Prepare that reported a change: whether only draws of objects marked as
+    // decoration (engine/core/Decoration.h) differ from the frame shown.
+    bool ChangeIsDecoration() const { return m_shownValid && m_solidSignature == m_shownSolidSignature; }
+    // After Render: the rectangles of the output drawn again, when only those changed and the
+    // output keeps its pixels (the software renderer); none when all of it may have.
+    const std::vector<PixelRect>& shownRegions() const { return m_shownRegions; }
 
     // The renderer lost its render targets (or, with `textures`, every texture).
     void OnRenderReset(bool textures);
@@ -111,6 +118,8 @@ private:
                                     int h, uint64_t key);
     void DropStaleAssembled();
     void Seal(DrawRecord& r);
+    // The records from `first` on were made for `owner`: note whether it is decoration.
+    void MarkDecoration(size_t first, const GameObject* owner);
     // The background; with `region`, only inside it.
     void DrawBase(int width, int height, const PixelRect* region);
     // The records `which`, in order; with `region`, clipped to it.
@@ -157,6 +166,10 @@ private:
     int m_width = 0, m_height = 0;
     uint64_t m_frameSignature = 0;  // of the prepared frame
     uint64_t m_shownSignature = 0;  // of the last frame rendered
+    // The same over the records that are not decoration.
+    uint64_t m_solidSignature = 0, m_shownSolidSignature = 0;
+    std::vector<bool> m_recordDecoration;  // per record
+    std::vector<PixelRect> m_shownRegions;
     bool m_shownValid = false;
 
     // Drawing only what changed: in the output itself, where it keeps its pixels.

@@ -48,7 +48,11 @@ bool InsideFlat(const SDL_Rect& src, const SDL_Rect& flat, int texW, int texH) {
 void SceneDrawer::AddUi(int width, int height) {
     m_uiItems->clear();
     ui::BuildDrawList(*m_uiItems);
-    for (const ui::DrawItem& item : *m_uiItems) AddUiItem(item, width, height);
+    for (const ui::DrawItem& item : *m_uiItems) {
+        const size_t first = m_records.size();
+        AddUiItem(item, width, height);
+        MarkDecoration(first, item.graphic ? item.graphic->gameObject() : nullptr);
+    }
 }
 
 SceneDrawer::DrawRecord& SceneDrawer::Push(DrawRecord::Kind kind, const SDL_FRect& dst, float angle,

@@ -130,27 +130,38 @@ void RectTransform::Sync() {
 
 namespace {
 int g_syncedScopes = 0;
+uint64_t g_scopePass = 0;  // the pass of the outermost synced scope
 }  // namespace
 
-RectTransform::SyncedScope::SyncedScope() {
-    if (g_syncedScopes++ == 0) SyncAll();
+RectTransform::SyncedScope::SyncedScope(bool activeOnly) {
+    if (g_syncedScopes++ == 0) SyncPass(activeOnly);
 }
 RectTransform::SyncedScope::~SyncedScope() {
     --g_syncedScopes;
 }
 
 void RectTransform::SyncChain() {
-    if (g_syncedScopes == 0) SyncUp(transform());
+    if (g_syncedScopes == 0 || m_scopePass != g_scopePass) SyncUp(transform());
 }
 
 void RectTransform::SyncAll() {
+    SyncPass(false);
+}
+
+void RectTransform::SyncPass(bool activeOnly) {
     for (Canvas* c : Canvas::All())
         if (!c->transform()->parent()) c->Refresh();
     // Sync moves positions only; sizes hold still for the pass, so they are found once each.
     g_passStamp = ++g_passCounter;
+    g_scopePass = g_passStamp;
     // Index loop: nothing here adds rects, but stay safe if a future hook does.
     auto& all = Rects();
-    for (size_t i = 0; i < all.size(); ++i) all[i]->Sync();
+    for (size_t i = 0; i < all.size(); ++i) {
+        RectTransform* rt = all[i];
+        if (activeOnly && !(rt->gameObject() && rt->gameObject()->activeInHierarchy())) continue;
+        rt->Sync();
+        rt->m_scopePass = g_scopePass;
+    }
     g_passStamp = 0;
 }
 

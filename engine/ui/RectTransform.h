@@ -76,9 +76,11 @@ public:
     void SyncChain();
     static void SyncAll();
     // Syncs everything once and skips the per-query syncing while it lives: for walks over
-    // the whole tree (hit tests, drawing) that change no layout.
+    // the whole tree (hit tests, drawing) that change no layout. `activeOnly` (drawing) leaves
+    // the elements of inactive objects, most of a map's thousands, to sync when next asked or
+    // next active; a query on one inside the scope still syncs its chain.
     struct SyncedScope {
-        SyncedScope();
+        explicit SyncedScope(bool activeOnly = false);
         ~SyncedScope();
         SyncedScope(const SyncedScope&) = delete;
         SyncedScope& operator=(const SyncedScope&) = delete;
@@ -91,6 +93,7 @@ public:
     ~RectTransform() override;
 
 private:
+    static void SyncPass(bool activeOnly);
     Vector2 AnchorReference() const;
     Vector2 ParentSize() const;
     Vector2 ParentPivot() const;
@@ -103,6 +106,7 @@ private:
     ObjectId m_syncedParent;
     Vector2 m_syncedReference;
     Vector2 m_syncedLocal;
+    uint64_t m_scopePass = 0;  // the synced scope's pass that last synced it
 };
 
 }  // namespace engine::ui

@@ -86,7 +86,7 @@ void AppendDrawList(const Canvas& canvas, std::vector<DrawItem>& out) {
 }
 
 void BuildDrawList(std::vector<DrawItem>& out) {
-    RectTransform::SyncedScope synced;
+    RectTransform::SyncedScope synced(true);  // only what is drawn
     for (Canvas* c : Canvas::InDrawOrder()) AppendDrawList(*c, out);
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Decoration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Templates.h"
@@ -62,6 +63,7 @@ bool PopupOpen(const std::string& objectName, const std::string& path) {
 // Breathes in scale (the glow under the current level).
 class Pulse : public Behaviour {
 protected:
+    void Awake() override { Decoration::Mark(gameObject()); }
     void Update() override {
         const float s = 1 + 0.08f * std::sin(Time::time * 5.f);
         transform()->localScale = {s, s, 1};
@@ -74,6 +76,7 @@ public:
     float height = 20;
 
 protected:
+    void Awake() override { Decoration::Mark(gameObject()); }
     void Update() override {
         const float t = std::fmod(Time::time, 2.f);
         const float y = t < 1 ? t : 2 - t;

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Decoration.h"
 #include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/services/Services.h"
@@ -267,6 +268,7 @@ PlayerListView* MakeListView(Transform* parent, const std::string& name, Vector2
 namespace {
 class Spin : public Behaviour {
 protected:
+    void Awake() override { Decoration::Mark(gameObject()); }
     void Update() override { transform()->localRotation = -Time::time * 240.f; }
 };
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Decoration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
@@ -90,6 +91,7 @@ void CandyButton(ui::AnimatedButton* button, const std::string& iconArt, const c
 // The armed booster's glow breathes.
 class Glow : public Behaviour {
 protected:
+    void Awake() override { Decoration::Mark(gameObject()); }
     void Update() override {
         float s = 1 + 0.06f * std::sin(Time::time * 6.2831853f / 0.9f);
         transform()->localScale = {s, s, 1};

@@ -8,6 +8,7 @@
 #include <map>
 #include <numbers>
 
+#include "engine/core/Decoration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/Physics2D.h"
@@ -67,6 +68,7 @@ public:
     float period = 0.8f;
 
 protected:
+    void Awake() override { Decoration::Mark(gameObject()); }
     void Update() override {
         float s = 1 + amount * std::sin(Time::time * 6.2831853f / period);
         transform()->localScale = {s, s, 1};

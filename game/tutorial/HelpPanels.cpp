@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/Decoration.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
 #include "engine/time/Time.h"
@@ -184,6 +185,7 @@ GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
 
     // The arrow points from the card towards the board; PlaceCard turns it.
     GameObject* arrow = GameObject::Create("Arrow", c);
+    Decoration::Mark(arrow);  // it bobs for as long as the card is shown
     ui::RectTransform::Of(arrow)->Place({0.5f, 1.f}, {0.5f, 0.5f}, {64, 64}, {-240, 40});
     auto* a = arrow->AddComponent<ui::Image>();
     a->sprite = Art("Art/PlayScene/Help/Arrow.svg", {0.64f, 0.64f});
@@ -192,6 +194,7 @@ GameObject* BuildPanel(Transform* parent, const std::string& stepName) {
     if (stepName == "Level25Step2") {
         // Two pieces to tap: a second arrow beside the first.
         GameObject* second = GameObject::Create("Arrow2", c);
+        Decoration::Mark(second);
         ui::RectTransform::Of(second)->Place({0.5f, 1.f}, {0.5f, 0.5f}, {64, 64}, {240, 40});
         auto* a2 = second->AddComponent<ui::Image>();
         a2->sprite = a->sprite;

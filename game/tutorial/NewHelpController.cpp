@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Camera.h"
+#include "engine/core/Decoration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
@@ -88,6 +89,7 @@ public:
     float elapsed = 0;
 
 protected:
+    void Awake() override { Decoration::Mark(gameObject()); }
     void Update() override {
         elapsed += Time::deltaTime;
         const float loop = duration + 2.f;

@@ -23,6 +23,11 @@ TEST(Options, ScreenshotFramesStatsAndWindow) {
     EXPECT_EQ(o->windowHeight, 960);
     EXPECT_TRUE(o->windowGiven);
     EXPECT_EQ(o->safeInset, 92);
+    EXPECT_EQ(o->renderer, "");  // the automatic choice
+
+    o = Parse({"--renderer", "opengl"});
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->renderer, "opengl");
 
     o = Parse({"--frames", "5", "--screenshot", "a.png"});
     ASSERT_TRUE(o);
@@ -56,6 +61,9 @@ TEST(Options, BadValuesAreRefusedWithAReason) {
         {{"--headless", "--autoplay", "--turns", "-1"}, "--turns"},
         {{"--headless", "--scene"}, "scene name"},
         {{"--level", "3001"}, "1 to 3000"},
+        {{"--renderer"}, "render driver"},
+        {{"--renderer", "soft ware"}, "render driver name"},
+        {{"--renderer", ""}, "render driver name"},
     };
     for (const auto& c : cases) {
         std::string error;

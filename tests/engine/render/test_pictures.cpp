@@ -6,9 +6,11 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Camera.h"
+#include "engine/core/Decoration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Sprite.h"
 #include "engine/render/SceneDrawer.h"
@@ -196,6 +198,51 @@ TEST_F(Pictures, CameraRectangleLimitsTheWorld) {
 // Unchanged draws are served from a kept texture; what the player sees must be the same as
 // drawing everything, frame after frame, also right after something changes, and also where
 // something moving is drawn under or over what is kept.
+// Whether what changed since the frame shown was decoration alone: the host lowers the picture
+// rate only then.
+TEST_F(Pictures, ChangesAreJudgedDecorationOnlyWhenEveryChangedDrawIsMarked) {
+    auto* board = Add("square.svg", {-2, 0}, {1, 1});
+    auto* avatar = GameObject::Create("Avatar");
+    Decoration::Mark(avatar);
+    auto* body = Add("halves.svg", {2, 0}, {1, 1}, 1, avatar->transform());  // marked through its parent
+    auto* hand = Add("square.svg", {0, 3}, {1, 1}, 2);
+    Decoration::Mark(hand->gameObject());
+    hand->gameObject()->SetActive(false);
+    Draw();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool decorationOnly;
+    } cases[] = {
+        {"a marked child moves",
+         [&] {
+             body->transform()->localPosition = {2, 1};
+         },
+         true},
+        {"a marked object turns up", [&] { hand->gameObject()->SetActive(true); }, true},
+        {"a marked object fades", [&] { hand->color.a = 0.5f; }, true},
+        {"a plain object moves",
+         [&] {
+             board->transform()->localPosition = {-2, 1};
+         },
+         false},
+        {"both move",
+         [&] {
+             board->transform()->localPosition = {-2, 2};
+             body->transform()->localPosition = {2, 2};
+         },
+         false},
+        {"a plain object goes", [&] { board->gameObject()->SetActive(false); }, false},
+        {"the background changes", [&] { m_camera->backgroundColor = Color::Hex(0x203040); }, false},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        ASSERT_TRUE(m_drawer->Prepare(m_harness.engine(), 100, 100)) << c.what;
+        EXPECT_EQ(m_drawer->ChangeIsDecoration(), c.decorationOnly) << c.what;
+        m_drawer->Render();
+    }
+}
+
 TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
     std::vector<SpriteRenderer*> sprites;
     for (int i = 0; i < 5; ++i)
@@ -295,6 +342,62 @@ TEST_F(Pictures, DrawingOnlyWhatChangedLooksExactlyLikeAFullDraw) {
     }
     // Most of the board is left as it was while a few cells change.
     EXPECT_GE(mostSkipped, 40);
+    refDrawer.reset();
+    SDL_DestroyRenderer(refRenderer);
+    SDL_FreeSurface(refSurface);
+}
+
+// A pointer moving a little over a board: the rectangles drawn again (which the window alone
+// is sent) are small, and the picture stays that of a full draw with draws that are turned or
+// growing across them, and draws that go or change order.
+TEST_F(Pictures, SmallChangesRedrawSmallRegionsThatLookLikeAFullDraw) {
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            auto* s = Add("halves.svg", {-3 + 2.f * float(i), -3 + 2.f * float(j)}, {1.8f, 1.8f}, i * 4 + j);
+            s->color = {0.25f * float(i + 1), 1, 0.25f * float(j + 1), 0.8f};
+            sprites.push_back(s);
+        }
+    auto* small = Add("square.svg", {-4, 4}, {0.6f, 0.6f}, 100);  // a pointer that moves a little
+    small->color = {1, 1, 1, 0.7f};
+    auto* turned = Add("halves.svg", {1, 1}, {2.5f, 2.5f}, 50);  // turned: never clipped in part
+    turned->transform()->localRotation = 25;
+    auto* growing = Add("square.svg", {-2, -2}, {1, 1}, 60);
+    growing->color = {0, 0, 1, 0.6f};
+    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
+    ASSERT_TRUE(refRenderer);
+    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
+    auto reference = [&] {
+        refDrawer->Draw(m_harness.engine(), 100, 100);
+        SDL_RenderFlush(refRenderer);
+        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
+        return std::vector<uint32_t>(p, p + 100 * (refSurface->pitch / 4));
+    };
+    for (int i = 0; i < 4; ++i) {
+        Draw();
+        reference();
+    }
+    bool sawPartial = false;
+    for (int frame = 0; frame < 16; ++frame) {
+        small->transform()->localPosition = {-4 + 0.55f * float(frame), 4 - 0.45f * float(frame), 0};
+        if (frame >= 4 && frame < 8) growing->transform()->localScale = {1 + 0.3f * float(frame - 3), 1, 1};
+        if (frame == 8) turned->transform()->localRotation = 40;
+        if (frame == 10) sprites[5]->sortingOrder = 99;  // the same draw, now over its neighbours
+        if (frame == 12) sprites[0]->gameObject()->SetActive(false);
+        if (frame == 14) m_camera->backgroundColor = Color::Hex(0x304050);
+        Draw();
+        for (const PixelRect& r : m_drawer->shownRegions()) {
+            sawPartial = true;
+            EXPECT_LT(r.w * r.h, 100 * 100 / 2) << "frame " << frame;
+        }
+        auto partial = Pixels();
+        auto full = reference();
+        size_t differ = 0;
+        for (size_t i = 0; i < partial.size(); ++i) differ += partial[i] != full[i];
+        EXPECT_EQ(differ, 0u) << "frame " << frame;
+    }
+    EXPECT_TRUE(sawPartial);
     refDrawer.reset();
     SDL_DestroyRenderer(refRenderer);
     SDL_FreeSurface(refSurface);

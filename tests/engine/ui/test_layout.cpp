@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Camera.h"
+#include "engine/ui/UiDrawList.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
 using namespace ui_test;
@@ -79,6 +80,33 @@ TEST(UiLayout, ResizingTheWindowKeepsAnchoredPositionsAndTweenedOffsets) {
     EXPECT_FLOAT_EQ(e.topRight->anchoredPosition().x, -20);
     EXPECT_FLOAT_EQ(e.topRight->anchoredPosition().y, -20);
     EXPECT_FLOAT_EQ(e.bottomCentre->anchoredPosition().x, 10);
+}
+
+// The drawing pass syncs only what it draws; elements hidden meanwhile are still where their
+// anchors say whenever they are asked, inside such a pass or after it, and once shown again.
+TEST(UiLayout, HiddenElementsSkippedByTheDrawingPassAreCurrentWhenAskedOrShown) {
+    UiFixture f(Screen(720, 1280));
+    FourElements e(f);
+    std::vector<engine::ui::DrawItem> items;
+    engine::ui::BuildDrawList(items);
+    e.topRight->gameObject()->SetActive(false);
+    e.stretched->gameObject()->SetActive(false);  // and the badge inside it
+    engine::Screen::width = 1080;
+    engine::Screen::height = 2340;
+    f.h.StepFrames(1);
+    items.clear();
+    engine::ui::BuildDrawList(items);
+    {
+        RectTransform::SyncedScope drawing(true);
+        e.Expect(kScreens[1]);
+    }
+    e.topRight->gameObject()->SetActive(true);
+    e.stretched->gameObject()->SetActive(true);
+    items.clear();
+    engine::ui::BuildDrawList(items);
+    e.Expect(kScreens[1]);
+    EXPECT_FLOAT_EQ(e.topRight->anchoredPosition().x, -20);
+    EXPECT_FLOAT_EQ(e.topRight->anchoredPosition().y, -20);
 }
 
 TEST(UiLayout, LocalPositionIsCanvasUnitsFromTheParentPivot) {
