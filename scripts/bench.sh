@@ -86,6 +86,11 @@ row("whole headless game in-process (level 2), median", f"{game['median_ms']:.2f
 row("start of a headless run (`sweetfall-headless --help`)", f"{wall_ms([HEADLESS, '--help'], 40):.1f} ms", "≤ 5 ms")
 row("start of a run with the frontend loaded (`sweetfall --help`)", f"{wall_ms([GAME, '--help'], 40):.1f} ms", "—")
 
+if os.path.exists(f"{B}/bench/bench_level"):
+    # The same level's frames without a window, in the thread's CPU time: steadier than the window run.
+    level = bench(f"{B}/bench/bench_level", "BM_LevelTwoFrames")
+    row("frame CPU of level 2 in-process (`bench_level`), p99", f"{level['p99_ms']:.2f} ms (median {level['median_ms']:.2f} ms)", "≤ 2 ms")
+
 with Display() as x:
     soft = dict(x.env, SDL_RENDER_DRIVER="software")
     d = data_dir()

@@ -335,6 +335,7 @@ int DesktopHost::Run(Engine& engine) {
     for (int64_t frame = 0; !m_quit; ++frame) {
         if (m_options.frames >= 0 && frame >= m_options.frames) break;
         Uint64 start = SDL_GetPerformanceCounter();
+        const double cpuStart = ThreadCpuMilliseconds();
         PollEvents(engine);
         if (m_quit || engine.QuitRequested()) break;
         // Text input (and an on-screen keyboard where there is one) only while a field wants it.
@@ -345,18 +346,23 @@ int DesktopHost::Run(Engine& engine) {
         first = false;
         last = start;
         engine.Tick(dt);
+        const Uint64 ticked = SDL_GetPerformanceCounter();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         const bool lastFrame = m_options.frames >= 0 && frame + 1 >= m_options.frames;
         const bool picture = (lastFrame && !m_options.screenshotPath.empty()) || m_screenshotRequested;
         // A frame that would show what is on screen already is not drawn again.
         const bool changed = m_drawer->Prepare(engine, w, h) || picture;
+        FramePhases phases = m_drawer->phases();
         if (changed) {
             m_drawer->Render();
+            const Uint64 flushing = SDL_GetPerformanceCounter();
             SDL_RenderFlush(m_renderer);  // batched commands run here, so they count as drawing
+            phases = m_drawer->phases();
+            phases.draw += seconds(flushing, SDL_GetPerformanceCounter()) * 1000.0;
         }
-        Uint64 drawn = SDL_GetPerformanceCounter();
-        m_stats.Add(seconds(start, drawn) * 1000.0);
+        phases.update = seconds(start, ticked) * 1000.0;
+        m_stats.Add(ThreadCpuMilliseconds() - cpuStart, phases);
 
         if (lastFrame && !m_options.screenshotPath.empty() &&
             !SaveScreenshot(m_renderer, m_options.screenshotPath))
@@ -366,7 +372,11 @@ int DesktopHost::Run(Engine& engine) {
             SaveScreenshot(m_renderer, NextScreenshotPath(
                                            m_options.screenshotDir.empty() ? "." : m_options.screenshotDir));
         }
-        if (changed) SDL_RenderPresent(m_renderer);
+        if (changed) {
+            const Uint64 presenting = SDL_GetPerformanceCounter();
+            SDL_RenderPresent(m_renderer);
+            m_stats.AddPresent(seconds(presenting, SDL_GetPerformanceCounter()) * 1000.0);
+        }
         if (m_options.fixedStep) continue;  // counted runs go as fast as they can
         // The next frame is due one period after this one was. At rest with nothing scheduled
         // before a later time, the wait stretches to it; input ends any wait at once.

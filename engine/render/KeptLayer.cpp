@@ -1,5 +1,7 @@
 #include "engine/render/KeptLayer.h"
 
+#include <cstdint>
+
 namespace engine {
 namespace {
 
@@ -18,6 +20,13 @@ bool OverlapsAny(const PixelRect& r, const std::vector<PixelRect>& others) {
 void KeptLayerPlanner::Invalidate() {
     m_haveKept = false;
     m_kept.clear();
+}
+
+void KeptLayerPlanner::Observe(uint64_t base, const std::vector<KeptDraw>& draws) {
+    m_last.clear();
+    for (const KeptDraw& d : draws) m_last.insert(d.signature);
+    m_lastBase = base;
+    ++m_framesSinceBuild;
 }
 
 // The kept texture still shows part of this frame exactly when every kept draw is still made,
@@ -108,6 +117,95 @@ KeptLayerPlanner::Plan KeptLayerPlanner::Next(uint64_t base, const std::vector<K
     }
     m_last.swap(m_current);
     m_lastBase = base;
+    return plan;
+}
+
+std::vector<PixelRect> DirtyRegionPlanner::Cover(const std::vector<PixelRect>& rects, int width, int height) {
+    std::vector<PixelRect> out;
+    if (width <= 0 || height <= 0) return out;
+    const int cols = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+    std::vector<char> touched(size_t(cols) * size_t(rows), 0);
+    const PixelRect output{0, 0, width, height};
+    for (const PixelRect& raw : rects) {
+        const PixelRect r = raw.Intersect(output);
+        if (r.Empty()) continue;
+        for (int ty = r.y / kTile; ty <= (r.y + r.h - 1) / kTile; ++ty)
+            for (int tx = r.x / kTile; tx <= (r.x + r.w - 1) / kTile; ++tx)
+                touched[size_t(ty * cols + tx)] = 1;
+    }
+    // Runs along rows; a run with the same span as one in the row above extends it downwards.
+    std::vector<size_t> open;  // indices into `out` of the runs that ended at the last row
+    for (int ty = 0; ty < rows; ++ty) {
+        std::vector<size_t> now;
+        for (int tx = 0; tx < cols;) {
+            if (!touched[size_t(ty * cols + tx)]) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < cols && touched[size_t(ty * cols + tx)]) ++tx;
+            const PixelRect run =
+                PixelRect{start * kTile, ty * kTile, (tx - start) * kTile, kTile}.Intersect(output);
+            bool joined = false;
+            for (size_t k : open) {
+                PixelRect& above = out[k];
+                if (above.x == run.x && above.w == run.w && above.y + above.h == run.y) {
+                    above.h += run.h;
+                    now.push_back(k);
+                    joined = true;
+                    break;
+                }
+            }
+            if (!joined) {
+                out.push_back(run);
+                now.push_back(out.size() - 1);
+            }
+        }
+        open.swap(now);
+    }
+    return out;
+}
+
+DirtyRegionPlanner::Plan DirtyRegionPlanner::Next(uint64_t base, const std::vector<KeptDraw>& draws,
+                                                  int width, int height) {
+    Plan plan;
+    std::unordered_map<uint64_t, uint32_t> index;
+    index.reserve(draws.size());
+    std::unordered_set<uint64_t> twice;
+    for (uint32_t i = 0; i < draws.size(); ++i)
+        if (!index.emplace(draws[i].signature, i).second) twice.insert(draws[i].signature);
+    for (uint64_t sig : twice) index.erase(sig);
+
+    const PixelRect output{0, 0, width, height};
+    if (m_valid && base == m_lastBase) {
+        plan.full = false;
+        std::vector<char> matched(m_last.size(), 0);
+        int64_t latest = -1;
+        for (uint32_t i = 0; i < draws.size(); ++i) {
+            auto was = m_lastIndex.find(draws[i].signature);
+            const bool same = was != m_lastIndex.end() && index.count(draws[i].signature);
+            if (same) matched[was->second] = 1;
+            // Drawn before something it used to follow: where they overlap, the order changed.
+            if (same && int64_t(was->second) > latest) {
+                latest = was->second;
+                continue;
+            }
+            plan.dirty.push_back(draws[i].bounds.Intersect(output));
+        }
+        for (uint32_t j = 0; j < m_last.size(); ++j)
+            if (!matched[j]) plan.dirty.push_back(m_last[j].bounds.Intersect(output));
+        plan.dirty = Cover(plan.dirty, width, height);
+        int64_t area = 0;
+        for (const PixelRect& r : plan.dirty) area += int64_t(r.w) * int64_t(r.h);
+        if (float(area) >= kFullShare * float(width) * float(height)) {
+            plan.full = true;
+            plan.dirty.clear();
+        }
+    }
+    m_last = draws;
+    m_lastIndex = std::move(index);
+    m_lastBase = base;
+    m_valid = true;
     return plan;
 }
 

@@ -43,6 +43,9 @@ public:
     Plan Next(uint64_t base, const std::vector<KeptDraw>& draws, float outputArea, bool enabled);
     // The kept texture is gone (lost by the renderer, or could not be made).
     void Invalidate();
+    // A frame drawn without consulting the planner: remembered, so what repeats is still told
+    // from what changes when it is asked next.
+    void Observe(uint64_t base, const std::vector<KeptDraw>& draws);
 
 private:
     bool StillValid(const std::vector<KeptDraw>& draws, std::vector<uint32_t>& kept) const;
@@ -55,6 +58,37 @@ private:
     uint64_t m_keptBase = 0;
     bool m_haveKept = false;
     int m_framesSinceBuild = 1 << 20;
+};
+
+// Which parts of the last frame must be drawn again. The whole last frame is kept in a texture;
+// a draw that is new, changed, gone, or now comes before a draw it used to follow marks its
+// bounds (this frame's and last frame's) as changed, and only those regions are drawn again,
+// clipped to them, with every draw that touches them. Everything else on screen is what every
+// draw that touches it drew there last frame, in the same order, so it is left as it is.
+class DirtyRegionPlanner {
+public:
+    struct Plan {
+        bool full = true;              // draw the whole frame
+        std::vector<PixelRect> dirty;  // else only these (none: the frame is unchanged)
+    };
+
+    static constexpr int kTile = 32;           // changed regions are whole tiles of this many pixels
+    static constexpr float kFullShare = 0.6f;  // changed area from which a full draw is cheaper
+
+    // `base` names what lies under every draw (output size, camera rectangle and colour).
+    Plan Next(uint64_t base, const std::vector<KeptDraw>& draws, int width, int height);
+    // The kept frame is gone (lost by the renderer, or not drawn).
+    void Invalidate() { m_valid = false; }
+
+    // Rectangles of whole tiles (cut to the output) that cover `rects`: runs of touched tiles
+    // along each row of tiles, with runs of the same span in following rows joined.
+    static std::vector<PixelRect> Cover(const std::vector<PixelRect>& rects, int width, int height);
+
+private:
+    std::vector<KeptDraw> m_last;
+    std::unordered_map<uint64_t, uint32_t> m_lastIndex;  // signature -> index; repeated ones left out
+    uint64_t m_lastBase = 0;
+    bool m_valid = false;
 };
 
 }  // namespace engine

@@ -36,10 +36,17 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string contentDir)
     : m_renderer(renderer),
       m_textures(renderer, contentDir),
       m_texts(renderer, contentDir),
-      m_uiItems(std::make_unique<std::vector<ui::DrawItem>>()) {}
+      m_uiItems(std::make_unique<std::vector<ui::DrawItem>>()) {
+    // The software renderer draws into the window's own surface, which keeps its pixels from
+    // one frame to the next: it is the kept frame, with no texture or copy of its own.
+    SDL_RendererInfo info{};
+    m_outputKeeps = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                    std::strcmp(info.name, "software") == 0;
+}
 
 SceneDrawer::~SceneDrawer() {
     if (m_kept) SDL_DestroyTexture(m_kept);
+    if (m_prefix) SDL_DestroyTexture(m_prefix);
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
     if (m_white) SDL_DestroyTexture(m_white);
@@ -61,6 +68,9 @@ void SceneDrawer::OnRenderReset(bool textures) {
     if (m_kept) SDL_DestroyTexture(m_kept);
     m_kept = nullptr;
     m_planner.Invalidate();
+    if (m_prefix) SDL_DestroyTexture(m_prefix);
+    m_prefix = nullptr;
+    m_prefixPlanner.Invalidate();
     m_shownValid = false;
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
@@ -74,14 +84,16 @@ void SceneDrawer::OnRenderReset(bool textures) {
 
 void SceneDrawer::SetClip(const PixelRect* clip) {
     if (!clip) {
-        if (m_clipOn) SDL_RenderSetClipRect(m_renderer, nullptr);
+        if (m_clipOn || !m_clipKnown) SDL_RenderSetClipRect(m_renderer, nullptr);
         m_clipOn = false;
+        m_clipKnown = true;
         return;
     }
-    if (m_clipOn && m_clip == *clip) return;
+    if (m_clipKnown && m_clipOn && m_clip == *clip) return;
     SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
     SDL_RenderSetClipRect(m_renderer, &r);
     m_clipOn = true;
+    m_clipKnown = true;
     m_clip = *clip;
 }
 
@@ -90,7 +102,36 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
     Render();
 }
 
+namespace {
+
+// A blended black fill over the whole output, unclipped.
+bool DarkensAll(const SceneDrawer::DrawRecord& r, int width, int height) {
+    return r.kind == SceneDrawer::DrawRecord::Kind::Fill && r.blend == SDL_BLENDMODE_BLEND && r.r == 0 &&
+           r.g == 0 && r.b == 0 && r.clipCount == 0 && r.dst.x <= 0 && r.dst.y <= 0 &&
+           r.dst.x + r.dst.w >= float(width) && r.dst.y + r.dst.h >= float(height);
+}
+
+double TicksToMs(uint64_t ticks) {
+    return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
 bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
+    const Uint64 start = SDL_GetPerformanceCounter();
+    m_rasterTicksAtStart = m_textures.RasterTicks();
+    m_textTicksAtStart = m_texts.TextTicks();
+    struct Close {
+        SceneDrawer& d;
+        Uint64 start;
+        ~Close() {
+            FramePhases& p = d.m_phases;
+            p.rasterise = TicksToMs(d.m_textures.RasterTicks() - d.m_rasterTicksAtStart);
+            p.text = TicksToMs(d.m_texts.TextTicks() - d.m_textTicksAtStart);
+            p.collect = TicksToMs(SDL_GetPerformanceCounter() - start) - p.rasterise - p.text;
+        }
+    } close{*this, start};
+    m_phases = {};
     m_width = width, m_height = height;
     m_stats = {};
     ++m_frame;
@@ -139,42 +180,103 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
 void SceneDrawer::Render() {
     const int width = m_width, height = m_height;
     if (width <= 0 || height <= 0) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    uint64_t keptTicks = 0;
     m_shownValid = true;
     m_shownSignature = m_frameSignature;
-    KeptLayerPlanner::Plan plan =
-        m_planner.Next(m_baseSignature, m_keptDraws, float(width) * float(height), m_keptOn);
-    if (plan.rebuild) {
-        if (EnsureKeptTexture(width, height)) {
-            SDL_SetRenderTarget(m_renderer, m_kept);
-            m_clipOn = true;  // unknown after a target switch: force the next SetClip through
-            SetClip(nullptr);
-            DrawBase(width, height);
-            Execute(plan.kept);
-            SDL_SetRenderTarget(m_renderer, nullptr);
-            m_clipOn = true;
-            m_stats.rebuilt = true;
-        } else {
-            m_planner.Invalidate();
-            plan.copyKept = false;
-            plan.direct.clear();
-            for (uint32_t i = 0; i < m_records.size(); ++i) plan.direct.push_back(i);
+    m_all.resize(m_records.size());
+    for (uint32_t i = 0; i < m_all.size(); ++i) m_all[i] = i;
+    const bool fresh = m_outputKeeps ? m_keptW != width || m_keptH != height
+                                     : !m_kept || m_keptW != width || m_keptH != height;
+    if (m_outputKeeps) m_keptW = width, m_keptH = height;
+    if (!m_keptOn || (!m_outputKeeps && !EnsureTarget(m_kept, m_keptW, m_keptH, width, height))) {
+        // Straight to the output, all of it.
+        m_planner.Invalidate();
+        SetClip(nullptr);
+        DrawBase(width, height, nullptr);
+        Execute(m_all, nullptr);
+        SetClip(nullptr);
+        m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start);
+        return;
+    }
+    if (fresh) m_planner.Invalidate();
+    DirtyRegionPlanner::Plan plan = m_planner.Next(m_baseSignature, m_keptDraws, width, height);
+    SDL_Texture* const frame = m_outputKeeps ? nullptr : m_kept;
+    SDL_SetRenderTarget(m_renderer, frame);
+    m_clipKnown = false;  // each target has its own clip rectangle
+    if (plan.full) {
+        // Most of the picture changed (a backdrop fading in over the board): what lies under
+        // the changes and keeps still may still come from the prefix texture in one copy.
+        ScopedTicks timed{keptTicks};
+        KeptLayerPlanner::Plan prefix =
+            m_prefixPlanner.Next(m_baseSignature, m_keptDraws, float(width) * float(height), true);
+        if (prefix.rebuild) {
+            if (EnsureTarget(m_prefix, m_prefixW, m_prefixH, width, height)) {
+                SDL_SetRenderTarget(m_renderer, m_prefix);
+                m_clipKnown = false;
+                SetClip(nullptr);
+                DrawBase(width, height, nullptr);
+                Execute(prefix.kept, nullptr);
+                SDL_SetRenderTarget(m_renderer, frame);
+                m_clipKnown = false;
+                m_stats.rebuilt = true;
+            } else {
+                m_prefixPlanner.Invalidate();
+                prefix.copyKept = false;
+                prefix.direct = m_all;
+            }
         }
-    }
-    SetClip(nullptr);
-    if (plan.copyKept) {
-        SDL_RenderCopy(m_renderer, m_kept, nullptr, nullptr);
-        m_stats.keptRecords = int(plan.kept.size());
+        SetClip(nullptr);
+        if (prefix.copyKept) {
+            // A black backdrop over all of it (a popup's, fading) darkens the copy instead:
+            // the software renderer's colour modulation rounds exactly as its blended fill
+            // does, and one pass over the pixels is saved.
+            Uint8 keep = 255;
+            if (m_outputKeeps && !prefix.direct.empty() &&
+                DarkensAll(m_records[prefix.direct[0]], width, height)) {
+                keep = Uint8(255 - m_records[prefix.direct[0]].a);
+                prefix.direct.erase(prefix.direct.begin());
+            }
+            SDL_SetTextureColorMod(m_prefix, keep, keep, keep);
+            SDL_RenderCopy(m_renderer, m_prefix, nullptr, nullptr);
+            m_stats.keptRecords = int(prefix.kept.size());
+        } else {
+            DrawBase(width, height, nullptr);
+        }
+        Execute(prefix.direct, nullptr);
+        SDL_SetRenderTarget(m_renderer, nullptr);  // runs the batched draws, so they are timed here
+        if (!m_keptOn) {  // the prefix texture could not be made: the frame texture may be gone too
+            m_planner.Invalidate();
+            m_prefixPlanner.Invalidate();
+        }
     } else {
-        DrawBase(width, height);
+        m_prefixPlanner.Observe(m_baseSignature, m_keptDraws);
+        // Only the changed regions, each with every draw that touches it, in order.
+        std::vector<char> drawn(m_records.size(), 0);
+        for (const PixelRect& region : plan.dirty) {
+            m_touching.clear();
+            for (uint32_t i = 0; i < m_records.size(); ++i)
+                if (!m_records[i].bounds.Intersect(region).Empty()) {
+                    m_touching.push_back(i);
+                    drawn[i] = 1;
+                }
+            DrawBase(width, height, &region);
+            Execute(m_touching, &region);
+        }
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        for (char d : drawn) m_stats.keptRecords += d ? 0 : 1;
     }
-    Execute(plan.direct);
+    m_clipKnown = false;
     SetClip(nullptr);
+    if (frame) SDL_RenderCopy(m_renderer, frame, nullptr, nullptr);
+    m_phases.kept = TicksToMs(keptTicks);
+    m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start - keptTicks);
 }
 
-bool SceneDrawer::EnsureKeptTexture(int width, int height) {
-    if (m_kept && m_keptW == width && m_keptH == height) return true;
-    if (m_kept) SDL_DestroyTexture(m_kept);
-    m_kept = nullptr;
+bool SceneDrawer::EnsureTarget(SDL_Texture*& texture, int& w, int& h, int width, int height) {
+    if (texture && w == width && h == height) return true;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
     if (!SDL_RenderTargetSupported(m_renderer)) {
         m_keptOn = false;
         return false;
@@ -187,23 +289,30 @@ bool SceneDrawer::EnsureKeptTexture(int width, int height) {
         for (Uint32 i = 0; i < info.num_texture_formats; ++i)
             if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
     }
-    m_kept = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!m_kept) {
+    texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
         Debug::LogWarning(std::string("Drawing without a kept texture: ") + SDL_GetError());
         m_keptOn = false;
         return false;
     }
-    SDL_SetTextureBlendMode(m_kept, SDL_BLENDMODE_NONE);
-    m_keptW = width;
-    m_keptH = height;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    w = width;
+    h = height;
     return true;
 }
 
-void SceneDrawer::DrawBase(int width, int height) {
+void SceneDrawer::DrawBase(int width, int height, const PixelRect* region) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     const bool fullCamera = m_hasCamera && m_viewport == PixelRect{0, 0, width, height};
-    if (!fullCamera) SDL_RenderClear(m_renderer);
+    if (region) {
+        // Clearing ignores the clip rectangle; filling does not.
+        SetClip(region);
+        SDL_Rect all{0, 0, width, height};
+        if (!fullCamera) SDL_RenderFillRect(m_renderer, &all);
+    } else if (!fullCamera) {
+        SDL_RenderClear(m_renderer);
+    }
     if (m_hasCamera) {
         SDL_SetRenderDrawColor(m_renderer, m_background.r, m_background.g, m_background.b, 255);
         SDL_Rect vr{m_viewport.x, m_viewport.y, m_viewport.w, m_viewport.h};
@@ -211,7 +320,7 @@ void SceneDrawer::DrawBase(int width, int height) {
     }
 }
 
-void SceneDrawer::Execute(const std::vector<uint32_t>& which) {
+void SceneDrawer::Execute(const std::vector<uint32_t>& which, const PixelRect* region) {
     for (uint32_t i : which) {
         const DrawRecord& r = m_records[i];
         const uint32_t pieces = std::max<uint32_t>(1, r.clipCount);
@@ -226,7 +335,14 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which) {
         const bool plain = r.angle == 0 && r.flip == SDL_FLIP_NONE;
         const SDL_Rect* src = r.hasSrc ? &r.src : nullptr;
         for (uint32_t k = 0; k < pieces; ++k) {
-            SetClip(r.clipCount ? &m_recordClips[r.clipBegin + k] : nullptr);
+            const PixelRect* clip = r.clipCount ? &m_recordClips[r.clipBegin + k] : nullptr;
+            PixelRect inside;
+            if (region) {
+                inside = clip ? clip->Intersect(*region) : *region;
+                if (inside.Empty()) continue;
+                clip = &inside;
+            }
+            SetClip(clip);
             switch (r.kind) {
                 case DrawRecord::Kind::Fill:
                     SDL_RenderFillRectF(m_renderer, &r.dst);
@@ -336,8 +452,16 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
     r.clipBegin = uint32_t(m_recordClips.size());
     r.clipCount = uint32_t(m_clips.size());
     m_recordClips.insert(m_recordClips.end(), m_clips.begin(), m_clips.end());
-    // A pixel of margin: rotated copies may round outwards by one.
-    r.bounds = PixelRect{bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2}.Intersect(viewport);
+    if (r.angle == 0 && r.flip == SDL_FLIP_NONE) {
+        // Exactly the pixels covered, so pieces that touch do not count as overlapping (one
+        // moving piece would otherwise keep every piece of the board out of the kept layer).
+        int x0 = int(std::floor(r.dst.x)), y0 = int(std::floor(r.dst.y));
+        bounds = {x0, y0, int(std::ceil(r.dst.x + r.dst.w)) - x0, int(std::ceil(r.dst.y + r.dst.h)) - y0};
+        r.bounds = bounds.Intersect(viewport);
+    } else {
+        // A pixel of margin: turned and mirrored copies may round outwards by one.
+        r.bounds = PixelRect{bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2}.Intersect(viewport);
+    }
     if (!m_clips.empty()) {
         PixelRect hull = m_clips.front();
         for (const PixelRect& piece : m_clips) {

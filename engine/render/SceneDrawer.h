@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/FrameStats.h"
 #include "engine/render/KeptLayer.h"
 #include "engine/render/SpriteDrawList.h"
 #include "engine/render/TextCache.h"
@@ -63,6 +64,8 @@ public:
         bool rebuilt = false;
     };
     const Stats& stats() const { return m_stats; }
+    // Where the last Prepare and Render spent their time (update and present are the host's).
+    const FramePhases& phases() const { return m_phases; }
 
     // One texture copy (or filled rectangle, or textured triangles), with everything that
     // decides its pixels.
@@ -98,6 +101,8 @@ private:
     // A record placed at `dst`, turned by `angle` about the screen point `pivotAt`.
     DrawRecord& Push(DrawRecord::Kind kind, const SDL_FRect& dst, float angle, const SDL_FPoint& pivotAt,
                      const PixelRect* clip);
+    // Mirrors a record made by Push, widening its bounds to match.
+    void SetFlip(DrawRecord& r, SDL_RendererFlip flip, const PixelRect* clip);
     SDL_Texture* WhiteTexture();
     struct Assembled;
     // The sliced picture `key` put together at w x h, once it has been wanted at that size for
@@ -106,10 +111,13 @@ private:
                                     int h, uint64_t key);
     void DropStaleAssembled();
     void Seal(DrawRecord& r);
-    void DrawBase(int width, int height);
-    void Execute(const std::vector<uint32_t>& which);
+    // The background; with `region`, only inside it.
+    void DrawBase(int width, int height, const PixelRect* region);
+    // The records `which`, in order; with `region`, clipped to it.
+    void Execute(const std::vector<uint32_t>& which, const PixelRect* region);
     void SetClip(const PixelRect* clip);
-    bool EnsureKeptTexture(int width, int height);
+    // A render target of the output's size and layout in `texture` (made again on a resize).
+    bool EnsureTarget(SDL_Texture*& texture, int& w, int& h, int width, int height);
 
     SDL_Renderer* m_renderer;
     TextureCache m_textures;
@@ -135,7 +143,10 @@ private:
     std::vector<DrawRecord> m_records;
     std::vector<PixelRect> m_recordClips;
     Stats m_stats;
+    FramePhases m_phases;
+    uint64_t m_rasterTicksAtStart = 0, m_textTicksAtStart = 0;
     bool m_clipOn = false;
+    bool m_clipKnown = false;  // whether m_clipOn/m_clip are what the current target has
     PixelRect m_clip;
 
     // This frame's base: output size, viewport and background colour.
@@ -148,11 +159,18 @@ private:
     uint64_t m_shownSignature = 0;  // of the last frame rendered
     bool m_shownValid = false;
 
-    // The kept texture.
+    // The last frame drawn, kept whole: in the output itself where it keeps its pixels.
     bool m_keptOn = true;
+    bool m_outputKeeps = false;
     SDL_Texture* m_kept = nullptr;
     int m_keptW = 0, m_keptH = 0;
-    KeptLayerPlanner m_planner;
+    DirtyRegionPlanner m_planner;
+    // Under frames that change nearly all over: the background and the draws that keep still
+    // under the changes, in a texture of their own.
+    SDL_Texture* m_prefix = nullptr;
+    int m_prefixW = 0, m_prefixH = 0;
+    KeptLayerPlanner m_prefixPlanner;
+    std::vector<uint32_t> m_all, m_touching;
     std::vector<KeptDraw> m_keptDraws;
 };
 

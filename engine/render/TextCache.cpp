@@ -11,8 +11,8 @@ namespace engine {
 namespace {
 
 constexpr size_t kLineBytes = size_t(48) << 20;
-constexpr size_t kMaxFonts = 24;
-constexpr int64_t kStaleFrames = 300;
+constexpr size_t kMaxFonts = 32;
+constexpr int64_t kStaleFrames = 120;
 
 std::string FindFont(const std::vector<std::string>& names) {
     namespace fs = std::filesystem;
@@ -75,7 +75,7 @@ const std::string& TextCache::ResolveFile(const FontChoice& choice) {
     return it->second.empty() ? DefaultFontPath(choice.bold) : it->second;
 }
 
-TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize) {
+TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize, int outline) {
     if (!m_ttfReady) return nullptr;
     const std::string& path = ResolveFile(choice);
     if (path.empty()) {
@@ -86,7 +86,7 @@ TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize) {
         }
         return nullptr;
     }
-    std::string key = path + "#" + std::to_string(pixelSize);
+    std::string key = path + "#" + std::to_string(pixelSize) + "#" + std::to_string(outline);
     auto it = m_fonts.find(key);
     if (it != m_fonts.end()) {
         it->second.lastUsed = m_frame;
@@ -105,6 +105,7 @@ TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize) {
         Debug::LogError("Font '" + path + "' could not be opened: " + TTF_GetError());
     }
     if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (font && outline > 0) TTF_SetFontOutline(font, outline);
     m_fonts[key] = {font, m_frame};
     return font;
 }
@@ -124,6 +125,7 @@ const TextLayout& TextCache::Layout(const FontChoice& font, std::string_view tex
         it->second.lastUsed = m_frame;
         return it->second.layout;
     }
+    ScopedTicks timed{m_textTicks};
     auto measure = [&](std::string_view s, int size) {
         TTF_Font* f = Font(font, size);
         int w = 0, h = 0;
@@ -151,6 +153,7 @@ const TextCache::Line* TextCache::RenderLine(const FontChoice& font, int pixelSi
         it->second.lastUsed = m_frame;
         return it->second.line.texture ? &it->second.line : nullptr;
     }
+    ScopedTicks timed{m_textTicks};
     TTF_Font* f = Font(font, pixelSize);
     LineEntry entry;
     entry.lastUsed = m_frame;
@@ -158,11 +161,10 @@ const TextCache::Line* TextCache::RenderLine(const FontChoice& font, int pixelSi
         std::string z(text);
         SDL_Color fill{color.r, color.g, color.b, 255};
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, z.c_str(), fill);
-        if (s && outline > 0) {
-            TTF_SetFontOutline(f, outline);
+        TTF_Font* outlined = s && outline > 0 ? Font(font, pixelSize, outline) : nullptr;
+        if (outlined) {
             SDL_Color oc{outlineColor.r, outlineColor.g, outlineColor.b, 255};
-            SDL_Surface* back = TTF_RenderUTF8_Blended(f, z.c_str(), oc);
-            TTF_SetFontOutline(f, 0);
+            SDL_Surface* back = TTF_RenderUTF8_Blended(outlined, z.c_str(), oc);
             if (back) {
                 SDL_Rect at{outline, outline, s->w, s->h};
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
@@ -203,6 +205,7 @@ void TextCache::BeginFrame() {
         }
     }
     std::erase_if(m_layouts, [&](auto& kv) { return kv.second.lastUsed < stale; });
+    m_labelSizes.Forget(stale);
     if (m_bytes <= kLineBytes) return;
     // Still over: the least recently used lines go first, never this frame's.
     std::vector<std::pair<int64_t, std::string>> order;

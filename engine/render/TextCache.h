@@ -40,14 +40,22 @@ public:
     const Line* RenderLine(const FontChoice& font, int pixelSize, std::string_view text, SDL_Color color,
                            int outline, SDL_Color outlineColor);
 
+    // The font size to render `label` at this frame when it is asked at `wanted` (see
+    // LabelSizes): `wanted` itself unless the label is growing or shrinking.
+    int LabelSize(const void* label, int wanted) { return m_labelSizes.Choose(label, wanted, m_frame); }
+
     void BeginFrame();
     size_t Bytes() const { return m_bytes; }
+    // Performance-counter ticks spent laying out and rendering text, ever.
+    uint64_t TextTicks() const { return m_textTicks; }
 
     // The default font files found on this machine ("" when none).
     static const std::string& DefaultFontPath(bool bold);
 
 private:
-    TTF_Font* Font(const FontChoice& choice, int pixelSize);
+    // An outlined font is a font of its own: switching one font's outline on and off throws
+    // away every glyph it has rendered.
+    TTF_Font* Font(const FontChoice& choice, int pixelSize, int outline = 0);
     const std::string& ResolveFile(const FontChoice& choice);
 
     struct LayoutEntry {
@@ -71,8 +79,10 @@ private:
     std::unordered_map<std::string, LayoutEntry> m_layouts;
     std::unordered_map<std::string, LineEntry> m_lines;
     std::unordered_map<std::string, bool> m_reported;
+    LabelSizes m_labelSizes;
     int64_t m_frame = 0;
     size_t m_bytes = 0;
+    uint64_t m_textTicks = 0;
     uint64_t m_nextId = 1ull << 40;  // apart from picture texture ids
 };
 

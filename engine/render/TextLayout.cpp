@@ -111,4 +111,32 @@ TextLayout LayoutText(std::string_view text, const TextLayoutParams& p, const Me
     return layout;
 }
 
+int LabelSizes::Step(int wanted) {
+    int step = 8;
+    for (int k = 1; step < wanted; ++k) step = int(std::ceil(8 * std::pow(2.0, k / 2.0) - 1e-3));
+    return std::max(step, wanted);
+}
+
+int LabelSizes::Choose(const void* label, int wanted, int64_t frame) {
+    if (wanted <= 0) return wanted;
+    State& s = m_labels[label];
+    if (s.lastFrame != frame - 1 && s.lastFrame != frame) s = {};  // new, or not drawn for a while
+    if (s.lastFrame != frame) {
+        s.steady = wanted == s.last ? s.steady + 1 : 1;
+        s.last = wanted;
+        s.lastFrame = frame;
+    }
+    if (s.settled == 0 || s.steady >= kSettleFrames) s.settled = wanted;
+    if (wanted == s.settled) return wanted;
+    // Drawn from the kept size while that stays close (shrunk by at most sqrt 2, grown by a
+    // tenth), else from the step at or above the need, never grown.
+    const float ratio = float(wanted) / float(s.settled);
+    if (ratio >= 0.71f && ratio <= 1.1f) return s.settled;
+    return Step(wanted);
+}
+
+void LabelSizes::Forget(int64_t beforeFrame) {
+    std::erase_if(m_labels, [&](const auto& kv) { return kv.second.lastFrame < beforeFrame; });
+}
+
 }  // namespace engine

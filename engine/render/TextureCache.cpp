@@ -12,6 +12,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Input.h"
+#include "engine/render/SvgTidy.h"
 
 namespace engine {
 namespace {
@@ -74,7 +75,56 @@ uint32_t PackColor(const Color& c) {
     return (ch(c.r) << 24) | (ch(c.g) << 16) | (ch(c.b) << 8) | ch(c.a);
 }
 
-SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque, uint32_t tint) {
+namespace {
+
+// The largest rectangle grown from the centre of a 32-bit surface whose pixels all pass `same`.
+template <typename Same>
+SDL_Rect GrowFromCentre(SDL_Surface* s, Same same) {
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                 size_t(y) * size_t(s->pitch))[x];
+    };
+    int x0 = s->w / 2, x1 = x0, y0 = s->h / 2, y1 = y0;  // inclusive
+    if (!same(at(x0, y0))) return {0, 0, 0, 0};
+    auto rowSame = [&](int y, int from, int to) {
+        for (int x = from; x <= to; ++x)
+            if (!same(at(x, y))) return false;
+        return true;
+    };
+    auto columnSame = [&](int x, int from, int to) {
+        for (int y = from; y <= to; ++y)
+            if (!same(at(x, y))) return false;
+        return true;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (x0 > 0 && columnSame(x0 - 1, y0, y1)) --x0, grew = true;
+        if (x1 + 1 < s->w && columnSame(x1 + 1, y0, y1)) ++x1, grew = true;
+        if (y0 > 0 && rowSame(y0 - 1, x0, x1)) --y0, grew = true;
+        if (y1 + 1 < s->h && rowSame(y1 + 1, x0, x1)) ++y1, grew = true;
+    }
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
+void LookInside(SDL_Surface* s, TextureCache::Texture& t) {
+    t.flatInside = t.opaqueInside = {0, 0, 0, 0};
+    if (s->format->BytesPerPixel != 4 || s->w <= 0 || s->h <= 0) return;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const uint32_t colour = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                              size_t(s->h / 2) * size_t(s->pitch))[s->w / 2];
+    t.flatInside = GrowFromCentre(s, [&](uint32_t px) { return px == colour; });
+    const uint32_t amask = s->format->Amask;
+    t.opaqueInside = GrowFromCentre(s, [&](uint32_t px) { return (px & amask) == amask; });
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(colour, s->format, &r, &g, &b, &a);
+    t.insideColor = uint32_t(r) << 24 | uint32_t(g) << 16 | uint32_t(b) << 8 | a;
+}
+
+SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque, uint32_t tint,
+                                TextureCache::Texture* inside) {
     // In the renderer's own first format: the software renderer's fast blending blitters only
     // cover its native layout (ARGB), and other renderers then upload without converting.
     SDL_RendererInfo info{};
@@ -97,6 +147,7 @@ SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bo
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (opaque) *opaque = AllOpaque(surface);
+    if (inside) LookInside(surface, *inside);
     if (converted) SDL_FreeSurface(converted);
     return t;
 }
@@ -136,7 +187,7 @@ void TextureCache::Free(Made& m) {
 
 TextureCache::Texture TextureCache::MakeTexture(SDL_Surface* surface, uint32_t tint) {
     Texture t;
-    t.texture = CreateBlendTexture(m_renderer, surface, &t.opaque, tint);
+    t.texture = CreateBlendTexture(m_renderer, surface, &t.opaque, tint, &t);
     if (!t.texture) {
         Debug::LogError(std::string("Could not make a texture: ") + SDL_GetError());
         return t;
@@ -189,7 +240,7 @@ TextureCache::Picture& TextureCache::Load(const std::string& path) {
         std::ostringstream text;
         text << in.rdbuf();
         pic.vector = true;
-        pic.data = text.str();
+        pic.data = TidySvg(text.str());
         // SDL_image leaks a little on documents nanosvg cannot size, so refuse what is plainly
         // not an SVG before it gets there.
         if (pic.data.find("<svg") == std::string::npos) {
@@ -204,6 +255,7 @@ TextureCache::Picture& TextureCache::Load(const std::string& path) {
 
 TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& path, int longer, float w,
                                             float h, uint32_t tint) {
+    ScopedTicks timed{m_rasterTicks};
     if (!pic.vector) {
         SDL_Surface* s = IMG_Load(pic.file.c_str());
         if (!s) {
@@ -240,6 +292,7 @@ TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& pat
 }
 
 void TextureCache::LookFlat(Picture& pic) {
+    ScopedTicks timed{m_rasterTicks};
     pic.flat = 0;
     SDL_RWops* rw = SDL_RWFromConstMem(pic.data.data(), int(pic.data.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, 16, 16) : nullptr;
@@ -332,7 +385,7 @@ void TextureCache::BeginFrame() {
 void TextureCache::Evict(bool overLimit) {
     // Sizes an animation passed through are dropped after a while; over the memory limit,
     // anything not drawn in the last frame goes, oldest first.
-    const int64_t stale = m_frame - 600;
+    const int64_t stale = m_frame - 240;
     for (auto& [path, pic] : m_pictures) {
         pic.demand.Forget(m_frame - 10);
         for (auto& m : pic.made)

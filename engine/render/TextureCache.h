@@ -15,6 +15,13 @@
 
 namespace engine {
 
+// Adds the performance-counter ticks of its own lifetime to `total`.
+struct ScopedTicks {
+    uint64_t& total;
+    Uint64 start = SDL_GetPerformanceCounter();
+    ~ScopedTicks() { total += SDL_GetPerformanceCounter() - start; }
+};
+
 class TextureCache {
 public:
     struct Texture {
@@ -26,6 +33,12 @@ public:
         // rectangle of `flatColor` (RGBA, tint applied), at any size and for free.
         bool flat = false;
         uint32_t flatColor = 0;
+        // The largest rectangles grown from the centre that are of one colour (RGBA,
+        // `insideColor`) and fully opaque: a sliced panel's middle inside the first is drawn as
+        // a filled rectangle, inside the second stretched without blending.
+        SDL_Rect flatInside{0, 0, 0, 0};
+        SDL_Rect opaqueInside{0, 0, 0, 0};
+        uint32_t insideColor = 0;
     };
 
     TextureCache(SDL_Renderer* renderer, std::string contentDir);
@@ -45,6 +58,8 @@ public:
 
     size_t Bytes() const { return m_bytes; }
     int64_t Rasterisations() const { return m_rasterisations; }
+    // Performance-counter ticks spent rasterising and reading pictures, ever.
+    uint64_t RasterTicks() const { return m_rasterTicks; }
     size_t TextureCount() const;
 
     // New rasterisations a frame may make beyond the ones it cannot do without.
@@ -86,13 +101,17 @@ private:
     int m_budget = kRasterBudgetPerFrame;
     size_t m_bytes = 0;
     int64_t m_rasterisations = 0;
+    uint64_t m_rasterTicks = 0;
     uint64_t m_nextId = 2;  // 1 is the placeholder
 };
 
 // Builds a texture from a surface with the blending every picture uses (straight alpha),
 // multiplying every pixel by `tint` (RGBA, 8 bits each) on the way.
 SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque = nullptr,
-                                uint32_t tint = 0xffffffff);
+                                uint32_t tint = 0xffffffff, TextureCache::Texture* inside = nullptr);
+// Fills `flatInside`, `opaqueInside` and `insideColor` of `t` from a 32-bit surface (empty
+// rectangles for other surfaces).
+void LookInside(SDL_Surface* surface, TextureCache::Texture& t);
 uint32_t PackColor(const Color& c);
 
 }  // namespace engine

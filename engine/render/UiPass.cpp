@@ -35,6 +35,14 @@ Vector2 Turn(Vector2 p, Vector2 about, float sdlDegrees) {
     return {about.x + d.x * c - d.y * s, about.y + d.x * s + d.y * c};
 }
 
+// Whether `src` and the pixel around it (what a smooth stretch samples) lie inside `flat`.
+bool InsideFlat(const SDL_Rect& src, const SDL_Rect& flat, int texW, int texH) {
+    if (flat.w <= 0 || flat.h <= 0) return false;
+    const int x0 = std::max(0, src.x - 1), y0 = std::max(0, src.y - 1);
+    const int x1 = std::min(texW, src.x + src.w + 1), y1 = std::min(texH, src.y + src.h + 1);
+    return x0 >= flat.x && y0 >= flat.y && x1 <= flat.x + flat.w && y1 <= flat.y + flat.h;
+}
+
 }  // namespace
 
 void SceneDrawer::AddUi(int width, int height) {
@@ -62,10 +70,12 @@ SceneDrawer::DrawRecord& SceneDrawer::Push(DrawRecord::Kind kind, const SDL_FRec
             }
         box = {minX, minY, maxX - minX, maxY - minY};
     }
-    // A pixel of margin: rotated copies may round outwards by one.
-    int x0 = int(std::floor(box.x)) - 1, y0 = int(std::floor(box.y)) - 1;
-    r.bounds = {x0, y0, int(std::ceil(box.x + box.width)) + 1 - x0,
-                int(std::ceil(box.y + box.height)) + 1 - y0};
+    // A pixel of margin where rotated copies may round outwards by one. Upright draws get
+    // none: neighbours that touch (cells, a row of icons) must not count as overlapping.
+    const int margin = angle != 0 ? 1 : 0;
+    int x0 = int(std::floor(box.x)) - margin, y0 = int(std::floor(box.y)) - margin;
+    r.bounds = {x0, y0, int(std::ceil(box.x + box.width)) + margin - x0,
+                int(std::ceil(box.y + box.height)) + margin - y0};
     if (clip) r.bounds = r.bounds.Intersect(*clip);
     r.area = float(r.bounds.w) * float(r.bounds.h);
     if (clip) {
@@ -75,6 +85,15 @@ SceneDrawer::DrawRecord& SceneDrawer::Push(DrawRecord::Kind kind, const SDL_FRec
     }
     ++m_stats.uiRecords;
     return r;
+}
+
+void SceneDrawer::SetFlip(DrawRecord& r, SDL_RendererFlip flip, const PixelRect* clip) {
+    r.flip = flip;
+    if (flip == SDL_FLIP_NONE || r.angle != 0) return;
+    // Mirrored copies go the renderer's turning way, which may round outwards by one.
+    r.bounds = {r.bounds.x - 1, r.bounds.y - 1, r.bounds.w + 2, r.bounds.h + 2};
+    if (clip) r.bounds = r.bounds.Intersect(*clip);
+    r.area = float(r.bounds.w) * float(r.bounds.h);
 }
 
 void SceneDrawer::AddUiItem(const ui::DrawItem& item, int width, int height) {
@@ -160,6 +179,8 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     uint64_t textureId = 0;
     float texW = 4, texH = 4;
     bool opaque = true;
+    SDL_Rect flatInside{0, 0, 0, 0}, opaqueInside{0, 0, 0, 0};
+    uint32_t insideColor = 0;
     Color mod = c;
     if (solid) {
         texture = WhiteTexture();
@@ -180,6 +201,9 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
                          img.sliceSize.bottom * item.scale.y, img.sliceBorder.bottom, dst.h);
         }
         const TextureCache::Texture& tex = m_textures.Get(sprite->path, needW, needH, sprite->tint);
+        flatInside = tex.flatInside;
+        opaqueInside = tex.opaqueInside;
+        insideColor = tex.insideColor;
         texture = tex.texture;
         textureId = tex.id;
         texW = float(tex.w), texH = float(tex.h);
@@ -223,7 +247,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
             DrawRecord& r =
                 Push(DrawRecord::Kind::Copy, {float(whole.x), float(whole.y), float(a->w), float(a->h)},
                      angle, pivotAt, clip);
-            r.flip = flip;
+            SetFlip(r, flip, clip);
             texture = a->texture;
             textureId = a->id;
             opaque = false;
@@ -237,10 +261,27 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
             SDL_Rect src = WholePixels(piece.src);
             SDL_FRect to = WholeFPixels(piece.dst);
             if (src.w <= 0 || src.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+            if (angle == 0 && InsideFlat(src, flatInside, int(texW), int(texH))) {
+                // One colour (a panel's middle): filled, far cheaper than stretching it.
+                auto channel = [&](int shift, float k) {
+                    return Uint8(std::lround(float((insideColor >> shift) & 0xff) * std::clamp(k, 0.f, 1.f)));
+                };
+                DrawRecord& f = Push(DrawRecord::Kind::Fill, to, 0, pivotAt, clip);
+                f.r = channel(24, mod.r), f.g = channel(16, mod.g), f.b = channel(8, mod.b);
+                f.a = channel(0, float(alpha) / 255.f);
+                f.blend = f.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                Seal(f);
+                continue;
+            }
             DrawRecord& r = Push(DrawRecord::Kind::Copy, to, angle, pivotAt, clip);
             r.hasSrc = true;
             r.src = src;
             finish(r);
+            if (alpha == 255 && InsideFlat(src, opaqueInside, int(texW), int(texH))) {
+                // Opaque all through: stretched straight in, without blending.
+                r.blend = SDL_BLENDMODE_NONE;
+                Seal(r);
+            }
         }
         return;
     }
@@ -248,7 +289,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         std::vector<FanPoint> fan =
             RadialFan({dst.x, dst.y, dst.w, dst.h}, img.fillAmount, img.fillOrigin, img.fillClockwise);
         if (fan.size() < 3) return;
-        DrawRecord& r = Push(DrawRecord::Kind::Geometry, dst, 0, pivotAt, clip);
+        DrawRecord& r = Push(DrawRecord::Kind::Geometry, dst, angle, pivotAt, clip);
         r.vertexBegin = uint32_t(m_vertices.size());
         SDL_Color vc{Channel(mod.r), Channel(mod.g), Channel(mod.b), alpha};
         const Vector2 about{pivotAt.x, pivotAt.y};
@@ -270,7 +311,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         return;
     }
     DrawRecord& r = Push(DrawRecord::Kind::Copy, dst, angle, pivotAt, clip);
-    r.flip = flip;
+    SetFlip(r, flip, clip);
     if (filled) {
         PiecePlacement crop = FillCrop({dst.x, dst.y, dst.w, dst.h}, texW, texH,
                                        img.fillMethod == ui::Image::FillMethod::Vertical, img.fillOrigin,
@@ -328,7 +369,7 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
     }
     SDL_RenderFlush(m_renderer);
     SDL_SetRenderTarget(m_renderer, previous);
-    m_clipOn = true;  // unknown after switching targets
+    m_clipKnown = false;  // each target has its own clip rectangle
     SetClip(nullptr);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
@@ -342,7 +383,7 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
 
 void SceneDrawer::DropStaleAssembled() {
     for (auto it = m_assembled.begin(); it != m_assembled.end();) {
-        if (it->second.lastWanted < m_frame - 300) {
+        if (it->second.lastWanted < m_frame - 120) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = m_assembled.erase(it);
         } else {
@@ -359,10 +400,17 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
     const ui::InputField* field = ui::InputField::Focused();
     const bool caret = field && field->caretVisible() && field->textComponent.get() == &t;
     if (t.text.empty() && !caret) return;
-    const float scale = item.scale.y > 0 ? item.scale.y : 1.f;
+    float scale = item.scale.y > 0 ? item.scale.y : 1.f;
+    // A label that is growing or shrinking is laid out and rendered at a size it has already
+    // been rendered at (or a coarse step) and drawn scaled by `shown`.
+    const int wanted = std::max(
+        1, int(std::lround(float(t.resizeTextForBestFit ? t.resizeTextMaxSize : t.fontSize) * scale)));
+    const int renderAt = m_texts.LabelSize(&t, wanted);
+    const float shown = renderAt == wanted ? 1.f : float(wanted) / float(renderAt);
+    scale /= shown;
     TextLayoutParams p;
-    p.width = dst.w;
-    p.height = dst.h;
+    p.width = dst.w / shown;
+    p.height = dst.h / shown;
     p.pixelSize = std::max(1, int(std::lround(float(t.fontSize) * scale)));
     p.lineSpacing = t.lineSpacing;
     p.wrap = t.horizontalOverflow == ui::HorizontalWrapMode::Wrap;
@@ -380,8 +428,8 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
     const SDL_Color colour{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), 255};
     const SDL_Color outlineColour{Channel(t.outlineColor.r), Channel(t.outlineColor.g),
                                   Channel(t.outlineColor.b), 255};
-    const int lineHeight = std::max(layout.lineHeight, 1);
-    const float block = float(std::max<size_t>(layout.lines.size(), caret ? 1 : 0)) * float(lineHeight);
+    const float lineHeight = float(std::max(layout.lineHeight, 1)) * shown;
+    const float block = float(std::max<size_t>(layout.lines.size(), caret ? 1 : 0)) * lineHeight;
     float top = dst.y + (row == 0 ? 0 : row == 1 ? (dst.h - block) / 2 : dst.h - block);
     float caretX = dst.x + (column == 0 ? 0 : column == 1 ? dst.w / 2 : dst.w), caretY = top;
     for (size_t i = 0; i < layout.lines.size(); ++i) {
@@ -389,16 +437,14 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
         const TextCache::Line* tex =
             m_texts.RenderLine(font, layout.pixelSize, line.text, colour, outline, outlineColour);
         if (!tex) continue;
-        float textW = float(tex->w - 2 * outline), textH = float(tex->h - 2 * outline);
-        float x = dst.x +
-                  (column == 0   ? 0
-                   : column == 1 ? (dst.w - textW) / 2
-                                 : dst.w - textW) -
-                  float(outline);
+        const float border = float(outline) * shown, texW = float(tex->w) * shown,
+                    texH = float(tex->h) * shown;
+        float textW = texW - 2 * border, textH = texH - 2 * border;
+        float x = dst.x + (column == 0 ? 0 : column == 1 ? (dst.w - textW) / 2 : dst.w - textW) - border;
         // The glyph box is taller than the line; centre it on the line.
-        float y = top + float(i) * float(layout.lineHeight) + (float(layout.lineHeight) - textH) / 2 -
-                  float(outline);
-        SDL_FRect to{std::round(x), std::round(y), float(tex->w), float(tex->h)};
+        float y = top + float(i) * lineHeight + (lineHeight - textH) / 2 - border;
+        SDL_FRect to{std::round(x), std::round(y), texW, texH};
+        if (shown != 1) to = {x, y, texW, texH};
         DrawRecord& r = Push(DrawRecord::Kind::Copy, to, -item.rotation, pivotAt, clip);
         r.texture = tex->texture;
         r.textureId = tex->id;
@@ -406,15 +452,15 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
         r.blend = SDL_BLENDMODE_BLEND;
         Seal(r);
         if (i + 1 == layout.lines.size()) {
-            caretX = x + float(outline) + textW;
-            caretY = top + float(i) * float(lineHeight);
+            caretX = x + border + textW;
+            caretY = top + float(i) * lineHeight;
         }
     }
     if (caret) {
         // After the last character, as tall as the line.
-        const float w = std::max(1.f, std::round(2 * scale));
-        SDL_FRect bar{std::round(caretX), std::round(caretY + 0.1f * float(lineHeight)), w,
-                      std::round(0.8f * float(lineHeight))};
+        const float w = std::max(1.f, std::round(2 * scale * shown));
+        SDL_FRect bar{std::round(caretX), std::round(caretY + 0.1f * lineHeight), w,
+                      std::round(0.8f * lineHeight)};
         DrawRecord& r = Push(DrawRecord::Kind::Fill, bar, 0, pivotAt, clip);
         r.r = colour.r, r.g = colour.g, r.b = colour.b, r.a = alpha;
         r.blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;

@@ -31,6 +31,8 @@ public:
         Add(LAST_FREE_TURN_TIME_TICKS, "set to now minus 7 days when the wheel first opens",
             "time of the last free lucky-spin turn (tick-count text)", "rewards");
         Add(FIRST_CHECK_LUCKY, "1 once the lucky-spin button was shown", "rewards");
+        Add(LUCKY_SPIN_PENDING_PRIZE, "absent", "prize (0-11) of a lucky-spin turn started and not yet paid",
+            "rewards");
         Add(DAILY_REWARD_START, "1 after the first occasion the map would open the daily reward", "app");
         Add(LAST_REWARD_TIME, "\"\" (nothing claimed yet)",
             "when the last daily reward was claimed (round-trip text)", "rewards");

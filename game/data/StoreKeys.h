@@ -114,6 +114,9 @@ inline constexpr IntKey OPEN_GAME_COUNT{"OPEN_GAME_COUNT", 0};
 // Tick-count text (ToTicksText); set to now minus 7 days when the wheel first opens.
 inline constexpr StringKey LAST_FREE_TURN_TIME_TICKS{"LastFreeTurnTimeTicks", "", AbsentKind::Computed};
 inline constexpr IntKey FIRST_CHECK_LUCKY{"FIRST_CHECK_LUCKY", 0};
+// The prize (0-11) of a lucky-spin turn that started and has not been paid yet: stored with the
+// turn's cost, removed with the payment, so a turn cut short by a killed process pays next start.
+inline constexpr IntKey LUCKY_SPIN_PENDING_PRIZE{"LuckySpinPendingPrize", -1, AbsentKind::Missing};
 inline constexpr IntKey DAILY_REWARD_START{"daily_reward_start", 0};
 // Round-trip text (ToRoundTripText); empty when nothing was claimed yet.
 inline constexpr StringKey LAST_REWARD_TIME{"LastRewardTime", "", AbsentKind::Missing};

@@ -57,17 +57,7 @@ GameObject* MakeMoreGames(Transform* parent) {
     more->txtVersion = Label(t, "Version", "", 22, kMid, {560, 30}, {0, 372}, kGrey);
 
     ui::Image* view = Panel(t, "Scroll View", kMid, {580, 700}, {0, -20}, Color{1, 1, 1, 0.35f});
-    view->gameObject()->AddComponent<ui::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<ui::ScrollRect>();
-    scroll->horizontal = false;
-    GameObject* content = GameObject::Create("Content", view->transform());
-    auto* crt = ui::RectTransform::Of(content);
-    crt->anchorMin = crt->anchorMax = {0.5f, 1};
-    crt->pivot = {0.5f, 1};
-    crt->sizeDelta = {580, MoreGameController::ContentHeight(0)};
-    crt->SetAnchoredPosition({0, 0});
-    scroll->content = crt;
-    more->content = crt;
+    more->content = MakeScroll(view, {0.5f, 1}, {580, MoreGameController::ContentHeight(0)}).content;
 
     Button(t, "BtnClose", "Close", kMid, {240, 86}, {0, -420}, kButton, [] {
         if (AudioManager::instance) AudioManager::instance->ButtonCloseAudio();
@@ -132,6 +122,18 @@ GameObject* MakeUpdatePopup(Transform* parent) {
 }  // namespace
 
 // --- more games ----------------------------------------------------------------------------------
+
+void MoreGameController::Start() {
+    EnableMoreGame();
+    Handle<MoreGameController> self = this;
+    m_pictureListener = ControllerServer::OnAppPictureArrived.Add([self] {
+        if (MoreGameController* c = self.get()) c->EnableMoreGame();
+    });
+}
+
+void MoreGameController::OnDestroy() {
+    if (m_pictureListener) ControllerServer::OnAppPictureArrived.Remove(m_pictureListener);
+}
 
 void MoreGameController::EnableMoreGame() {
     ui::RectTransform* crt = content.get();

@@ -26,7 +26,12 @@ public:
     static float ContentHeight(int rows) { return float(rows) * kRowHeight + kContentExtra; }
 
 protected:
-    void Start() override { EnableMoreGame(); }
+    // Built once, then again whenever a downloaded icon arrives while the list is open.
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    int m_pictureListener = 0;
 };
 
 class AdsGameController : public engine::Behaviour {

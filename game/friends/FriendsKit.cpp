@@ -244,27 +244,21 @@ void PlayerListView::Layout(bool force) {
         if (!used) continue;
         const Entry& e = m_entries[size_t(index)];
         row->SetUnitInfor(e.player, e.rank, e.action, e.own, e.medals);
-        row->transform()->localPosition = {0, -rowHeight * (float(index) + 0.5f), 0};  // under the top edge
+        // Hung from the content's top edge: the content's height changes with the list, and a
+        // row placed from its middle would move with it.
+        if (auto* rt = ui::RectTransform::Of(row->gameObject())) {
+            rt->anchorMin = rt->anchorMax = {0.5f, 1};
+            rt->SetAnchoredPosition({0, -rowHeight * (float(index) + 0.5f)});
+        }
     }
 }
 
 PlayerListView* MakeListView(Transform* parent, const std::string& name, Vector2 size, Vector2 position) {
     ui::Image* view = Panel(parent, name, kMid, size, position, Color{0.42f, 0.22f, 0.45f, 0.12f});
-    view->gameObject()->AddComponent<ui::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<ui::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = ui::ScrollRect::MovementType::Elastic;
-    GameObject* content = GameObject::Create("Content", view->transform());
-    auto* crt = ui::RectTransform::Of(content);
-    crt->anchorMin = crt->anchorMax = {0.5f, 1};
-    crt->pivot = {0.5f, 1};
-    crt->sizeDelta = {size.x, 1};
-    crt->SetAnchoredPosition({0, 0});
-    scroll->content = crt;
-    scroll->viewport = ui::RectTransform::Of(view->gameObject());
+    const UIKit::ScrollParts parts = UIKit::MakeScroll(view, {0.5f, 1}, {size.x, 1});
     auto* list = view->gameObject()->AddComponent<PlayerListView>();
-    list->scroll = scroll;
-    list->content = crt;
+    list->scroll = parts.scroll;
+    list->content = parts.content;
     list->viewport = ui::RectTransform::Of(view->gameObject());
     list->width = size.x;
     return list;

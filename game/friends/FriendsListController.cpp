@@ -83,6 +83,7 @@ void FriendsListController::BuildTabs() {
             v->SetEntries(Entries(c->pList_UserWaitForAccept, false, Action::Accept));
     }
     UpdateNotifNum();
+    RefreshEmptyLine();  // the shown tab may have been filled just now
 }
 
 void FriendsListController::UpdateFriendsList() {

@@ -196,18 +196,9 @@ LeaderBoardLevelController* LeaderBoardLevelController::Make(Transform* parent, 
     ui::Image* strip =
         Panel(parent, "LeaderBoard", kMid, {600, 170}, position, Color{0.42f, 0.22f, 0.45f, 0.2f});
     Slice(strip, "Art/PlayScene/UI/Button.svg", 0.3f, 22);
-    strip->gameObject()->AddComponent<ui::RectMask2D>();
-    auto* scroll = strip->gameObject()->AddComponent<ui::ScrollRect>();
-    scroll->vertical = false;
-    GameObject* content = GameObject::Create("Content", strip->transform());
-    auto* crt = ui::RectTransform::Of(content);
-    crt->anchorMin = crt->anchorMax = {0, 0.5f};
-    crt->pivot = {0, 0.5f};
-    crt->sizeDelta = {600, 160};
-    scroll->content = crt;
-    scroll->viewport = ui::RectTransform::Of(strip->gameObject());
+    const UIKit::ScrollParts parts = MakeScroll(strip, {0, 0.5f}, {600, 160});
     auto* lb = strip->gameObject()->AddComponent<LeaderBoardLevelController>();
-    lb->pObjParrentLB = content;
-    lb->m_pScroll = scroll;
+    lb->pObjParrentLB = parts.content->gameObject();
+    lb->m_pScroll = parts.scroll;
     return lb;
 }

@@ -417,17 +417,7 @@ GameObject* MakeCountryMenu(Transform* parent) {
         if (auto* b = close->gameObject()->GetComponent<ui::AnimatedButton>())
             b->onClick.AddListener(Call(c, &SelectCountryController::OnClickClose));
     ui::Image* view = Panel(t, "Scroll View", kMid, {520, 760}, {0, -20}, {0.42f, 0.22f, 0.45f, 0.12f});
-    view->gameObject()->AddComponent<ui::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<ui::ScrollRect>();
-    scroll->horizontal = false;
-    GameObject* content = GameObject::Create("Content", view->transform());
-    auto* crt = ui::RectTransform::Of(content);
-    crt->anchorMin = crt->anchorMax = {0.5f, 1};
-    crt->pivot = {0.5f, 1};
-    crt->sizeDelta = {520, 1};
-    scroll->content = crt;
-    scroll->viewport = ui::RectTransform::Of(view->gameObject());
-    c->pContant = content;
+    c->pContant = MakeScroll(view, {0.5f, 1}, {520, 1}).content->gameObject();
     Button(t, "BtnDone", "Done", kMid, {220, 80}, {0, -445}, kButtonGreen,
            Call(c, &SelectCountryController::OnClickClose));
     root->gameObject()->SetActive(true);

@@ -75,6 +75,23 @@ struct TargetSlot {
 // whether the slot is shown.
 bool LayoutTargetSlot(const TargetSlot& slot, int n);
 
+// Slot `n` (1..4) of a target strip: the top bar's and the target popup's name their parts alike.
+template <class Strip>
+TargetSlot TargetSlotOf(const Strip& s, int n) {
+    switch (n) {
+        case 1:
+            return {s.target1, s.target1Amount, s.target1Tick, s.GetItem1};
+        case 2:
+            return {s.target2, s.target2Amount, s.target2Tick, s.GetItem2};
+        case 3:
+            return {s.target3, s.target3Amount, s.target3Tick, s.GetItem3};
+        case 4:
+            return {s.target4, s.target4Amount, s.target4Tick, s.GetItem4};
+        default:
+            return {};
+    }
+}
+
 class UITarget : public engine::Behaviour {
 public:
     engine::Handle<engine::ui::Image> target1, target2, target3, target4;

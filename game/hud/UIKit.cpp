@@ -9,6 +9,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/Mask.h"
 
 using namespace engine;
 
@@ -53,6 +54,22 @@ ui::AnimatedButton* Button(Transform* parent, const std::string& name, const std
     if (onClick) button->onClick.AddListener(std::move(onClick));
     if (!text.empty()) Label(img->transform(), "Text", text, 32, {0.5f, 0.5f}, size, {0, 0});
     return button;
+}
+
+ScrollParts MakeScroll(ui::Image* view, Vector2 edge, Vector2 contentSize) {
+    GameObject* g = view->gameObject();
+    g->AddComponent<ui::RectMask2D>();
+    auto* scroll = g->AddComponent<ui::ScrollRect>();
+    const bool vertical = edge.y != 0.5f;
+    scroll->vertical = vertical;
+    scroll->horizontal = !vertical;
+    auto* content = ui::RectTransform::Of(GameObject::Create("Content", view->transform()));
+    content->anchorMin = content->anchorMax = content->pivot = edge;
+    content->sizeDelta = contentSize;
+    content->SetAnchoredPosition({0, 0});
+    scroll->content = content;
+    scroll->viewport = ui::RectTransform::Of(g);
+    return {scroll, content};
 }
 
 void AddPopupAnimator(GameObject* popup, const char* open, const char* close) {

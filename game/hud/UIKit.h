@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -41,6 +42,15 @@ engine::ui::AnimatedButton* Button(engine::Transform* parent, const std::string&
 // Draws `image` as a nine-sliced picture (art path under content/, e.g. "Art/PlayScene/UI/Panel.svg"):
 // cut at `border` of its size, edges `thickness` canvas units thick, tinted by the image's colour.
 void Slice(engine::ui::Image* image, const std::string& art, float border, float thickness);
+
+// Makes `view` a clipped scroll view with an empty "Content" of `contentSize` hung from the edge
+// the list starts at (`edge` as an anchor: {0.5, 1} top, {0.5, 0} bottom, {0, 0.5} left); it
+// scrolls vertically for a top or bottom edge, else horizontally.
+struct ScrollParts {
+    engine::ui::ScrollRect* scroll = nullptr;
+    engine::ui::RectTransform* content = nullptr;
+};
+ScrollParts MakeScroll(engine::ui::Image* view, engine::Vector2 edge, engine::Vector2 contentSize);
 
 // Popups open by growing from the middle and close by shrinking back: the two animator states.
 void AddPopupAnimator(engine::GameObject* popup, const char* open = "Open", const char* close = "Close");

@@ -11,18 +11,7 @@
 using namespace engine;
 
 TargetSlot UITargetPopup::Slot(int n) const {
-    switch (n) {
-        case 1:
-            return {target1, target1Amount, target1Tick, GetItem1};
-        case 2:
-            return {target2, target2Amount, target2Tick, GetItem2};
-        case 3:
-            return {target3, target3Amount, target3Tick, GetItem3};
-        case 4:
-            return {target4, target4Amount, target4Tick, GetItem4};
-        default:
-            return {};
-    }
+    return TargetSlotOf(*this, n);
 }
 
 void UITargetPopup::Start() {

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/HttpClient.h"
+#include "engine/prefs/DataDir.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Services.h"
 #include "game/data/StoreKeys.h"
 #include "game/online/OnlineTransport.h"
+#include "game/online/PictureCache.h"
 #include "game/online/PlayerInfor.h"
 #include "game/play/Configure.h"
 
@@ -137,6 +141,7 @@ bool ControllerServer::PrepareLoadInfoListApp(const std::string& listText) {
             if (IntOf(e, "ads_native") > 0) ++nav;
         }
     }
+    const int generation = ++m_generation;
     m_pStructItemMG.assign(size_t(mg), {});
     m_pStructItemAG.assign(size_t(ag), {});
     m_pStructItemNAV.assign(size_t(nav), {});
@@ -147,12 +152,18 @@ bool ControllerServer::PrepareLoadInfoListApp(const std::string& listText) {
         const std::string package = TextOf(e, "package");
         if (package == "null") continue;  // counted in no table, so it enters none
         const std::string appName = TextOf(e, "name") == "null" ? std::string() : TextOf(e, "name");
-        if (package != own && IntOf(e, "ads_power") > 0)
+        const std::string shot = TextOf(e, "ss_url"), icon = TextOf(e, "icon_url");
+        if (package != own && IntOf(e, "ads_power") > 0) {
+            StartCoroutine(LoadPicture(Table::Power, iCountSS_AG, shot, generation));
             m_pStructItemAG[size_t(iCountSS_AG++)] = {m_spriteDefault, appName, package};
-        if (package != own && IntOf(e, "ads_native") > 0)
+        }
+        if (package != own && IntOf(e, "ads_native") > 0) {
+            StartCoroutine(LoadPicture(Table::Native, iCountSS_NAV, shot, generation));
             m_pStructItemNAV[size_t(iCountSS_NAV++)] = {m_spriteDefault, appName, package};
+        }
         const std::string description =
             TextOf(e, "description") == "null" ? std::string() : TextOf(e, "description");
+        StartCoroutine(LoadPicture(Table::MoreGames, iCountSS_MG, icon, generation));
         m_pStructItemMG[size_t(iCountSS_MG++)] = {m_spriteDefault, appName, description, package};
     }
     m_JsonDataAppList = std::move(*doc);
@@ -267,4 +278,58 @@ void UpdateGameController::OnClickBtn_UPDATEGAME() {
     const std::string url = ControllerServer::StorePageUrl(
         Configure::instance ? Configure::instance->strPackageId : std::string());
     if (!url.empty()) Platform::Current().OpenURL(url);
+}
+
+namespace {
+
+PictureCache& PromotedPictures() {
+    static std::unique_ptr<PictureCache> cache;
+    const std::filesystem::path dir = DataDirectory() / "promoted";
+    if (!cache || cache->dir() != dir) cache = std::make_unique<PictureCache>(dir, 4u << 20);
+    return *cache;
+}
+
+bool WebAddress(const std::string& a) {
+    return a.rfind("http://", 0) == 0 || a.rfind("https://", 0) == 0;
+}
+
+}  // namespace
+
+void ControllerServer::SetPicture(Table table, int index, const SpriteRef& picture) {
+    auto put = [&](auto& records, auto member) {
+        if (index >= 0 && size_t(index) < records.size()) records[size_t(index)].*member = picture;
+    };
+    switch (table) {
+        case Table::MoreGames:
+            put(m_pStructItemMG, &MGAppItemInfo::spriteIcon);
+            break;
+        case Table::Power:
+            put(m_pStructItemAG, &AGAppItemInfo::spriteSS);
+            break;
+        case Table::Native:
+            put(m_pStructItemNAV, &NAVAppItemInfo::spriteSS);
+            break;
+    }
+    OnAppPictureArrived.Raise();
+}
+
+Routine ControllerServer::LoadPicture(Table table, int index, std::string address, int generation) {
+    // Records are written just after their loads start; the first look waits for that.
+    co_await WaitForEndOfFrame();
+    if (generation != m_generation || !WebAddress(address)) co_return;
+    // 100 picture pixels to the world unit; the screens fit them to their frames.
+    const Vector2 size = table == Table::MoreGames ? Vector2{1.2f, 1.2f} : Vector2{4.8f, 2.7f};
+    const std::string key = PictureCache::KeyOf(address);
+    if (auto kept = PromotedPictures().Find(key)) {
+        SetPicture(table, index, PictureCache::SpriteOf(*kept, size));
+        co_return;
+    }
+    if (!OnlineTransport::instance) co_return;
+    auto call = OnlineTransport::instance->Get(address, false);
+    co_await OnlineTransport::Wait(call);
+    if (generation != m_generation) co_return;
+    // A failed download keeps the default picture; name and package are already there.
+    if (!call->usable() || !PromotedPictures().Store(key, call->response().body)) co_return;
+    if (auto kept = PromotedPictures().Find(key))
+        SetPicture(table, index, PictureCache::SpriteOf(*kept, size));
 }

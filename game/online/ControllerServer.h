@@ -5,8 +5,9 @@
 // owner of the list: nothing else fetches or stores it; others read the tables (or the stored
 // text) and follow OnAppListChanged.
 //
-// Pictures are not downloaded: a record's picture is the default one (the screens show the
-// game's own art for apps they know).
+// Records are filled at once with the default picture (the screens show the game's own art for
+// apps they know), so the lists work offline; the icons and screenshots the list names are then
+// downloaded (http and https only), kept on disk, and put into their records as they arrive.
 
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,8 @@ public:
     std::vector<AGAppItemInfo> m_pStructItemAG;
     std::vector<NAVAppItemInfo> m_pStructItemNAV;
     bool m_bTablesReady = false;
+    // Raised whenever a downloaded picture enters a record.
+    static inline engine::CallbackList OnAppPictureArrived;
 
     // Builds the tables from a list text; false (nothing changed, one log line) when the text
     // is no list.
@@ -76,7 +79,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    enum class Table { MoreGames, Power, Native };
     engine::Routine IE_StartUp();
+    // One record's picture: from the disk cache, else downloaded and kept.
+    engine::Routine LoadPicture(Table table, int index, std::string address, int generation);
+    void SetPicture(Table table, int index, const engine::SpriteRef& picture);
+    int m_generation = 0;  // tables rebuilt since: pictures of an older build are dropped
 };
 
 // The update prompt's rules: the game's version code against the newest one the list names.

@@ -20,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "engine/services/Services.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/app/Composition.h"
@@ -105,6 +106,7 @@ public:
         }
         if (verb == "online-sample") return OnlineSample(arg);
         if (verb == "key") return Key(arg);
+        if (verb == "type") return Type(arg);
         if (verb == "tap") return Tap(arg);
         if (verb == "autoplay") {
             if (!arg.empty()) return std::string("autoplay takes nothing");
@@ -142,7 +144,25 @@ private:
         return std::nullopt;
     }
 
+    std::optional<std::string> Type(const std::string& text) {
+        if (!ui::WantsTextInput()) return std::string("type needs a focused text field (press one first)");
+        ui::TextInput(text);
+        m_engine.Tick(1.f / 60.f);
+        return std::nullopt;
+    }
+
     std::optional<std::string> Key(const std::string& name) {
+        // As on the desktop: while a field is focused, its editing keys go to the field.
+        static const std::pair<const char*, ui::EditKey> kEdit[] = {{"Return", ui::EditKey::Return},
+                                                                    {"Escape", ui::EditKey::Escape},
+                                                                    {"Backspace", ui::EditKey::Backspace}};
+        if (ui::WantsTextInput())
+            for (const auto& [n, k] : kEdit)
+                if (name == n) {
+                    ui::EditKeyInput(k);
+                    m_engine.Tick(1.f / 60.f);
+                    return std::nullopt;
+                }
         static const std::pair<const char*, KeyCode> kKeys[] = {
             {"Left", KeyCode::Left},    {"Right", KeyCode::Right}, {"Up", KeyCode::Up},
             {"Down", KeyCode::Down},    {"Space", KeyCode::Space}, {"Return", KeyCode::Return},

@@ -94,6 +94,7 @@ bool FortuneWheelManager::IsFreeTurnReady() {
 }
 
 void FortuneWheelManager::Start() {
+    PayPendingPrize();
     _currentCoinsAmount = _previousCoinsAmount = Balance();
     _turnCost = SpinCost;
     ShowBalance(_currentCoinsAmount);
@@ -237,6 +238,11 @@ void FortuneWheelManager::TurnWheel(bool isFree, int forcedIndex) {
     _finalAngle = -(a + 1800.f);
     _isStarted = true;
     _previousCoinsAmount = _currentCoinsAmount;
+    // The turn's price and its prize are stored together: a process that ends mid-spin pays
+    // the prize at the next start instead of losing it.
+    PlayerPrefs::Batch batch;
+    if (const int sector = SectorAtRestAngle(int(std::fmod(_finalAngle, 360.f))))
+        StoreKeys::LUCKY_SPIN_PENDING_PRIZE.Set(int(SectorPrize(sector)));
     if (isFree) {
         RewardTimes::Write(StoreKeys::LAST_FREE_TURN_TIME_TICKS, kTicks, Clock::Now());
         PlayerPrefs::Save();
@@ -257,16 +263,55 @@ void FortuneWheelManager::TurnWheel(bool isFree, int forcedIndex) {
     if (ui::Image* img = CoinsDeltaImage.get()) img->sprite = awardImage[0];
     RewardPayments::CoinPayAudio();
     RewardPayments::PayCoins(_turnCost);
+    PlayerPrefs::Save();
     AnimateBalance();
 }
 
 void FortuneWheelManager::GiveAwardByAngle() {
+    PlayerPrefs::Batch batch;
+    StoreKeys::LUCKY_SPIN_PENDING_PRIZE.Delete();
     const int sector = SectorAtRestAngle(int(_startAngle));
     if (sector == 0) {
         Debug::Log("LuckySpin: the wheel stopped between sectors");
+        PlayerPrefs::Save();
         return;
     }
     RewardCoins(SectorPrize(sector));
+    PlayerPrefs::Save();
+}
+
+int32_t FortuneWheelManager::PayPrize(LUCKY_SPIN_REWARDS award, int32_t n) {
+    const int32_t coins = LuckySpinCoins(award);
+    if (coins > 0) return RewardPayments::AddCoins(coins);
+    GameData* d = GameData::instance;
+    if (!d) return 0;
+    const int k = int(award);
+    if (k >= 4 && k <= 8) {
+        // The in-play boosters, in prize order.
+        static constexpr RewardType kInPlay[] = {RewardType::SINGLE, RewardType::ROW, RewardType::COLLUM,
+                                                 RewardType::RAINBOW, RewardType::SWITCH};
+        RewardPayments::AddBooster(kInPlay[k - 4], n);
+    } else if (award == LUCKY_SPIN_REWARDS::BEGIN_FIVE_MOVE_REWARD) {
+        d->SaveBeginFiveMoves(SaturatingAdd(d->GetBeginFiveMoves(), n));
+    } else if (award == LUCKY_SPIN_REWARDS::BEGIN_RAINBOW_REWARD) {
+        d->SaveBeginRainbow(SaturatingAdd(d->GetBeginRainbow(), n));
+    } else if (award == LUCKY_SPIN_REWARDS::BEGIN_BOMB_BREAKER_REWARD) {
+        d->SaveBeginBombBreaker(SaturatingAdd(d->GetBeginBombBreaker(), n));
+    }
+    return d->GetPlayerCoin();
+}
+
+bool FortuneWheelManager::PayPendingPrize() {
+    if (!StoreKeys::LUCKY_SPIN_PENDING_PRIZE.Has() || !GameData::instance) return false;
+    const int k = StoreKeys::LUCKY_SPIN_PENDING_PRIZE.Get();
+    PlayerPrefs::Batch batch;
+    StoreKeys::LUCKY_SPIN_PENDING_PRIZE.Delete();
+    if (k >= 0 && k <= 11) {
+        PayPrize(LUCKY_SPIN_REWARDS(k), kBoosterRewardCount);
+        Debug::Log("LuckySpin: paid the prize of a turn that did not stop");
+    }
+    PlayerPrefs::Save();
+    return k >= 0 && k <= 11;
 }
 
 void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award) {
@@ -275,57 +320,21 @@ void FortuneWheelManager::RewardCoins(LUCKY_SPIN_REWARDS award) {
         Debug::Log("Default award");
         return;
     }
-    auto showPrize = [this](int amount, const SpriteRef& icon) {
-        if (ui::Text* t = DeltaCoinsText.get()) t->text = "+" + std::to_string(amount);
-        if (ui::Image* img = CoinsDeltaImage.get()) img->sprite = icon;
-        if (GameObject* r = objReward.get()) {
-            r->SetActive(true);
-            r->transform()->localScale = {0.4f, 0.4f, 1};
-            Tween::Kill(r);
-            Tween::ScaleTo(r, Vector3::one(), 0.35f, Ease::OutBack);
-        }
-    };
-    if (k <= 3) {
-        const int32_t amount = LuckySpinCoins(award);
-        _previousCoinsAmount = _currentCoinsAmount;
-        _currentCoinsAmount = RewardPayments::AddCoins(amount);
-        showPrize(amount, awardImage[0]);
-        AnimateBalance();
-        RewardPayments::CoinAddAudio();
-        return;
+    const int32_t coins = LuckySpinCoins(award);
+    const int32_t shown = coins > 0 ? coins : boosterRewardCount;
+    if (ui::Text* t = DeltaCoinsText.get()) t->text = "+" + std::to_string(shown);
+    if (ui::Image* img = CoinsDeltaImage.get()) img->sprite = awardImage[coins > 0 ? 0 : size_t(k - 3)];
+    if (GameObject* r = objReward.get()) {
+        r->SetActive(true);
+        r->transform()->localScale = {0.4f, 0.4f, 1};
+        Tween::Kill(r);
+        Tween::ScaleTo(r, Vector3::one(), 0.35f, Ease::OutBack);
     }
-    showPrize(boosterRewardCount, awardImage[size_t(k - 3)]);
-    GameData* d = GameData::instance;
-    if (d) {
-        const int32_t n = boosterRewardCount;
-        switch (award) {
-            case LUCKY_SPIN_REWARDS::SINGLE_BREAKER_REWARD:
-                d->SaveSingleBreaker(SaturatingAdd(d->GetSingleBreaker(), n));
-                break;
-            case LUCKY_SPIN_REWARDS::ROW_BREAKER_REWARD:
-                d->SaveRowBreaker(SaturatingAdd(d->GetRowBreaker(), n));
-                break;
-            case LUCKY_SPIN_REWARDS::COL_BREAKER_REWARD:
-                d->SaveColumnBreaker(SaturatingAdd(d->GetColumnBreaker(), n));
-                break;
-            case LUCKY_SPIN_REWARDS::RAINBOW_BREAKER_REWARD:
-                d->SaveRainbowBreaker(SaturatingAdd(d->GetRainbowBreaker(), n));
-                break;
-            case LUCKY_SPIN_REWARDS::OVEN_BREAKER_REWARD:
-                d->SaveOvenBreaker(SaturatingAdd(d->GetOvenBreaker(), n));
-                break;
-            case LUCKY_SPIN_REWARDS::BEGIN_FIVE_MOVE_REWARD:
-                d->SaveBeginFiveMoves(SaturatingAdd(d->GetBeginFiveMoves(), n));
-                break;
-            case LUCKY_SPIN_REWARDS::BEGIN_RAINBOW_REWARD:
-                d->SaveBeginRainbow(SaturatingAdd(d->GetBeginRainbow(), n));
-                break;
-            case LUCKY_SPIN_REWARDS::BEGIN_BOMB_BREAKER_REWARD:
-                d->SaveBeginBombBreaker(SaturatingAdd(d->GetBeginBombBreaker(), n));
-                break;
-            default:
-                break;
-        }
+    const int32_t balance = PayPrize(award, boosterRewardCount);
+    if (coins > 0) {
+        _previousCoinsAmount = _currentCoinsAmount;
+        _currentCoinsAmount = balance;
+        AnimateBalance();
     }
     RewardPayments::CoinAddAudio();
 }
@@ -356,6 +365,7 @@ void FortuneWheelManager::ButtonClickAudio() {
 // --- the map button's badge --------------------------------------------------------------------
 
 void LuckySprinButton::Start() {
+    FortuneWheelManager::PayPendingPrize();
     if (StoreKeys::FIRST_CHECK_LUCKY.Get() == 0) {
         if (GameObject* n = pObjNotif.get()) n->SetActive(true);
         StoreKeys::FIRST_CHECK_LUCKY.Set(1);

@@ -47,7 +47,8 @@ public:
     static constexpr float kSpinSeconds = 4.f;
 
     int32_t SpinCost = 25;
-    int32_t boosterRewardCount = 2;
+    static constexpr int32_t kBoosterRewardCount = 2;
+    int32_t boosterRewardCount = kBoosterRewardCount;
     LUCKY_SPIN_REWARDS Sector1 = LUCKY_SPIN_REWARDS::THIRTY_COINS_REWARD;
     LUCKY_SPIN_REWARDS Sector2 = LUCKY_SPIN_REWARDS::SINGLE_BREAKER_REWARD;
     LUCKY_SPIN_REWARDS Sector3 = LUCKY_SPIN_REWARDS::ROW_BREAKER_REWARD;
@@ -101,6 +102,12 @@ public:
     void SetNextFreeTime();
     void GiveAwardByAngle();
     void RewardCoins(LUCKY_SPIN_REWARDS award);
+
+    // Puts a prize into the progress store (coins or `count` boosters); answers the balance.
+    static int32_t PayPrize(LUCKY_SPIN_REWARDS award, int32_t count);
+    // Pays the prize of a turn that started but never stopped (the process ended mid-spin).
+    // True when there was one.
+    static bool PayPendingPrize();
 
     LUCKY_SPIN_REWARDS SectorPrize(int sector) const;  // 1-12
     // The sector shown under the pointer at a rest angle: 0 -> 1, -330 -> 2, ..., -30 -> 12;

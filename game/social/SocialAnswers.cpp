@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/online/PictureCache.h"
+
 namespace SocialAnswers {
 
 namespace {
@@ -106,11 +108,7 @@ std::optional<Profile> ParseProfile(std::string_view body) {
 }
 
 bool LooksLikeImage(std::string_view b) {
-    auto starts = [&](std::string_view magic) { return b.substr(0, magic.size()) == magic; };
-    if (starts("\x89PNG\r\n\x1a\n")) return true;
-    if (starts("\xff\xd8\xff")) return true;
-    if (starts("GIF87a") || starts("GIF89a")) return true;
-    return b.size() >= 12 && starts("RIFF") && b.substr(8, 4) == "WEBP";
+    return PictureCache::LooksLikeImage(b);
 }
 
 }  // namespace SocialAnswers

@@ -4,6 +4,12 @@
 
 using namespace engine;
 
+namespace engine {
+void PrintTo(const PixelRect& r, std::ostream* o) {
+    *o << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}";
+}
+}  // namespace engine
+
 namespace {
 
 // Draws on a 100 x 100 output: a big background and small tiles.
@@ -79,4 +85,44 @@ TEST(KeptLayer, NothingIsKeptWhenItWouldNotPayOrIsTurnedOff) {
     Plan(p, big);
     auto other = p.Next(8, big, 10000, true);
     EXPECT_FALSE(other.copyKept);
+}
+
+TEST(DirtyRegions, ChangedDrawsMarkTheirOldAndNewPlaces) {
+    DirtyRegionPlanner p;
+    const std::vector<KeptDraw> still{kBackground, Tile(10, 20, 20), Tile(20, 60, 60)};
+    EXPECT_TRUE(p.Next(7, still, 100, 100).full);  // nothing to go on yet
+    auto plan = p.Next(7, still, 100, 100);
+    EXPECT_FALSE(plan.full);
+    EXPECT_TRUE(plan.dirty.empty());
+    // The second tile moves: its old and new places, in whole 32-pixel tiles.
+    plan = p.Next(7, {kBackground, Tile(10, 20, 20), Tile(21, 70, 60)}, 100, 100);
+    ASSERT_FALSE(plan.full);
+    EXPECT_EQ(plan.dirty, (std::vector<PixelRect>{{32, 32, 64, 64}}));
+    // Two overlapping tiles swap order: the one now drawn earlier is redrawn with the other.
+    p.Next(7, {kBackground, Tile(10, 20, 20), Tile(30, 25, 25)}, 100, 100);
+    plan = p.Next(7, {kBackground, Tile(30, 25, 25), Tile(10, 20, 20)}, 100, 100);
+    ASSERT_FALSE(plan.full);
+    EXPECT_EQ(plan.dirty, (std::vector<PixelRect>{{0, 0, 32, 32}}));
+    // The background changes: everything.
+    EXPECT_TRUE(p.Next(7, {{2, {0, 0, 100, 100}, 10000}, Tile(30, 25, 25)}, 100, 100).full);
+    // So does a new base, and a lost frame.
+    EXPECT_TRUE(p.Next(8, {kBackground}, 100, 100).full);
+    p.Invalidate();
+    EXPECT_TRUE(p.Next(8, {kBackground}, 100, 100).full);
+}
+
+TEST(DirtyRegions, CoverJoinsTouchedTilesIntoFewRectangles) {
+    struct Case {
+        const char* what;
+        std::vector<PixelRect> in;
+        std::vector<PixelRect> out;
+    } cases[] = {
+        {"one pixel: its tile", {{33, 1, 1, 1}}, {{32, 0, 32, 32}}},
+        {"across a tile edge", {{30, 30, 4, 4}}, {{0, 0, 64, 64}}},
+        {"cut at the output's edge", {{90, 90, 30, 30}}, {{64, 64, 36, 36}}},
+        {"apart: two", {{0, 0, 5, 5}, {70, 0, 5, 5}}, {{0, 0, 32, 32}, {64, 0, 32, 32}}},
+        {"an L: a run per span", {{0, 0, 60, 5}, {0, 40, 5, 5}}, {{0, 0, 64, 32}, {0, 32, 32, 32}}},
+        {"outside and empty: nothing", {{-50, -50, 10, 10}, {10, 10, 0, 5}}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DirtyRegionPlanner::Cover(c.in, 100, 100), c.out) << c.what;
 }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Camera.h"
@@ -244,6 +245,61 @@ TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
     SDL_FreeSurface(refSurface);
 }
 
+// Only what changed is drawn again. Sprites that grow and shrink (drawn scaled from a nearby
+// texture), turn, fade, move under and over a board of touching cells, appear and vanish:
+// every frame must match drawing everything.
+TEST_F(Pictures, DrawingOnlyWhatChangedLooksExactlyLikeAFullDraw) {
+    std::vector<SpriteRenderer*> cells;
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 8; ++j) {
+            // 1.1 units apart and 1.1 wide: touching, on fractional pixels.
+            auto* s = Add("halves.svg", {-3.85f + 1.1f * float(i), -3.85f + 1.1f * float(j)}, {1.1f, 1.1f},
+                          i * 8 + j);
+            s->color = {0.1f * float(i + 2), 1, 0.1f * float(j + 2), 1};
+            cells.push_back(s);
+        }
+    auto* pulsing = cells[27];
+    auto* turning = Add("square.svg", {1, 1}, {1.5f, 1.5f}, 200);
+    auto* below = Add("square.svg", {0, 0}, {2, 2}, -1);
+    below->color = {0, 0, 0, 1};
+    auto* fading = Add("halves.svg", {-2, 2}, {3, 3}, 300);
+    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
+    ASSERT_TRUE(refRenderer);
+    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
+    refDrawer->SetKeptLayer(false);
+    auto reference = [&] {
+        refDrawer->Draw(m_harness.engine(), 100, 100);
+        SDL_RenderFlush(refRenderer);
+        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
+        return std::vector<uint32_t>(p, p + 100 * (refSurface->pitch / 4));
+    };
+    int mostSkipped = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        const float t = float(frame);
+        pulsing->transform()->localScale = {1 + 0.15f * std::sin(t), 1 + 0.15f * std::sin(t), 1};
+        turning->transform()->localRotation = 13 * t;
+        below->transform()->localPosition = {-4 + 0.37f * t, 3 - 0.29f * t, 0};
+        fading->color = {1, 1, 1, frame < 12 ? 1 - t / 12 : 0.5f};
+        if (frame == 8) cells[5]->gameObject()->SetActive(false);
+        if (frame == 14) cells[5]->gameObject()->SetActive(true);
+        if (frame >= 16)
+            turning->transform()->localPosition = {5.3f - 0.6f * (t - 16), 1, 0};  // off the edge and in
+        Draw();
+        mostSkipped = std::max(mostSkipped, m_drawer->stats().keptRecords);
+        auto shown = Pixels();
+        auto full = reference();
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
+        EXPECT_EQ(differ, 0u) << "frame " << frame;
+    }
+    // Most of the board is left as it was while a few cells change.
+    EXPECT_GE(mostSkipped, 40);
+    refDrawer.reset();
+    SDL_DestroyRenderer(refRenderer);
+    SDL_FreeSurface(refSurface);
+}
+
 namespace {
 // UI on the 100-pixel output: the canvas is 720 units wide, so 7.2 units per pixel; positions
 // are measured from the centre.
@@ -363,6 +419,78 @@ TEST_F(Pictures, FocusedFieldShowsACaretAndBlurredBackdropsDarken) {
     Rgb dark = Pixel(50, 80);
     EXPECT_LT(dark.b, 255 / 2);  // the world behind, darkened
     EXPECT_EQ(dark.r, 0);
+}
+
+// A panel's middle of one colour is filled rather than stretched while the panel changes size;
+// it must look the same as stretching it, and as the panel put together once it keeps still.
+TEST_F(Pictures, APanelsPlainMiddleLooksTheSameFilledStretchedOrPutTogether) {
+    UiBits ui;
+    auto* panel = ui.Image("Panel", "panel.svg", {50, 50}, {60, 40});  // green frame, red middle
+    panel->type = ui::Image::Type::Sliced;
+    panel->sliceBorder = {0.3f, 0.3f, 0.3f, 0.3f};
+    panel->sliceSize = {10 * 7.2f, 10 * 7.2f, 10 * 7.2f, 10 * 7.2f};
+    auto column = [&] {
+        std::vector<Rgb> c;
+        for (int y = 30; y < 70; ++y) c.push_back(Pixel(50, y));
+        return c;
+    };
+    std::vector<std::vector<Rgb>> shown;
+    for (int frame = 0; frame < 5; ++frame) {
+        // Growing for three frames (drawn piece by piece), then still (put together).
+        const float h = frame < 3 ? 36.f + 2.f * float(frame) : 40.f;
+        ui::RectTransform::Of(panel->gameObject())->sizeDelta = {60 * 7.2f, h * 7.2f};
+        Draw();
+        EXPECT_EQ(Pixel(50, 50), kRed) << "frame " << frame;
+        EXPECT_EQ(Pixel(25, 50), kGreen) << "frame " << frame;
+        shown.push_back(column());
+    }
+    // At the same size, filled then put together: the same middle.
+    for (size_t i = 0; i < shown[4].size(); ++i) {
+        if (shown[4][i] == kRed) {
+            EXPECT_EQ(shown[3][i], kRed) << "y " << 30 + i;
+        }
+    }
+}
+
+// A popup's backdrop fading in over a still board, with the popup growing on top: nearly all
+// of every frame changes. It must look exactly like drawing everything.
+TEST_F(Pictures, ABackdropFadingInOverAStillBoardLooksExactlyLikeAFullDraw) {
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            auto* s = Add("halves.svg", {-4.5f + 1.8f * float(i), -4.5f + 1.8f * float(j)}, {1.8f, 1.8f},
+                          i * 6 + j);
+            s->color = {0.15f * float(i + 1), 0.9f, 0.15f * float(j + 1), 1};
+        }
+    UiBits ui;
+    auto* backdrop = ui.Image("Backdrop", nullptr, {50, 50}, {100, 100});
+    backdrop->material = std::make_shared<ui::Material>();
+    backdrop->material->shader = "Blur";
+    auto* popup = ui.Image("Popup", "panel.svg", {50, 50}, {40, 30});
+    popup->type = ui::Image::Type::Sliced;
+    popup->sliceBorder = {0.3f, 0.3f, 0.3f, 0.3f};
+    popup->sliceSize = {6 * 7.2f, 6 * 7.2f, 6 * 7.2f, 6 * 7.2f};
+    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
+    ASSERT_TRUE(refRenderer);
+    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
+    refDrawer->SetKeptLayer(false);
+    for (int frame = 0; frame < 16; ++frame) {
+        backdrop->color = {1, 1, 1, std::min(1.f, 0.1f + 0.07f * float(frame))};
+        const float grow = std::min(1.f, 0.5f + 0.05f * float(frame));
+        ui::RectTransform::Of(popup->gameObject())->sizeDelta = {40 * 7.2f * grow, 30 * 7.2f * grow};
+        Draw();
+        refDrawer->Draw(m_harness.engine(), 100, 100);
+        SDL_RenderFlush(refRenderer);
+        auto shown = Pixels();
+        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
+        std::vector<uint32_t> full(p, p + 100 * (refSurface->pitch / 4));
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
+        EXPECT_EQ(differ, 0u) << "frame " << frame;
+    }
+    refDrawer.reset();
+    SDL_DestroyRenderer(refRenderer);
+    SDL_FreeSurface(refSurface);
 }
 
 TEST_F(Pictures, SlicedPicturesKeepTheirEdgesWhetherPutTogetherOrNot) {

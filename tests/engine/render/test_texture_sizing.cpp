@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/TextLayout.h"
 #include "engine/render/TextureSizing.h"
 
 using namespace engine;
@@ -54,4 +55,29 @@ TEST(TextureSizing, DemandCountsConsecutiveFramesPerSize) {
     EXPECT_EQ(d.Note(70, 5), 1);
     d.Forget(5);
     EXPECT_EQ(d.Note(40, 4), 1);  // forgotten, so new again
+}
+
+TEST(LabelSizes, ALabelThatKeepsItsSizeIsRenderedExactlyAndAPunchReusesAFewSizes) {
+    struct Step {
+        int64_t frame;
+        int wanted;
+        int renderAt;
+    } steps[] = {
+        {1, 33, 33},                               // first seen: exact
+        {2, 33, 33},  {3, 40, 46},                 // a punch: the coarse step above
+        {4, 52, 64},  {5, 61, 64},  {6, 47, 64},   // shrinking again: still never drawn larger than rendered
+        {7, 35, 33},                               // close to the kept size: drawn from it
+        {8, 31, 33},  {9, 24, 33},                 // 33 shrunk by 0.73: still sharp
+        {10, 20, 23}, {11, 20, 23}, {12, 20, 20},  // kept for three frames: exact again
+        {13, 33, 46}, {40, 33, 33},                // not drawn for a while: starts over
+    };
+    LabelSizes sizes;
+    const int label = 0;
+    for (const auto& s : steps)
+        EXPECT_EQ(sizes.Choose(&label, s.wanted, s.frame), s.renderAt) << "frame " << s.frame;
+    const int other = 0;
+    EXPECT_EQ(sizes.Choose(&other, 50, 41), 50) << "each label on its own";
+    for (int wanted : {1, 8, 9, 12, 13, 33, 46, 47, 100})
+        EXPECT_GE(LabelSizes::Step(wanted), wanted) << wanted;
+    EXPECT_EQ(LabelSizes::Step(33), 46);
 }

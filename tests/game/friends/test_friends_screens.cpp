@@ -280,3 +280,40 @@ TEST_F(FriendsScreensTest, TheLevelLeaderboardRanksFriendsWithAScoreThereAndTheO
     EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{"P600", 900}, {"P603", 0}, {"Me", 0}}));
     EXPECT_EQ(lb->pObjParrentLB->transform()->childCount(), 3);
 }
+
+// What a player saw with two real players: the empty-list line over a full list, and a
+// friends tab rebuilt while another tab was shown coming up empty.
+TEST_F(FriendsScreensTest, TheShownTabHasItsRowsAndTheEmptyLineOnlyWhenItIsEmpty) {
+    client->pList_UserRecommend = Players(5, 400);
+    client->pList_UserWaitForAccept = Players(1, 300);
+    client->pList_UserFriends_5RandomActive = Players(5, 500);
+    auto* screen = Open<FriendsListController>(FriendsListController::kTemplate);
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->m_iCurrentTab, 1);
+    EXPECT_FALSE(screen->objEmpty->activeSelf());
+    EXPECT_GT(screen->arrListContent[1]->LiveRows(), 0);
+
+    // The request is accepted on its tab; the friends tab is rebuilt when the answer comes.
+    screen->OnClickBtn_Tab(2);
+    screen->OnOk(300);
+    h.StepFrames(1);
+    EXPECT_TRUE(screen->objEmpty->activeSelf());
+    client->pList_UserFriends = Players(1, 300);
+    ClientGameController::OnChangeFriends.Raise();
+    h.StepFrames(1);
+    screen->OnClickBtn_Tab(0);
+    h.StepFrames(2);
+    PlayerListView& friends = *screen->arrListContent[0].get();
+    EXPECT_FALSE(screen->objEmpty->activeSelf());
+    // The row is live and inside the view (a row placed from the content's middle moved up
+    // out of it when the list shrank from five stand-ins to one friend).
+    bool shown = false;
+    for (int i = 0; i < friends.content->transform()->childCount(); ++i)
+        if (auto* row =
+                friends.content->transform()->GetChild(i)->gameObject()->GetComponent<UnitPlayerRow>()) {
+            const Rect r = ui::RectTransform::Of(row->gameObject())->GetScreenRect();
+            shown = shown || (row->gameObject()->activeSelf() && row->m_iID == 300 &&
+                              friends.viewport->ContainsScreenPoint({r.x + r.width / 2, r.y + r.height / 2}));
+        }
+    EXPECT_TRUE(shown);
+}

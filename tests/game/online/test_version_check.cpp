@@ -1,4 +1,5 @@
 // The version check, the promoted-app list and its tables, and the update prompt's rules.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,4 +166,49 @@ TEST_F(VersionCheckTest, TheUpdatePromptComparesVersionCodes) {
     UpdateGameController::OnClickBtn_UPDATEGAME();
     EXPECT_EQ(platform->opened,
               (std::vector<std::string>{"https://store.example/details?id=org.sweetfall.game"}));
+}
+
+// Icons and screenshots come down once, enter their records, and are kept on disk for the next
+// start; what is no picture, or no web address, leaves the default picture.
+TEST_F(VersionCheckTest, DownloadedPicturesEnterTheirRecordsAndStayForTheNextStart) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const std::string list = R"({"data":[
+        {"package":"com.example.a","name":"Ant","icon_url":")" +
+                             web.Url("/a.png") + R"(","ss_url":")" + web.Url("/shot.png") +
+                             R"(","ads_power":1},
+        {"package":"com.example.b","name":"Bee","icon_url":")" +
+                             web.Url("/b.png") + R"("},
+        {"package":"com.example.c","name":"Cat","icon_url":"file:///etc/passwd"}]})";
+    web.Answer("/GetVersion.php", {200, R"({"version":{"ver":9}})"});
+    web.Answer("/GetListApp.php", {200, list});
+    web.Answer("/a.png", {200, png});
+    web.Answer("/shot.png", {200, png});
+    web.Answer("/b.png", {200, "<html>not found</html>"});
+    StartAndSettle();
+    ASSERT_TRUE(
+        RunUntil([&] { return cs().m_pStructItemMG[0].spriteIcon && cs().m_pStructItemAG[0].spriteSS; }));
+    RunUntil([&] { return false; }, 10);
+    const auto kept = (h.dataDir() / "promoted").string();
+    EXPECT_EQ(cs().m_pStructItemMG[0].spriteIcon->path.rfind(kept, 0), 0u)
+        << cs().m_pStructItemMG[0].spriteIcon->path;
+    EXPECT_EQ(cs().m_pStructItemAG[0].spriteSS->path.rfind(kept, 0), 0u);
+    EXPECT_EQ(cs().m_pStructItemMG[1].spriteIcon, nullptr);
+    EXPECT_EQ(cs().m_pStructItemMG[2].spriteIcon, nullptr);
+    EXPECT_EQ(cs().m_pStructItemMG[1].strName, "Bee");
+
+    // The next start finds the pictures on disk and asks for none of them.
+    engine::GameObject::DestroyImmediate(ServerGameController::Instance->gameObject());
+    const size_t before = web.Requests().size();
+    auto askedAgain = [&](const std::string& path) {
+        const auto all = web.Requests();
+        return std::any_of(all.begin() + long(before), all.end(),
+                           [&](const auto& r) { return r.path == path; });
+    };
+    StartAndSettle();
+    RunUntil([&] { return askedAgain("/b.png"); });
+    ASSERT_NE(cs().m_pStructItemMG[0].spriteIcon, nullptr);
+    ASSERT_NE(cs().m_pStructItemAG[0].spriteSS, nullptr);
+    EXPECT_FALSE(askedAgain("/a.png"));
+    EXPECT_FALSE(askedAgain("/shot.png"));
+    EXPECT_TRUE(askedAgain("/b.png"));
 }

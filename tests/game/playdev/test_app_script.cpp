@@ -6,14 +6,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/InputField.h"
 #include "game/ads/JsonlAnalytics.h"
 #include "game/app/MapScene.h"
+#include "game/online/ClientGameController.h"
 #include "game/playdev/AppScript.h"
 #include "tests/support/Harness.h"
 
@@ -28,7 +32,9 @@ struct Outcome {
 
 // `newPlayer`: nothing answered yet (the example scripts show the analytics question); other
 // scripts start as a player who answered it.
-Outcome RunScript(const std::string& script, bool newPlayer = false) {
+// `after` looks at the game before it is taken down.
+Outcome RunScript(const std::string& script, bool newPlayer = false,
+                  const std::function<void()>& after = {}) {
     testing_support::Harness h;
     if (!newPlayer) engine::PlayerPrefs::SetInt(JsonlAnalytics::kConsentKey, 0);
     engine::Resources::SetContentRoot(SWEETFALL_CONTENT_DIR);
@@ -40,6 +46,7 @@ Outcome RunScript(const std::string& script, bool newPlayer = false) {
     o.status = AppScript::Run(h.engine(), 1, in, out, err, "script");
     o.out = out.str();
     o.err = err.str();
+    if (after) after();
     engine::Templates::Clear();
     return o;
 }
@@ -106,6 +113,7 @@ TEST(AppScript, FaultsNameTheLineAndExitWithTwo) {
         {"UnknownCommand", "jump 3\n", "script:1: unknown command 'jump'"},
         {"UnknownKey", "key F7\n", "script:1: no key 'F7'"},
         {"TapOffTheBoard", "tap 1 1\n", "script:1: tap needs the play scene"},
+        {"TypeWithoutAField", "type Candy\n", "script:1: type needs a focused text field"},
         // A locked level's button is there but the lock is only visible: the press is taken,
         // and no popup opens.
         {"LockedLevelOpensNothing",
@@ -148,4 +156,27 @@ TEST(AppScript, KeysAndTapsPlayTheBoard) {
                   "wait 8\n"
                   "tap 2 2\nkey Down\nkey Space\n");
     EXPECT_EQ(o.status, 0) << o.err;
+}
+
+// Text goes to the field a press focused; Return ends the edit as it does on the desktop.
+TEST(AppScript, TypingFillsTheFocusedField) {
+    std::string name, field;
+    Outcome o =
+        RunScript(kToMap +
+                      "press CanvasMapUI/BtnMyInfor\n"
+                      "wait-popup MyInfor(Clone)\n"
+                      "press CanvasUIPopup/MyInfor(Clone)/InputName\n"
+                      "type Candy\n"
+                      "key Backspace\n"
+                      "type y Fox\n"
+                      "key Return\n",
+                  false, [&] {
+                      if (auto* c = ClientGameController::Instance; c && c->pMe) name = c->pMe->strName;
+                      if (auto* g = engine::GameObject::Find("CanvasUIPopup/MyInfor(Clone)/InputName"))
+                          if (auto* f = g->GetComponent<engine::ui::InputField>()) field = f->text;
+                  });
+    EXPECT_EQ(o.status, 0) << o.err;
+    // Typed after the name the field already held.
+    EXPECT_TRUE(field.ends_with("Candy Fox")) << field;
+    EXPECT_EQ(name, field);
 }

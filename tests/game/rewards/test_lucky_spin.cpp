@@ -304,3 +304,31 @@ TEST_F(LuckySpin, TheMapBadgeShowsTheFirstTimeThenFollowsTheFreeTurn) {
 }
 
 }  // namespace
+
+// A turn stores its prize with its price; a process that ends before the wheel stops pays it
+// at the next start, once, and a turn that stops normally leaves nothing behind.
+TEST_F(LuckySpin, APrizeCutShortByAnEndedProcessIsPaidOnceAtTheNextStart) {
+    OpenWheel();
+    data().SavePlayerCoin(100);
+    wheel->TurnWheel(false, 11);  // 25 coins for Sector1: 30 coins
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_EQ(StoreKeys::LUCKY_SPIN_PENDING_PRIZE.Get(), int(LUCKY_SPIN_REWARDS::THIRTY_COINS_REWARD));
+    // The process ends mid-spin: the wheel never stops and nothing runs its clean-up.
+    wheel->_isStarted = false;
+    GameObject::DestroyImmediate(popup);
+    EXPECT_EQ(data().GetPlayerCoin(), 75);
+
+    EXPECT_TRUE(FortuneWheelManager::PayPendingPrize());
+    EXPECT_EQ(data().GetPlayerCoin(), 105);
+    EXPECT_FALSE(StoreKeys::LUCKY_SPIN_PENDING_PRIZE.Has());
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_FALSE(FortuneWheelManager::PayPendingPrize());
+    EXPECT_EQ(data().GetPlayerCoin(), 105);
+
+    OpenWheel();
+    const int32_t moves = data().GetBeginFiveMoves();
+    Spin(true, 3);  // Sector9: five extra moves
+    EXPECT_FALSE(StoreKeys::LUCKY_SPIN_PENDING_PRIZE.Has());
+    EXPECT_EQ(data().GetBeginFiveMoves(), moves + FortuneWheelManager::kBoosterRewardCount);
+    EXPECT_FALSE(FortuneWheelManager::PayPendingPrize());
+}
