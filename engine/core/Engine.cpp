@@ -314,11 +314,19 @@ void Engine::RunDestroys() {
         m_destroyComponents.insert(m_destroyComponents.end(), keep.begin(), keep.end());
     }
     if (!m_destroyObjects.empty()) {
-        std::vector<PendingObject> due, keep;
-        for (auto& p : m_destroyObjects) (p.when <= now ? due : keep).push_back(p);
-        m_destroyObjects = std::move(keep);
-        for (auto& p : due)
+        // Most frames nothing is due: the waiting ones stay where they are, nothing is copied.
+        m_dueObjects.clear();
+        size_t w = 0;
+        for (auto& p : m_destroyObjects) {
+            if (p.when <= now)
+                m_dueObjects.push_back(p);
+            else
+                m_destroyObjects[w++] = p;
+        }
+        m_destroyObjects.resize(w);
+        for (auto& p : m_dueObjects)
             if (GameObject* g = p.obj.get()) g->DestroyNow();  // a parent may already have taken it
+        m_dueObjects.clear();
     }
 }
 

@@ -182,6 +182,7 @@ private:
         double when;
     };
     std::vector<PendingObject> m_destroyObjects;
+    std::vector<PendingObject> m_dueObjects;  // RunDestroys' own, kept for its room
     std::vector<PendingComponent> m_destroyComponents;
 
     std::vector<Component*> m_wakeQueue;

@@ -104,6 +104,7 @@ Coroutine Scheduler::Start(Routine routine, uint64_t owner) {
     Coroutine c{p.state.id};
     m_roots.push_back(h);
     m_kinds.push_back(WaitKind::None);
+    m_wakeTimes.push_back(0);
     ++m_waiting[size_t(WaitKind::None)];
     Resume(m_roots.size() - 1);
     return c;
@@ -128,6 +129,7 @@ void Scheduler::Resume(size_t index) {
         m_dirty = true;
     } else {
         SetKind(index, s.kind);
+        m_wakeTimes[index] = s.wakeTime;
     }
 }
 
@@ -210,7 +212,11 @@ void Scheduler::RunPhase(WaitKind phase) {
         const WaitKind kind = m_kinds[i];
         // The frame phase handles every per-frame kind; the others their own.
         if (phase == WaitKind::Seconds) {
-            if (kind != WaitKind::Seconds && kind != WaitKind::Frames && kind != WaitKind::Until) continue;
+            if (kind == WaitKind::Seconds) {
+                if (Time::timeAsDouble + kTimeSlack < m_wakeTimes[i]) continue;  // not yet due
+            } else if (kind != WaitKind::Frames && kind != WaitKind::Until) {
+                continue;
+            }
         } else if (kind != phase) {
             continue;
         }
@@ -248,18 +254,20 @@ void Scheduler::Collect() {
     for (size_t i = 0; i < m_roots.size(); ++i) {
         if (!m_roots[i]) continue;
         m_roots[w] = m_roots[i];
-        m_kinds[w++] = m_kinds[i];
+        m_kinds[w] = m_kinds[i];
+        m_wakeTimes[w++] = m_wakeTimes[i];
     }
     m_waiting[size_t(WaitKind::None)] -= m_roots.size() - w;  // every gone root waits for nothing
     m_roots.resize(w);
     m_kinds.resize(w);
+    m_wakeTimes.resize(w);
     m_dirty = false;
 }
 
 double Scheduler::NextWakeTime() const {
     double best = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < m_roots.size(); ++i)
-        if (m_kinds[i] == WaitKind::Seconds) best = std::min(best, m_roots[i].promise().state.wakeTime);
+        if (m_kinds[i] == WaitKind::Seconds) best = std::min(best, m_wakeTimes[i]);
     return best;
 }
 

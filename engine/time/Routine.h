@@ -186,7 +186,8 @@ private:
     // What each root waits for, beside it (None: gone), so a phase passes over the routines
     // waiting for another without reaching into their frames.
     std::vector<WaitKind> m_kinds;
-    size_t m_waiting[6] = {};  // roots by what they wait for, so a phase nobody waits for is skipped
+    std::vector<double> m_wakeTimes;  // of the roots waiting for seconds, beside them as well
+    size_t m_waiting[6] = {};         // roots by what they wait for, so a phase nobody waits for is skipped
     void SetKind(size_t index, WaitKind kind) {
         --m_waiting[size_t(m_kinds[index])];
         ++m_waiting[size_t(kind)];

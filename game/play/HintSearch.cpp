@@ -32,54 +32,47 @@ constexpr Pattern kPatterns[12] = {
 };
 
 // The middle pattern at X: the pieces of the colour around X, and which of them moves in.
+// Asked of every cell for every colour, so the pieces are gathered without allocating.
 std::optional<Move> Middle(Node* x, int color) {
-    Node* left = x->LeftNeighbor();
-    Node* right = x->RightNeighbor();
-    Node* top = x->TopNeighbor();
-    Node* bottom = x->BottomNeighbor();
-    std::vector<Item*> found;
+    Node* const around[4] = {x->LeftNeighbor(), x->RightNeighbor(), x->TopNeighbor(), x->BottomNeighbor()};
+    Item* found[4];
+    size_t count = 0;
     int h = 0, v = 0;
-    for (Node* n : {left, right}) {
-        if (Qualifies(n, color, false)) {
-            found.push_back(n->item);
-            ++h;
-        }
-    }
-    for (Node* n : {top, bottom}) {
-        if (Qualifies(n, color, false)) {
-            found.push_back(n->item);
-            ++v;
-        }
+    for (size_t k = 0; k < 4; ++k) {
+        if (!Qualifies(around[k], color, false)) continue;
+        found[count++] = around[k]->item;
+        ++(k < 2 ? h : v);
     }
     Move m;
     m.target = x;
-    if (found.size() == 3 && v > h) {
+    if (count == 3 && v > h) {
         if (!found[0]->Movable()) return std::nullopt;
         m.mover = found[0];
-    } else if (found.size() == 3 && h > v) {
+        m.items.assign(found, found + 3);
+    } else if (count == 3 && h > v) {
         if (!found[2]->Movable()) return std::nullopt;
         m.mover = found[2];
-    } else if (found.size() == 4) {
+        m.items.assign(found, found + 3);
+    } else if (count == 4) {
         // found = left, right, top, bottom: keep a piece that can move in and the pair across.
         if (found[0]->Movable()) {
-            found.erase(found.begin() + 1);
+            m.items = {found[0], found[2], found[3]};
             m.mover = found[0];
         } else if (found[1]->Movable()) {
-            found.erase(found.begin());
-            m.mover = found[0];
+            m.items = {found[1], found[2], found[3]};
+            m.mover = found[1];
         } else if (found[2]->Movable()) {
-            found.erase(found.begin() + 3);
+            m.items = {found[0], found[1], found[2]};
             m.mover = found[2];
         } else if (found[3]->Movable()) {
-            found.erase(found.begin() + 2);
-            m.mover = found[2];
+            m.items = {found[0], found[1], found[3]};
+            m.mover = found[3];
         } else {
             return std::nullopt;
         }
     } else {
         return std::nullopt;
     }
-    m.items = std::move(found);
     return m;
 }
 }  // namespace

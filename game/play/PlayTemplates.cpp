@@ -202,14 +202,12 @@ public:
 
 protected:
     void OnEnable() override {
-        float length = duration;
-        // A pooled effect shown for less time than its animation plays it faster.
-        if (auto* p = gameObject()->GetComponent<PooledEffect>())
-            length = std::min(duration, p->lifetime * 0.9f);
         m_motion.Kill();
         // The pictures, found once per showing rather than every frame: the effect's own, then
-        // one per child.
+        // one per child. Nobody sees an effect move in a headless run: it has no motion to
+        // step then, and its showing ends by the pool's own timer, not by this tween.
         m_renderers.clear();
+        if (!Screen::drawn && !clipToBoard) return;
         m_renderers.emplace_back(gameObject()->GetComponent<SpriteRenderer>());
         for (Transform* c : transform()->children())
             m_renderers.emplace_back(c->gameObject()->GetComponent<SpriteRenderer>());
@@ -221,9 +219,11 @@ protected:
                     sr->maskInteraction =
                         masked ? SpriteMaskInteraction::VisibleInsideMask : SpriteMaskInteraction::None;
         }
-        // Nobody sees an effect move in a headless run: it has no motion to step then. Its
-        // showing ends by the pool's own timer, not by this tween.
         if (!Screen::drawn) return;
+        float length = duration;
+        // A pooled effect shown for less time than its animation plays it faster.
+        if (auto* p = gameObject()->GetComponent<PooledEffect>())
+            length = std::min(duration, p->lifetime * 0.9f);
         Pose(0);
         Handle<EffectMotion> self(this);
         m_motion = Tween::Value(gameObject(), 0.f, 1.f, std::max(length, 0.01f), [self](float t) {
