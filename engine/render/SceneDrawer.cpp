@@ -283,7 +283,7 @@ void SceneDrawer::Render() {
             Execute(m_touching, &region);
         }
         for (char d : drawn) m_stats.keptRecords += d ? 0 : 1;
-        if (!frame) m_shownRegions = plan.dirty;  // drawn straight into the output
+        m_shownRegions = plan.dirty;  // drawn straight into the output
     }
     SetClip(nullptr);
     m_phases.kept = TicksToMs(keptTicks);
