@@ -350,7 +350,11 @@ const TextureCache::Texture& TextureCache::Get(const std::string& path, float w,
     // Nothing is made sharper than the output can show: a picture stretched past the window's
     // size (a full-screen shade, a zoom) is made at the window's size and drawn scaled.
     const float cap = float(std::max(Screen::width, Screen::height));
-    if (cap >= 64 && need > cap) {
+    // Except a picture that keeps a size up to twice the window's (a long map picture scrolled
+    // through): drawn scaled, every frame it shows in would cost milliseconds.
+    const bool steadyWhole =
+        need <= 2 * cap && pic.demand.Note(WantedSize(need), m_frame) >= kSteadyWholeFrames;
+    if (cap >= 64 && need > cap && !steadyWhole) {
         w *= cap / need;
         h *= cap / need;
         need = cap;

@@ -65,6 +65,8 @@ public:
     // New rasterisations a frame may make beyond the ones it cannot do without.
     static constexpr int kRasterBudgetPerFrame = 4;
     static constexpr size_t kByteLimit = size_t(192) << 20;
+    // Frames a picture bigger than the window must keep its size to be made at that size.
+    static constexpr int kSteadyWholeFrames = 10;
 
 private:
     struct Made {
