@@ -7,32 +7,22 @@
 
 #define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
+
+#include "engine/core/SharedLibrary.h"
 
 namespace {
 
-void* Library() {
-    static void* handle = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}) {
-            handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-            if (handle) break;
-        }
-        if (!handle)
-            std::fprintf(stderr, "warning: libcurl could not be loaded (%s): no network\n", dlerror());
-    });
-    return handle;
-}
-
 template <class F>
 F Entry(const char* name) {
-    void* lib = Library();
-    return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
+    static const engine::SharedLibrary lib({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
+    static const bool told =
+        lib.loaded() ||
+        std::fprintf(stderr, "warning: libcurl could not be loaded (%s): no network\n", dlerror());
+    (void)told;
+    return lib.Entry<F>(name);
 }
 
 // The library's own `name`, looked up once.

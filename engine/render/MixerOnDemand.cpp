@@ -7,28 +7,14 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
-
-#include <mutex>
+#include "engine/core/SharedLibrary.h"
 
 namespace {
 
-void* Library() {
-    static void* handle = nullptr;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}) {
-            handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-            if (handle) break;
-        }
-    });
-    return handle;
-}
-
 template <class F>
 F Entry(const char* name) {
-    void* lib = Library();
-    return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
+    static const engine::SharedLibrary lib({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
+    return lib.Entry<F>(name);
 }
 
 // The library's own `name`, looked up once.

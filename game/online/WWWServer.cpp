@@ -1,12 +1,10 @@
 #include "game/online/WWWServer.h"
 
-#include <dlfcn.h>
 #include <openssl/evp.h>
-
-#include <mutex>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/net/HttpClient.h"
 #include "game/data/GameData.h"
 #include "game/online/OnlineTransport.h"
@@ -55,19 +53,13 @@ struct Crypto {
 };
 
 const Crypto& CryptoLibrary() {
-    static Crypto c;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        void* lib = nullptr;
-        for (const char* name : {"libcrypto.so.3", "libcrypto.so"})
-            if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-        if (!lib) {
+    static const Crypto c = [] {
+        static const engine::SharedLibrary lib({"libcrypto.so.3", "libcrypto.so"});
+        if (!lib.loaded())
             engine::Debug::LogWarning(std::string("Online: libcrypto could not be loaded: ") + dlerror());
-            return;
-        }
-        c.digest = reinterpret_cast<decltype(&EVP_Digest)>(dlsym(lib, "EVP_Digest"));
-        c.md5 = reinterpret_cast<decltype(&EVP_md5)>(dlsym(lib, "EVP_md5"));
-    });
+        return Crypto{lib.Entry<decltype(&EVP_Digest)>("EVP_Digest"),
+                      lib.Entry<decltype(&EVP_md5)>("EVP_md5")};
+    }();
     return c;
 }
 

@@ -53,6 +53,9 @@ protected:
         m_camera->backgroundColor = Color::Hex(0x102030);
     }
     void TearDown() override {
+        m_full.reset();
+        if (m_fullRenderer) SDL_DestroyRenderer(m_fullRenderer);
+        if (m_fullSurface) SDL_FreeSurface(m_fullSurface);
         m_drawer.reset();
         if (m_renderer) SDL_DestroyRenderer(m_renderer);
         if (m_surface) SDL_FreeSurface(m_surface);
@@ -94,12 +97,32 @@ protected:
         auto* p = static_cast<const uint32_t*>(m_surface->pixels);
         return {p, p + 100 * (m_surface->pitch / 4)};
     }
+    // How many pixels of the last Draw differ from the same scene drawn whole, every record,
+    // into a surface of its own: what any way of drawing less must look like.
+    size_t DifferFromFullDraw() {
+        if (!m_full) {
+            m_fullSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+            m_fullRenderer = SDL_CreateSoftwareRenderer(m_fullSurface);
+            m_full = std::make_unique<SceneDrawer>(m_fullRenderer, RENDER_FIXTURES);
+            m_full->SetKeptLayer(false);
+        }
+        m_full->Draw(m_harness.engine(), 100, 100);
+        SDL_RenderFlush(m_fullRenderer);
+        auto* p = static_cast<const uint32_t*>(m_fullSurface->pixels);
+        const std::vector<uint32_t> full(p, p + 100 * (m_fullSurface->pitch / 4)), shown = Pixels();
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
+        return differ;
+    }
 
     testing_support::Harness m_harness{{.screenWidth = 100, .screenHeight = 100}};
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SceneDrawer> m_drawer;
     Camera* m_camera = nullptr;
+    SDL_Surface* m_fullSurface = nullptr;
+    SDL_Renderer* m_fullRenderer = nullptr;
+    std::unique_ptr<SceneDrawer> m_full;
 };
 
 Rgb Near(Rgb c) {
@@ -255,21 +278,9 @@ TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
     auto* under = Add("square.svg", {0, 0}, {2.5f, 2.5f}, -1);  // drawn under it
     under->color = {0, 0, 0, 1};
     under->transform()->localRotation = 10;
-    // A second drawer that keeps nothing draws the reference picture of every frame.
-    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
-    ASSERT_TRUE(refRenderer);
-    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
-    refDrawer->SetKeptLayer(false);
-    auto reference = [&] {
-        refDrawer->Draw(m_harness.engine(), 100, 100);
-        SDL_RenderFlush(refRenderer);
-        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
-        return std::vector<uint32_t>(p, p + 100 * (refSurface->pitch / 4));
-    };
     for (int i = 0; i < 4; ++i) {  // let every picture settle at its drawn size
         Draw();
-        reference();
+        DifferFromFullDraw();
     }
     bool sawKept = false;
     for (int frame = 0; frame < 12; ++frame) {
@@ -280,16 +291,9 @@ TEST_F(Pictures, KeptDrawsLookExactlyLikeAFullDraw) {
         if (frame == 9) sprites[0]->gameObject()->SetActive(false);  // the first record goes
         Draw();
         sawKept |= m_drawer->stats().keptRecords > 0;
-        auto kept = Pixels();
-        auto full = reference();
-        size_t differ = 0;
-        for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != full[i];
-        EXPECT_EQ(differ, 0u) << "frame " << frame;
+        EXPECT_EQ(DifferFromFullDraw(), 0u) << "frame " << frame;
     }
     EXPECT_TRUE(sawKept);
-    refDrawer.reset();
-    SDL_DestroyRenderer(refRenderer);
-    SDL_FreeSurface(refSurface);
 }
 
 // Only what changed is drawn again. Sprites that grow and shrink (drawn scaled from a nearby
@@ -310,17 +314,6 @@ TEST_F(Pictures, DrawingOnlyWhatChangedLooksExactlyLikeAFullDraw) {
     auto* below = Add("square.svg", {0, 0}, {2, 2}, -1);
     below->color = {0, 0, 0, 1};
     auto* fading = Add("halves.svg", {-2, 2}, {3, 3}, 300);
-    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
-    ASSERT_TRUE(refRenderer);
-    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
-    refDrawer->SetKeptLayer(false);
-    auto reference = [&] {
-        refDrawer->Draw(m_harness.engine(), 100, 100);
-        SDL_RenderFlush(refRenderer);
-        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
-        return std::vector<uint32_t>(p, p + 100 * (refSurface->pitch / 4));
-    };
     int mostSkipped = 0;
     for (int frame = 0; frame < 24; ++frame) {
         const float t = float(frame);
@@ -334,17 +327,10 @@ TEST_F(Pictures, DrawingOnlyWhatChangedLooksExactlyLikeAFullDraw) {
             turning->transform()->localPosition = {5.3f - 0.6f * (t - 16), 1, 0};  // off the edge and in
         Draw();
         mostSkipped = std::max(mostSkipped, m_drawer->stats().keptRecords);
-        auto shown = Pixels();
-        auto full = reference();
-        size_t differ = 0;
-        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
-        EXPECT_EQ(differ, 0u) << "frame " << frame;
+        EXPECT_EQ(DifferFromFullDraw(), 0u) << "frame " << frame;
     }
     // Most of the board is left as it was while a few cells change.
     EXPECT_GE(mostSkipped, 40);
-    refDrawer.reset();
-    SDL_DestroyRenderer(refRenderer);
-    SDL_FreeSurface(refSurface);
 }
 
 // A pointer moving a little over a board: the rectangles drawn again (which the window alone
@@ -364,19 +350,9 @@ TEST_F(Pictures, SmallChangesRedrawSmallRegionsThatLookLikeAFullDraw) {
     turned->transform()->localRotation = 25;
     auto* growing = Add("square.svg", {-2, -2}, {1, 1}, 60);
     growing->color = {0, 0, 1, 0.6f};
-    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
-    ASSERT_TRUE(refRenderer);
-    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
-    auto reference = [&] {
-        refDrawer->Draw(m_harness.engine(), 100, 100);
-        SDL_RenderFlush(refRenderer);
-        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
-        return std::vector<uint32_t>(p, p + 100 * (refSurface->pitch / 4));
-    };
     for (int i = 0; i < 4; ++i) {
         Draw();
-        reference();
+        DifferFromFullDraw();
     }
     bool sawPartial = false;
     for (int frame = 0; frame < 16; ++frame) {
@@ -391,16 +367,9 @@ TEST_F(Pictures, SmallChangesRedrawSmallRegionsThatLookLikeAFullDraw) {
             sawPartial = true;
             EXPECT_LT(r.w * r.h, 100 * 100 / 2) << "frame " << frame;
         }
-        auto partial = Pixels();
-        auto full = reference();
-        size_t differ = 0;
-        for (size_t i = 0; i < partial.size(); ++i) differ += partial[i] != full[i];
-        EXPECT_EQ(differ, 0u) << "frame " << frame;
+        EXPECT_EQ(DifferFromFullDraw(), 0u) << "frame " << frame;
     }
     EXPECT_TRUE(sawPartial);
-    refDrawer.reset();
-    SDL_DestroyRenderer(refRenderer);
-    SDL_FreeSurface(refSurface);
 }
 
 namespace {
@@ -572,28 +541,13 @@ TEST_F(Pictures, ABackdropFadingInOverAStillBoardLooksExactlyLikeAFullDraw) {
     popup->type = ui::Image::Type::Sliced;
     popup->sliceBorder = {0.3f, 0.3f, 0.3f, 0.3f};
     popup->sliceSize = {6 * 7.2f, 6 * 7.2f, 6 * 7.2f, 6 * 7.2f};
-    SDL_Surface* refSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* refRenderer = SDL_CreateSoftwareRenderer(refSurface);
-    ASSERT_TRUE(refRenderer);
-    auto refDrawer = std::make_unique<SceneDrawer>(refRenderer, RENDER_FIXTURES);
-    refDrawer->SetKeptLayer(false);
     for (int frame = 0; frame < 16; ++frame) {
         backdrop->color = {1, 1, 1, std::min(1.f, 0.1f + 0.07f * float(frame))};
         const float grow = std::min(1.f, 0.5f + 0.05f * float(frame));
         ui::RectTransform::Of(popup->gameObject())->sizeDelta = {40 * 7.2f * grow, 30 * 7.2f * grow};
         Draw();
-        refDrawer->Draw(m_harness.engine(), 100, 100);
-        SDL_RenderFlush(refRenderer);
-        auto shown = Pixels();
-        auto* p = static_cast<const uint32_t*>(refSurface->pixels);
-        std::vector<uint32_t> full(p, p + 100 * (refSurface->pitch / 4));
-        size_t differ = 0;
-        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
-        EXPECT_EQ(differ, 0u) << "frame " << frame;
+        EXPECT_EQ(DifferFromFullDraw(), 0u) << "frame " << frame;
     }
-    refDrawer.reset();
-    SDL_DestroyRenderer(refRenderer);
-    SDL_FreeSurface(refSurface);
 }
 
 TEST_F(Pictures, SlicedPicturesKeepTheirEdgesWhetherPutTogetherOrNot) {
