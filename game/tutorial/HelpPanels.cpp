@@ -356,8 +356,13 @@ void HelpPopup::Update() {
     auto* canvasScale = ui::RectTransform::Of(gameObject());
     const float perPixel = canvasScale ? canvasScale->PixelScale().y : 1.f;
     const float down = (perPixel > 1e-6f ? unit / perPixel : unit) * (m_t / 1.5f);
-    if (auto* a = arrow.get()) a->transform()->localPosition = m_arrowHome - Vector3{0, down, 0};
-    if (auto* s = m_second.get()) s->transform()->localPosition = m_secondHome - Vector3{0, down, 0};
+    // Towards what it points at: down from a card over the board, up from a card under it
+    // (an arrow turned up and moving down would run into its own card's text).
+    auto toward = [down](Transform* t) { return std::fabs(t->localRotation) > 90.f ? down : -down; };
+    if (auto* a = arrow.get())
+        a->transform()->localPosition = m_arrowHome - Vector3{0, toward(a->transform()), 0};
+    if (auto* s = m_second.get())
+        s->transform()->localPosition = m_secondHome - Vector3{0, toward(s->transform()), 0};
 }
 
 void HelpPopup::NextButtonDown() {

@@ -499,6 +499,29 @@ TEST_F(TutorialTest, TheSwapHandMovesAndBlinksOnItsLoop) {
     }
 }
 
+// The arrow bobs towards what it points at: down from a card above the board, up from a card
+// below it (moving down there, it ran into its own card's text).
+TEST_F(TutorialTest, ThePanelArrowBobsTowardsTheBoard) {
+    Open(1);
+    for (auto [where, up] : {std::pair{HelpPanels::Where::Top, false}, {HelpPanels::Where::Bottom, true}}) {
+        SCOPED_TRACE(up ? "card below" : "card above");
+        GameObject* panel = engine::Templates::Instantiate(Configure::HelpPrefab("Level5Step2"),
+                                                           help().UIHelpGroup->transform());
+        ASSERT_NE(panel, nullptr);
+        auto* popup = panel->GetComponent<HelpPopup>();
+        popup->level = 5;
+        HelpPanels::PlaceCard(panel, where);
+        h->StepFrames(1);
+        popup->RestartArrow();
+        const float home = popup->arrow->transform()->localPosition.y;
+        h->StepSeconds(0.75);
+        const float moved = popup->arrow->transform()->localPosition.y - home;
+        EXPECT_GT(up ? moved : -moved, 1.f);
+        engine::Destroy(panel);
+        h->StepFrames(1);
+    }
+}
+
 // --- the level popup's step -------------------------------------------------------------------
 
 TEST_F(TutorialTest, TheStartBoosterStepShowsOnlyOnTheOpenedLevel) {
