@@ -52,4 +52,18 @@ public:
     bool PreWinAutoPlaying() const override { return bonus; }
 };
 
+// Remembers every address it was asked to open and every quit.
+class RecordingPlatform final : public engine::PlatformService {
+public:
+    std::vector<std::string> opened;
+    int quits = 0;
+    bool OpenURL(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+    void Quit() override { ++quits; }
+    std::string DeviceModel() const override { return "test"; }
+    std::string SystemLanguage() const override { return "English"; }
+};
+
 }  // namespace testing_support

@@ -19,30 +19,14 @@
 #include "game/online/OnlineModule.h"
 #include "game/play/Configure.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Services.h"
 
 using namespace engine;
-
-namespace {
-
-class StorePlatform final : public PlatformService {
-public:
-    std::vector<std::string> opened;
-    int quits = 0;
-    bool OpenURL(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    void Quit() override { ++quits; }
-    std::string DeviceModel() const override { return "test"; }
-    std::string SystemLanguage() const override { return "English"; }
-};
-
-}  // namespace
 
 class PromotedAppPopupsTest : public ::testing::Test {
 protected:
     testing_support::Harness h;
-    StorePlatform* platform = nullptr;
+    testing_support::RecordingPlatform* platform = nullptr;
     ui::Canvas* canvas = nullptr;
 
     void SetUp() override {
@@ -50,7 +34,7 @@ protected:
         config->strStorePageURL = "https://store.example/app";
         GameObject::Create("GameData")->AddComponent<GameData>();
         OnlineModule::EnsureControllers();  // no server: the built-in list serves
-        auto p = std::make_unique<StorePlatform>();
+        auto p = std::make_unique<testing_support::RecordingPlatform>();
         platform = p.get();
         Platform::Install(std::move(p));
         PromotedAppPopups::RegisterTemplates();

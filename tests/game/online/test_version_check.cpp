@@ -21,18 +21,6 @@ const std::string kList = R"({"data":[
     {"index":4,"package":"com.example.b","name":"Bee","description":"buzz","ads_native":1},
     {"index":5,"package":"com.example.c","name":"Cat","ads_power":0,"ads_native":0}]})";
 
-class OpeningPlatform final : public engine::PlatformService {
-public:
-    std::vector<std::string> opened;
-    bool OpenURL(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    void Quit() override {}
-    std::string DeviceModel() const override { return "test"; }
-    std::string SystemLanguage() const override { return "English"; }
-};
-
 }  // namespace
 
 class VersionCheckTest : public OnlineTest {
@@ -161,7 +149,7 @@ TEST_F(VersionCheckTest, TheUpdatePromptComparesVersionCodes) {
     UpdateGameController::MarkShown();
     EXPECT_EQ(engine::PlayerPrefs::GetInt("1.1.03_13", 0), 1);
 
-    auto* platform = testing_support::Install<engine::Platform, OpeningPlatform>();
+    auto* platform = testing_support::Install<engine::Platform, testing_support::RecordingPlatform>();
     config->strStorePageURL = "https://store.example/details";
     UpdateGameController::OnClickBtn_UPDATEGAME();
     EXPECT_EQ(platform->opened,

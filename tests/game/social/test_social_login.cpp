@@ -33,18 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingPlatform final : public PlatformService {
-public:
-    std::vector<std::string> opened;
-    bool OpenURL(const std::string& url) override {
-        opened.push_back(url);
-        return true;
-    }
-    void Quit() override {}
-    std::string DeviceModel() const override { return "test"; }
-    std::string SystemLanguage() const override { return "English"; }
-};
-
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -57,7 +45,7 @@ protected:
     testing_support::Harness h;
     GraphTestServer server;
     Configure* config = nullptr;
-    RecordingPlatform* platform = nullptr;
+    testing_support::RecordingPlatform* platform = nullptr;
     FBGraph* graph = nullptr;
 
     void SetUp() override {
@@ -67,7 +55,7 @@ protected:
         config->strSocialLoginURL = server.Url() + "/";
         config->strSocialAppId = "5550001";
         config->strSocialClientToken = "client-tok";
-        platform = testing_support::Install<Platform, RecordingPlatform>();
+        platform = testing_support::Install<Platform, testing_support::RecordingPlatform>();
         graph = FBGraph::Instance();
         LoginFB::userID.clear();
         LoginFB::userName.clear();
