@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <map>
 #include <sstream>
-
-#include "engine/assets/Resources.h"
 
 #include "engine/core/Input.h"
 #include "engine/core/Templates.h"
@@ -23,34 +18,6 @@
 using namespace engine;
 
 namespace AppUI {
-
-namespace {
-// The picture's own shape, from the width and height its file declares (square when unknown).
-Vector2 ArtSize(const std::string& path) {
-    std::ifstream in(Resources::ContentRoot() / path, std::ios::binary);
-    char head[400] = {};
-    in.read(head, sizeof head - 1);
-    const std::string text(head);
-    auto number = [&](const char* attr) {
-        size_t at = text.find(attr);
-        return at == std::string::npos ? 0.f : std::strtof(text.c_str() + at + std::strlen(attr), nullptr);
-    };
-    const float w = number(" width=\""), h = number(" height=\"");
-    return w > 0 && h > 0 ? Vector2{w / std::max(w, h), h / std::max(w, h)} : Vector2{1, 1};
-}
-}  // namespace
-
-SpriteRef Art(const std::string& name) {
-    static std::map<std::string, SpriteRef> cache;
-    SpriteRef& s = cache[name];
-    if (!s) {
-        auto made = std::make_shared<Sprite>();
-        made->path = "Art/" + name + ".svg";
-        made->size = ArtSize(made->path);
-        s = made;
-    }
-    return s;
-}
 
 float CanvasFit::MatchFor(int width, int height) {
     return height > 0 && float(width) / float(height) > 720.f / 1280.f ? 1.f : 0.f;

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/hud/UIKit.h"
 
 namespace AppUI {
 
@@ -28,8 +29,7 @@ protected:
 
 inline const engine::Vector2 kMid{0.5f, 0.5f};
 
-// A picture of the generated art: "Map/LevelOpened" is content/Art/Map/LevelOpened.svg.
-engine::SpriteRef Art(const std::string& name);
+using UIKit::Art;
 
 // A screen-space canvas root named `name` for the 720 x 1280 reference, drawn at `order`.
 engine::GameObject* Canvas(const std::string& name, int order);

@@ -23,17 +23,6 @@ using namespace UIKit;
 
 namespace FriendsKit {
 
-SpriteRef Art(const std::string& name) {
-    static std::map<std::string, SpriteRef> cache;
-    SpriteRef& s = cache[name];
-    if (!s) {
-        auto made = std::make_shared<Sprite>();
-        made->path = "Art/" + name + ".svg";
-        s = made;
-    }
-    return s;
-}
-
 SpriteRef AvatarOf(const PlayerRef& player) {
     if (!player) return Art("Avatars/Avatar1");
     if (!player->strId_Fb.empty()) {

@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/hud/UIKit.h"
 #include "game/online/PlayerInfor.h"
 
 namespace FriendsKit {
@@ -26,8 +27,7 @@ inline const engine::Color kCream{1.f, 0.97f, 0.9f, 1};
 inline const engine::Color kRowColor{1.f, 1.f, 1.f, 0.85f};
 inline const engine::Color kOwnRowColor{0.85f, 1.f, 0.85f, 0.95f};
 
-// Art of the generated set ("Avatars/Medal1" is content/Art/Avatars/Medal1.svg).
-engine::SpriteRef Art(const std::string& name);
+using UIKit::Art;
 // The avatar a row shows: the player's own picture, a downloaded one, or avatar 1.
 engine::SpriteRef AvatarOf(const PlayerRef& player);
 engine::SpriteRef FlagOf(const std::string& countryCode);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Sprite.h"
 #include "engine/tween/Tween.h"
@@ -82,6 +85,34 @@ void AddPopupAnimator(GameObject* popup, const char* open, const char* close) {
                                Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
                            }});
     anim->defaultState = open;
+}
+
+namespace {
+// The picture's own shape, from the width and height its file declares (square when unknown).
+Vector2 ArtSize(const std::string& path) {
+    std::ifstream in(Resources::ContentRoot() / path, std::ios::binary);
+    char head[400] = {};
+    in.read(head, sizeof head - 1);
+    const std::string text(head);
+    auto number = [&](const char* attr) {
+        size_t at = text.find(attr);
+        return at == std::string::npos ? 0.f : std::strtof(text.c_str() + at + std::strlen(attr), nullptr);
+    };
+    const float w = number(" width=\""), h = number(" height=\"");
+    return w > 0 && h > 0 ? Vector2{w / std::max(w, h), h / std::max(w, h)} : Vector2{1, 1};
+}
+}  // namespace
+
+SpriteRef Art(const std::string& name) {
+    static std::map<std::string, SpriteRef> cache;
+    SpriteRef& s = cache[name];
+    if (!s) {
+        auto made = std::make_shared<Sprite>();
+        made->path = "Art/" + name + ".svg";
+        made->size = ArtSize(made->path);
+        s = made;
+    }
+    return s;
 }
 
 void Slice(ui::Image* image, const std::string& art, float border, float thickness) {

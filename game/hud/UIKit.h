@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -42,6 +43,10 @@ engine::ui::AnimatedButton* Button(engine::Transform* parent, const std::string&
 // Draws `image` as a nine-sliced picture (art path under content/, e.g. "Art/PlayScene/UI/Panel.svg"):
 // cut at `border` of its size, edges `thickness` canvas units thick, tinted by the image's colour.
 void Slice(engine::ui::Image* image, const std::string& art, float border, float thickness);
+
+// A picture of the generated art ("Map/LevelOpened" is content/Art/Map/LevelOpened.svg), at
+// the shape its file declares; one shared picture per name.
+engine::SpriteRef Art(const std::string& name);
 
 // Makes `view` a clipped scroll view with an empty "Content" of `contentSize` hung from the edge
 // the list starts at (`edge` as an anchor: {0.5, 1} top, {0.5, 0} bottom, {0, 0.5} left); it
