@@ -320,13 +320,18 @@ Routine ControllerServer::LoadPicture(Table table, int index, std::string addres
     // 100 picture pixels to the world unit; the screens fit them to their frames.
     const Vector2 size = table == Table::MoreGames ? Vector2{1.2f, 1.2f} : Vector2{4.8f, 2.7f};
     const std::string key = PictureCache::KeyOf(address);
+    // One download per address: an app's screenshot serves both offer tables.
+    while (m_downloading.count(key)) co_await WaitForEndOfFrame();
+    if (generation != m_generation) co_return;
     if (auto kept = PromotedPictures().Find(key)) {
         SetPicture(table, index, PictureCache::SpriteOf(*kept, size));
         co_return;
     }
     if (!OnlineTransport::instance) co_return;
+    m_downloading.insert(key);
     auto call = OnlineTransport::instance->Get(address, false);
     co_await OnlineTransport::Wait(call);
+    m_downloading.erase(key);
     if (generation != m_generation) co_return;
     // A failed download keeps the default picture; name and package are already there.
     if (!call->usable() || !PromotedPictures().Store(key, call->response().body)) co_return;

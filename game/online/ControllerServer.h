@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,8 @@ private:
     // One record's picture: from the disk cache, else downloaded and kept.
     engine::Routine LoadPicture(Table table, int index, std::string address, int generation);
     void SetPicture(Table table, int index, const engine::SpriteRef& picture);
-    int m_generation = 0;  // tables rebuilt since: pictures of an older build are dropped
+    int m_generation = 0;                 // tables rebuilt since: pictures of an older build are dropped
+    std::set<std::string> m_downloading;  // picture keys on their way
 };
 
 // The update prompt's rules: the game's version code against the newest one the list names.

@@ -163,7 +163,7 @@ TEST_F(VersionCheckTest, DownloadedPicturesEnterTheirRecordsAndStayForTheNextSta
     const std::string list = R"({"data":[
         {"package":"com.example.a","name":"Ant","icon_url":")" +
                              web.Url("/a.png") + R"(","ss_url":")" + web.Url("/shot.png") +
-                             R"(","ads_power":1},
+                             R"(","ads_power":1,"ads_native":1},
         {"package":"com.example.b","name":"Bee","icon_url":")" +
                              web.Url("/b.png") + R"("},
         {"package":"com.example.c","name":"Cat","icon_url":"file:///etc/passwd"}]})";
@@ -180,6 +180,12 @@ TEST_F(VersionCheckTest, DownloadedPicturesEnterTheirRecordsAndStayForTheNextSta
     EXPECT_EQ(cs().m_pStructItemMG[0].spriteIcon->path.rfind(kept, 0), 0u)
         << cs().m_pStructItemMG[0].spriteIcon->path;
     EXPECT_EQ(cs().m_pStructItemAG[0].spriteSS->path.rfind(kept, 0), 0u);
+    // Both offer tables show the one screenshot, downloaded once.
+    ASSERT_NE(cs().m_pStructItemNAV[0].spriteSS, nullptr);
+    EXPECT_EQ(cs().m_pStructItemNAV[0].spriteSS->path, cs().m_pStructItemAG[0].spriteSS->path);
+    const auto first = web.Requests();
+    EXPECT_EQ(std::count_if(first.begin(), first.end(), [](const auto& r) { return r.path == "/shot.png"; }),
+              1);
     EXPECT_EQ(cs().m_pStructItemMG[1].spriteIcon, nullptr);
     EXPECT_EQ(cs().m_pStructItemMG[2].spriteIcon, nullptr);
     EXPECT_EQ(cs().m_pStructItemMG[1].strName, "Bee");
