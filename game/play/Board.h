@@ -343,5 +343,11 @@ private:
     int m_row = 0;  // the level's size, fixed for the board's life
     int m_column = 0;
     engine::Handle<engine::GameObject> m_itemsRoot;
-    mutable MatchRun m_scratchRun;  // reused by the board-wide match search
+    // Reused by the board-wide match search: per cell, the piece that can join a run and the
+    // ends of its row and column runs.
+    struct MatchScratch {
+        std::vector<Item*> items;
+        std::vector<int> rowFirst, rowLast, colFirst, colLast;
+    };
+    mutable MatchScratch m_matchScratch;
 };

@@ -88,17 +88,64 @@ bool Board::AnyRun(FIND_DIRECTION direction, int matches) const {
 MatchList Board::GetMatches(FIND_DIRECTION direction, int matches) const {
     MatchList result;
     if (!AnyRun(direction, matches)) return result;
-    MatchRun& run = m_scratchRun;
-    for (int r = 0; r < m_row; ++r) {
-        for (int c = 0; c < m_column; ++c) {
-            Node* n = GetNode(r, c);
-            if (!n || n->FindMatchesInto(direction, matches, run) < size_t(matches) || run.size() == 0)
-                continue;
-            auto& list = result.emplace_back();
-            list.reserve(run.size());
-            for (auto& e : run.entries) list.push_back(e.item);
+    // One pass finds every cell's row and column run; each cell then takes its row run if long
+    // enough, else its column run, listed as a walk from the cell gives them (the cell, then
+    // outward up or left, then outward down or right).
+    const int rows = m_row, cols = m_column;
+    const size_t cells = size_t(rows) * size_t(cols);
+    MatchScratch& s = m_matchScratch;
+    s.items.assign(cells, nullptr);
+    s.rowFirst.resize(cells);
+    s.rowLast.resize(cells);
+    s.colFirst.resize(cells);
+    s.colLast.resize(cells);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const Node* n = GetNode(r, c);
+            Item* it = n ? n->item : nullptr;
+            if (it && Joins(it, it->color)) s.items[size_t(r * cols + c)] = it;
         }
-    }
+    auto joined = [&](size_t a, size_t b) {
+        return s.items[a] && s.items[b] && s.items[a]->color == s.items[b]->color;
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols;) {
+            int e = c;
+            while (e + 1 < cols && joined(size_t(r * cols + e), size_t(r * cols + e + 1))) ++e;
+            for (int k = c; k <= e; ++k) {
+                s.rowFirst[size_t(r * cols + k)] = c;
+                s.rowLast[size_t(r * cols + k)] = e;
+            }
+            c = e + 1;
+        }
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows;) {
+            int e = r;
+            while (e + 1 < rows && joined(size_t(e * cols + c), size_t((e + 1) * cols + c))) ++e;
+            for (int k = r; k <= e; ++k) {
+                s.colFirst[size_t(k * cols + c)] = r;
+                s.colLast[size_t(k * cols + c)] = e;
+            }
+            r = e + 1;
+        }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const size_t at = size_t(r * cols + c);
+            if (!s.items[at]) continue;
+            if (direction != FIND_DIRECTION::COLUMN && s.rowLast[at] - s.rowFirst[at] + 1 >= matches) {
+                auto& list = result.emplace_back();
+                list.reserve(size_t(s.rowLast[at] - s.rowFirst[at] + 1));
+                list.push_back(s.items[at]);
+                for (int k = c - 1; k >= s.rowFirst[at]; --k) list.push_back(s.items[size_t(r * cols + k)]);
+                for (int k = c + 1; k <= s.rowLast[at]; ++k) list.push_back(s.items[size_t(r * cols + k)]);
+            } else if (direction != FIND_DIRECTION::ROW && s.colLast[at] - s.colFirst[at] + 1 >= matches) {
+                auto& list = result.emplace_back();
+                list.reserve(size_t(s.colLast[at] - s.colFirst[at] + 1));
+                list.push_back(s.items[at]);
+                for (int k = r - 1; k >= s.colFirst[at]; --k) list.push_back(s.items[size_t(k * cols + c)]);
+                for (int k = r + 1; k <= s.colLast[at]; ++k) list.push_back(s.items[size_t(k * cols + c)]);
+            }
+        }
     return result;
 }
 
