@@ -101,7 +101,8 @@ UiSystem::~UiSystem() {
 }
 
 GameObject* UiSystem::Raycast(Vector2 screen) const {
-    RectTransform::SyncedScope synced;
+    // Only active elements can be hit; the rest sync when next asked or next active.
+    RectTransform::SyncedScope synced(true);
     auto canvases = Canvas::InDrawOrder();
     for (size_t i = canvases.size(); i-- > 0;)
         if (GameObject* hit = HitIn(canvases[i]->transform(), screen, true)) return hit;
