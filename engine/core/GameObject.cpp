@@ -94,14 +94,15 @@ void GameObject::SetActive(bool active) {
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && m_activeSelf;
     bool changed = now != m_activeInHierarchy;
+    // Every object's flag follows its parent's (creation, re-parenting and this walk keep it
+    // so), so an unchanged one has nothing to change below it either.
+    if (!changed) return;
     m_activeInHierarchy = now;
-    if (changed) {
-        Engine& e = Engine::Current();
-        for (auto& c : m_components)
-            if (auto* b = AsBehaviour(c.get())) e.LivenessChanged(b);
-    }
-    if (changed && !now) DeliverActivation(false);  // parents are told before their children
-    if (changed && now) DeliverActivation(true);
+    Engine& e = Engine::Current();
+    for (auto& c : m_components)
+        if (auto* b = AsBehaviour(c.get())) e.LivenessChanged(b);
+    DeliverActivation(now);  // parents are told before their children
+    if (m_transform->children().empty()) return;
     // Copy: a callback may re-parent children.
     auto children = m_transform->children();
     for (auto* child : children) child->gameObject()->UpdateActiveInHierarchy(now);
