@@ -367,6 +367,9 @@ void BuildEffect(GameObject* go, const std::string& path) {
     std::string crumb = colour ? std::string("crumb_") + kColourNames[colour - 1] : "crumb_blue";
     auto parts = [&](const std::vector<Fly>& flies, const std::vector<SpriteRef>& sprites) {
         b->parts = flies;
+        // Nobody sees the parts fly in a headless run: it makes none, so showing an effect
+        // there switches one object rather than a small tree.
+        if (!Screen::drawn) return;
         for (size_t k = 0; k < flies.size(); ++k) AddPart(go, sprites[k % sprites.size()], 1);
     };
     const SpriteRef crumbs = PartSprite(crumb, {0.3f, 0.3f}), spark = PartSprite("spark", {0.4f, 0.4f});
@@ -419,6 +422,7 @@ void RegisterBeam(const std::string& path, const std::string& head) {
         beam->duration = 0.8f;
         beam->clipToBoard = true;
         bool wide = path.find("BigStripeAnim") != std::string::npos;
+        if (!Screen::drawn) return go;  // its heads are only ever seen
         SpriteRef sprite = PartSprite(head, wide ? Vector2{1.44f, 2.88f} : Vector2{0.72f, 1.44f});
         AddPart(go, sprite, 1);
         AddPart(go, sprite, 1);
