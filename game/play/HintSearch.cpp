@@ -36,40 +36,58 @@ struct Cell {
 };
 class Cells {
 public:
-    explicit Cells(const Board& board) : m_rows(board.row()), m_cols(board.column()) {
+    // Two cells of margin round the board, so a pattern's cells are read without bounds checks.
+    static constexpr int kMargin = 2;
+    static constexpr unsigned char kJoins = 1, kJoinsAndMoves = 2;
+
+    explicit Cells(const Board& board)
+        : m_rows(board.row()), m_cols(board.column()), m_stride(board.column() + 2 * kMargin) {
         thread_local std::vector<Cell> cells;
+        thread_local std::vector<unsigned char> flags;
         cells.assign(size_t(m_rows) * size_t(m_cols), Cell{});
+        flags.assign(size_t(m_rows + 2 * kMargin) * size_t(m_stride), 0);
         for (int r = 0; r < m_rows; ++r)
             for (int c = 0; c < m_cols; ++c)
                 if (const Node* n = board.GetNode(r, c); n && n->item)
                     cells[size_t(r * m_cols + c)] = {n->item, n->item->color, n->item->Matchable(),
                                                      n->item->Movable()};
         m_cells = &cells;
+        m_flags = &flags;
     }
     const Cell* At(int r, int c) const {
         if (r < 0 || c < 0 || r >= m_rows || c >= m_cols) return nullptr;
         return &(*m_cells)[size_t(r * m_cols + c)];
     }
-    // A piece of `color` that can join a line (and move, if asked).
-    bool Joins(int r, int c, int color, bool needMove) const {
-        const Cell* x = At(r, c);
-        return x && x->item && x->color == color && (!needMove || x->movable) && x->matchable;
+    // Marks the pieces of `color` that can join a line, and those of them that can move.
+    void Colour(int color) {
+        auto& flags = *m_flags;
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_cols; ++c) {
+                const Cell& x = (*m_cells)[size_t(r * m_cols + c)];
+                const bool joins = x.item && x.color == color && x.matchable;
+                flags[size_t(Index(r, c))] =
+                    joins ? (unsigned char)(kJoins | (x.movable ? kJoinsAndMoves : 0)) : (unsigned char)0;
+            }
     }
+    int Index(int r, int c) const { return (r + kMargin) * m_stride + c + kMargin; }
+    int Offset(int dr, int dc) const { return dr * m_stride + dc; }
+    unsigned char Flags(int index) const { return (*m_flags)[size_t(index)]; }
 
 private:
-    int m_rows, m_cols;
+    int m_rows, m_cols, m_stride;
     const std::vector<Cell>* m_cells;
+    std::vector<unsigned char>* m_flags;
 };
 
 // The middle pattern at X = (r, c): the pieces of the colour around X, and which of them moves
 // in. Asked of every cell for every colour, so the pieces are gathered without allocating.
-std::optional<Move> Middle(const Cells& cells, Node* x, int r, int c, int color) {
+std::optional<Move> Middle(const Cells& cells, Node* x, int r, int c) {
     const int around[4][2] = {{r, c - 1}, {r, c + 1}, {r - 1, c}, {r + 1, c}};  // left, right, top, bottom
     const Cell* found[4];
     size_t count = 0;
     int h = 0, v = 0;
     for (size_t k = 0; k < 4; ++k) {
-        if (!cells.Joins(around[k][0], around[k][1], color, false)) continue;
+        if (!(cells.Flags(cells.Index(around[k][0], around[k][1])) & Cells::kJoins)) continue;
         found[count++] = cells.At(around[k][0], around[k][1]);
         ++(k < 2 ? h : v);
     }
@@ -131,27 +149,37 @@ std::optional<Move> Breaker(const Board& board) {
 }
 
 std::optional<Move> Color(const Board& board, const std::vector<int>& colors, bool* discarded) {
-    const Cells cells(board);
+    Cells cells(board);
+    int offsets[12][3];
+    for (size_t k = 0; k < 12; ++k) {
+        const Pattern& p = kPatterns[k];
+        offsets[k][0] = cells.Offset(p.mover.dr, p.mover.dc);
+        offsets[k][1] = cells.Offset(p.a.dr, p.a.dc);
+        offsets[k][2] = cells.Offset(p.b.dr, p.b.dc);
+    }
     bool failed = false;
     for (int color : colors) {
+        cells.Colour(color);
         for (int c = 0; c < board.column(); ++c) {
             for (int r = 0; r < board.row(); ++r) {
                 const Cell* x = cells.At(r, c);
                 if (!x->item || !x->movable) continue;
-                for (const Pattern& p : kPatterns) {
-                    if (cells.Joins(r + p.mover.dr, c + p.mover.dc, color, true) &&
-                        cells.Joins(r + p.a.dr, c + p.a.dc, color, false) &&
-                        cells.Joins(r + p.b.dr, c + p.b.dc, color, false)) {
+                const int at = cells.Index(r, c);
+                for (size_t k = 0; k < 12; ++k) {
+                    if ((cells.Flags(at + offsets[k][0]) & Cells::kJoinsAndMoves) &&
+                        (cells.Flags(at + offsets[k][1]) & Cells::kJoins) &&
+                        (cells.Flags(at + offsets[k][2]) & Cells::kJoins)) {
+                        const Pattern& p = kPatterns[k];
+                        Item* mover = cells.At(r + p.mover.dr, c + p.mover.dc)->item;
                         if (discarded) *discarded = failed;
-                        return Move{
-                            {cells.At(r + p.mover.dr, c + p.mover.dc)->item,
-                             cells.At(r + p.a.dr, c + p.a.dc)->item, cells.At(r + p.b.dr, c + p.b.dc)->item},
-                            cells.At(r + p.mover.dr, c + p.mover.dc)->item,
-                            board.GetNode(r, c)};
+                        return Move{{mover, cells.At(r + p.a.dr, c + p.a.dc)->item,
+                                     cells.At(r + p.b.dr, c + p.b.dc)->item},
+                                    mover,
+                                    board.GetNode(r, c)};
                     }
                     failed = true;
                 }
-                if (auto m = Middle(cells, board.GetNode(r, c), r, c, color)) {
+                if (auto m = Middle(cells, board.GetNode(r, c), r, c)) {
                     if (discarded) *discarded = failed;
                     return m;
                 }
