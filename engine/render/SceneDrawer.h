@@ -183,6 +183,7 @@ private:
     int m_prefixW = 0, m_prefixH = 0;
     KeptLayerPlanner m_prefixPlanner;
     std::vector<uint32_t> m_all, m_touching;
+    std::vector<PixelRect> m_turned;  // bounds of this frame's turned copies
     std::vector<KeptDraw> m_keptDraws;
 };
 
