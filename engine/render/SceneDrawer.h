@@ -19,6 +19,7 @@
 
 #include "engine/render/FrameStats.h"
 #include "engine/render/KeptLayer.h"
+#include "engine/render/KeptPixels.h"
 #include "engine/render/SpriteDrawList.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -112,10 +113,10 @@ private:
     void SetFlip(DrawRecord& r, SDL_RendererFlip flip, const PixelRect* clip);
     SDL_Texture* WhiteTexture();
     struct Assembled;
-    // The sliced picture `key` put together at w x h, once it has been wanted at that size for
-    // two frames running; none before that.
+    // The sliced picture `key` put together at w x h with `tint` (RGB) multiplied in, once it
+    // has been wanted at that size for two frames running; none before that.
     const Assembled* AssembleSliced(SDL_Texture* texture, const std::vector<PiecePlacement>& pieces, int w,
-                                    int h, uint64_t key);
+                                    int h, uint64_t key, SDL_Color tint);
     void DropStaleAssembled();
     void Seal(DrawRecord& r);
     // The records from `first` on were made for `owner`: note whether it is decoration.
@@ -182,6 +183,7 @@ private:
     SDL_Texture* m_prefix = nullptr;
     int m_prefixW = 0, m_prefixH = 0;
     KeptLayerPlanner m_prefixPlanner;
+    KeptPixels m_keptPixels;  // the same on the software renderer, as plain pixels
     std::vector<uint32_t> m_all, m_touching;
     std::vector<PixelRect> m_turned;  // bounds of this frame's turned copies
     std::vector<KeptDraw> m_keptDraws;
