@@ -49,6 +49,8 @@ SceneDrawer::~SceneDrawer() {
     if (m_prefix) SDL_DestroyTexture(m_prefix);
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
+    for (auto& [root, pic] : m_pictures)
+        if (pic.texture) SDL_DestroyTexture(pic.texture);
     if (m_white) SDL_DestroyTexture(m_white);
 }
 
@@ -74,6 +76,9 @@ void SceneDrawer::OnRenderReset(bool textures) {
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
     m_assembled.clear();
+    for (auto& [root, pic] : m_pictures)
+        if (pic.texture) SDL_DestroyTexture(pic.texture);
+    m_pictures.clear();
     if (textures) {
         m_textures.Clear();
         if (m_white) SDL_DestroyTexture(m_white);
