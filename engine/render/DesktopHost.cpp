@@ -4,10 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Debug.h"
@@ -384,11 +382,13 @@ int DesktopHost::Run(Engine& engine) {
     // Paced by our own clock, whatever the driver says about vsync: the software renderer
     // claims it and returns at once.
     const double period = FramePeriod();
+    m_pacing = FramePacing(period);
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 deadline = last;
     double longestWait = kMaxFrameSeconds;
     int exitCode = 0;
     bool first = true;
+    int frameSteps = 1;  // display frames the last wait stood for
     for (int64_t frame = 0; !m_quit; ++frame) {
         if (m_options.frames >= 0 && frame >= m_options.frames) break;
         Uint64 start = SDL_GetPerformanceCounter();
@@ -398,11 +398,16 @@ int DesktopHost::Run(Engine& engine) {
         // Text input (and an on-screen keyboard where there is one) only while a field wants it.
         const bool wantText = ui::WantsTextInput();
         if (wantText != bool(SDL_IsTextInputActive())) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
-        float dt =
-            m_options.fixedStep || first ? kStep : std::min(float(longestWait), float(seconds(last, start)));
+        const double elapsed =
+            m_options.fixedStep || first ? kStep : std::min(longestWait, seconds(last, start));
         first = false;
         last = start;
-        engine.Tick(dt);
+        // A wait through several frames (decoration at its slow rate) steps each of them, as
+        // many as really passed: input cuts such a wait short.
+        const int steps = std::clamp(int(std::lround(elapsed / period)), 1, frameSteps);
+        for (int i = 0; i < steps; ++i) engine.Tick(float(elapsed / steps));
+        m_pacing.Skipped(steps - 1);
+        frameSteps = 1;
         const Uint64 ticked = SDL_GetPerformanceCounter();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
@@ -442,11 +447,15 @@ int DesktopHost::Run(Engine& engine) {
         }
         if (m_options.fixedStep) continue;  // counted runs go as fast as they can
         // The next frame is due one period after this one was. At rest with nothing scheduled
-        // before a later time, the wait stretches to it; input ends any wait at once.
+        // before a later time, the wait stretches to it; decoration at its slow rate sleeps
+        // to its next picture; input ends any wait at once.
         double wait = period;
         if (draw && !changed) {
             double next = engine.TimeToNextEvent();
             if (next > period) wait = std::min(next, kMaxIdleSeconds);
+        } else if (m_pacing.Slowed()) {
+            frameSteps = m_pacing.FramesToNextPicture();
+            wait = period * frameSteps;
         }
         longestWait = std::max<double>(kMaxFrameSeconds, wait + period);
         deadline += Uint64(wait * freq);
@@ -478,14 +487,12 @@ void DesktopHost::WaitUntil(Uint64 deadline, double freq) {
     for (;;) {
         Uint64 now = SDL_GetPerformanceCounter();
         if (now >= deadline) return;
-        double left = double(deadline - now) / freq;
-        if (left >= 0.001) {
-            // Wakes early for an event: it is handled at once, in a frame of its own.
-            if (SDL_WaitEventTimeout(nullptr, int(left * 1000.0)) == 1) return;
-        } else {
-            std::this_thread::sleep_for(std::chrono::duration<double>(left));
-            return;
-        }
+        // One wake per wait: the frame's clock measures what really passed, so starting within
+        // half a millisecond of the deadline is as good as a second, shorter sleep.
+        const int ms = int(std::lround(double(deadline - now) / freq * 1000.0));
+        if (ms < 1) return;
+        // Wakes early for an event: it is handled at once, in a frame of its own.
+        if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;
     }
 }
 
