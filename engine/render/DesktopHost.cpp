@@ -28,6 +28,16 @@ DesktopHost::DesktopHost(HostOptions options) : m_options(std::move(options)) {}
 
 DesktopHost::~DesktopHost() {
     m_drawer.reset();  // textures go before their renderer
+    if (m_audioOpening) {
+        // Still opening at the end (a short run): it finishes, then goes as an open one would.
+        std::unique_ptr<AudioOutput> out = m_audioOpening->Take();
+        m_audioOpening.reset();
+        if (out) {
+            m_audio = out.get();
+            Audio::SetOutput(std::move(out));
+            m_audioOpen = true;
+        }
+    }
     const bool leaveAudio = m_audioOpen && m_options.programExit;
     if (leaveAudio) LeaveMixerAudioOpen(m_audio);
     if (m_audioOpen) Audio::SetOutput(nullptr);
@@ -108,14 +118,23 @@ bool DesktopHost::Open() {
     UpdateScreen();
     SDL_StopTextInput();  // on only while a text field is being edited
 
-    if (m_options.audio) {
-        if (auto out = OpenMixerAudio()) {
-            m_audio = out.get();
-            Audio::SetOutput(std::move(out));
-            m_audioOpen = true;
-        }
-    }
+    // The first frames are drawn while the sound device opens; it is taken up when ready.
+    if (m_options.audio) m_audioOpening = std::make_unique<MixerAudioOpening>();
     return true;
+}
+
+void DesktopHost::TakeAudio() {
+    if (!m_audioOpening || !m_audioOpening->Ready()) return;
+    std::unique_ptr<AudioOutput> out = m_audioOpening->Take();
+    m_audioOpening.reset();
+    if (!out) return;
+    // Music asked for before the device was up starts now, from its beginning.
+    const std::string music = Audio::CurrentMusic();
+    const bool loop = Audio::MusicLooping();
+    m_audio = out.get();
+    Audio::SetOutput(std::move(out));
+    m_audioOpen = true;
+    if (!music.empty()) Audio::PlayMusic(music, loop);
 }
 
 namespace {
@@ -395,6 +414,7 @@ int DesktopHost::Run(Engine& engine) {
         const double cpuStart = ThreadCpuMilliseconds();
         PollEvents(engine);
         if (m_quit || engine.QuitRequested()) break;
+        TakeAudio();
         // Text input (and an on-screen keyboard where there is one) only while a field wants it.
         const bool wantText = ui::WantsTextInput();
         if (wantText != bool(SDL_IsTextInputActive())) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
