@@ -16,11 +16,11 @@ fs::path ComposeCacheFolder(const char* composeCacheVariable, const char* home, 
 }
 
 fs::path UseComposeCache(const fs::path& dataDir) {
-    const fs::path folder = ComposeCacheFolder(std::getenv("XCOMPOSECACHE"), std::getenv("HOME"), dataDir,
-                                               [](const fs::path& p) {
-                                                   std::error_code ec;
-                                                   return fs::is_directory(p, ec);
-                                               });
+    const fs::path folder =
+        ComposeCacheFolder(std::getenv("XCOMPOSECACHE"), std::getenv("HOME"), dataDir, [](const fs::path& p) {
+            std::error_code ec;
+            return fs::is_directory(p, ec);
+        });
     if (folder.empty()) return {};
     std::error_code ec;
     fs::create_directories(folder, ec);

@@ -59,7 +59,6 @@ bool DesktopHost::Open() {
                         " (use --headless without a display)");
         return false;
     }
-    IMG_Init(IMG_INIT_PNG);
 
     int w = std::max(64, m_options.width), h = std::max(64, m_options.height);
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -109,6 +108,7 @@ bool DesktopHost::Open() {
         Debug::LogError(std::string("Cannot draw into the window: ") + SDL_GetError());
         return false;
     }
+    IMG_Init(IMG_INIT_PNG);  // loads SDL_image, now that the window is up
     m_drawer = std::make_unique<SceneDrawer>(m_renderer, m_options.contentDir);
     // The software renderer draws straight into the window's pixels, which stay between
     // frames: only the rectangles the drawer drew again need sending to the display.

@@ -33,7 +33,8 @@ TEST(ComposeCache, LendsADataFolderOnlyWhereXlibHasNoneOfTheUsers) {
     };
     for (const auto& c : cases) {
         auto isFolder = [&](const fs::path& p) { return c.homeHasCache && p == "/home/p/.compose-cache"; };
-        EXPECT_EQ(ComposeCacheFolder(c.variable, c.home, c.dataDir, isFolder), fs::path(c.expected)) << c.what;
+        EXPECT_EQ(ComposeCacheFolder(c.variable, c.home, c.dataDir, isFolder), fs::path(c.expected))
+            << c.what;
     }
 }
 
