@@ -66,7 +66,8 @@ SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color 
     return real(font, text, fg);
 }
 
-SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SDL_Color fg, Uint32 wrapLength) {
+SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SDL_Color fg,
+                                            Uint32 wrapLength) {
     TTF_ENTRY(TTF_RenderUTF8_Blended_Wrapped);
     if (!real) return SDL_SetError("SDL_ttf could not be loaded"), nullptr;
     return real(font, text, fg, wrapLength);

@@ -110,6 +110,7 @@ MixerAudioOpening::MixerAudioOpening()
     : m_result(std::async(std::launch::async, [] {
           Result r;
           r.output = Open(r.whyNot);
+          SDL_TLSCleanup();  // SDL frees its per-thread state (the error text) only in threads of its own
           return r;
       })) {}
 
