@@ -33,6 +33,7 @@
 #include "game/playdev/HeadlessRun.h"
 #include "game/playdev/ScenarioRunner.h"
 #ifdef SWEETFALL_HAS_DESKTOP
+#include "engine/render/ComposeCache.h"
 #include "engine/render/DesktopHost.h"
 #include "engine/render/SdlPlatform.h"
 #endif
@@ -274,6 +275,8 @@ int main(int argc, char** argv) {
             host.placement = SavedPlacement();
             host.onPlacementChanged = [](const WindowPlacement& p) { SavePlacement(p); };
         }
+        // Xlib's parsed compose table is kept between starts rather than read again each time.
+        UseComposeCache(DataDirectory());
         desktop.emplace(host);
         if (!desktop->Open()) return 1;
     }

@@ -48,10 +48,13 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 class Display:
-    """A private Xvfb server for the window figures."""
+    """A private Xvfb server for the window figures. It is kept from resetting when its last
+    client leaves (-noreset), as a desktop session's server never does: otherwise each start
+    measured after the previous one, or after an xwininfo poll, waits some 30-40 ms for the
+    server to start over."""
     def __enter__(self):
         r, w = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
                                      pass_fds=(w,), stderr=subprocess.DEVNULL)
         os.close(w)
         number = os.read(r, 16).decode().strip()

@@ -4,10 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Debug.h"
@@ -30,6 +28,16 @@ DesktopHost::DesktopHost(HostOptions options) : m_options(std::move(options)) {}
 
 DesktopHost::~DesktopHost() {
     m_drawer.reset();  // textures go before their renderer
+    if (m_audioOpening) {
+        // Still opening at the end (a short run): it finishes, then goes as an open one would.
+        std::unique_ptr<AudioOutput> out = m_audioOpening->Take();
+        m_audioOpening.reset();
+        if (out) {
+            m_audio = out.get();
+            Audio::SetOutput(std::move(out));
+            m_audioOpen = true;
+        }
+    }
     const bool leaveAudio = m_audioOpen && m_options.programExit;
     if (leaveAudio) LeaveMixerAudioOpen(m_audio);
     if (m_audioOpen) Audio::SetOutput(nullptr);
@@ -51,7 +59,6 @@ bool DesktopHost::Open() {
                         " (use --headless without a display)");
         return false;
     }
-    IMG_Init(IMG_INIT_PNG);
 
     int w = std::max(64, m_options.width), h = std::max(64, m_options.height);
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
@@ -101,6 +108,7 @@ bool DesktopHost::Open() {
         Debug::LogError(std::string("Cannot draw into the window: ") + SDL_GetError());
         return false;
     }
+    IMG_Init(IMG_INIT_PNG);  // loads SDL_image, now that the window is up
     m_drawer = std::make_unique<SceneDrawer>(m_renderer, m_options.contentDir);
     // The software renderer draws straight into the window's pixels, which stay between
     // frames: only the rectangles the drawer drew again need sending to the display.
@@ -110,14 +118,23 @@ bool DesktopHost::Open() {
     UpdateScreen();
     SDL_StopTextInput();  // on only while a text field is being edited
 
-    if (m_options.audio) {
-        if (auto out = OpenMixerAudio()) {
-            m_audio = out.get();
-            Audio::SetOutput(std::move(out));
-            m_audioOpen = true;
-        }
-    }
+    // The first frames are drawn while the sound device opens; it is taken up when ready.
+    if (m_options.audio) m_audioOpening = std::make_unique<MixerAudioOpening>();
     return true;
+}
+
+void DesktopHost::TakeAudio() {
+    if (!m_audioOpening || !m_audioOpening->Ready()) return;
+    std::unique_ptr<AudioOutput> out = m_audioOpening->Take();
+    m_audioOpening.reset();
+    if (!out) return;
+    // Music asked for before the device was up starts now, from its beginning.
+    const std::string music = Audio::CurrentMusic();
+    const bool loop = Audio::MusicLooping();
+    m_audio = out.get();
+    Audio::SetOutput(std::move(out));
+    m_audioOpen = true;
+    if (!music.empty()) Audio::PlayMusic(music, loop);
 }
 
 namespace {
@@ -384,25 +401,33 @@ int DesktopHost::Run(Engine& engine) {
     // Paced by our own clock, whatever the driver says about vsync: the software renderer
     // claims it and returns at once.
     const double period = FramePeriod();
+    m_pacing = FramePacing(period);
     Uint64 last = SDL_GetPerformanceCounter();
     Uint64 deadline = last;
     double longestWait = kMaxFrameSeconds;
     int exitCode = 0;
     bool first = true;
+    int frameSteps = 1;  // display frames the last wait stood for
     for (int64_t frame = 0; !m_quit; ++frame) {
         if (m_options.frames >= 0 && frame >= m_options.frames) break;
         Uint64 start = SDL_GetPerformanceCounter();
         const double cpuStart = ThreadCpuMilliseconds();
         PollEvents(engine);
         if (m_quit || engine.QuitRequested()) break;
+        TakeAudio();
         // Text input (and an on-screen keyboard where there is one) only while a field wants it.
         const bool wantText = ui::WantsTextInput();
         if (wantText != bool(SDL_IsTextInputActive())) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
-        float dt =
-            m_options.fixedStep || first ? kStep : std::min(float(longestWait), float(seconds(last, start)));
+        const double elapsed =
+            m_options.fixedStep || first ? kStep : std::min(longestWait, seconds(last, start));
         first = false;
         last = start;
-        engine.Tick(dt);
+        // A wait through several frames (decoration at its slow rate) steps each of them, as
+        // many as really passed: input cuts such a wait short.
+        const int steps = std::clamp(int(std::lround(elapsed / period)), 1, frameSteps);
+        for (int i = 0; i < steps; ++i) engine.Tick(float(elapsed / steps));
+        m_pacing.Skipped(steps - 1);
+        frameSteps = 1;
         const Uint64 ticked = SDL_GetPerformanceCounter();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
@@ -442,11 +467,15 @@ int DesktopHost::Run(Engine& engine) {
         }
         if (m_options.fixedStep) continue;  // counted runs go as fast as they can
         // The next frame is due one period after this one was. At rest with nothing scheduled
-        // before a later time, the wait stretches to it; input ends any wait at once.
+        // before a later time, the wait stretches to it; decoration at its slow rate sleeps
+        // to its next picture; input ends any wait at once.
         double wait = period;
         if (draw && !changed) {
             double next = engine.TimeToNextEvent();
             if (next > period) wait = std::min(next, kMaxIdleSeconds);
+        } else if (m_pacing.Slowed()) {
+            frameSteps = m_pacing.FramesToNextPicture();
+            wait = period * frameSteps;
         }
         longestWait = std::max<double>(kMaxFrameSeconds, wait + period);
         deadline += Uint64(wait * freq);
@@ -478,14 +507,12 @@ void DesktopHost::WaitUntil(Uint64 deadline, double freq) {
     for (;;) {
         Uint64 now = SDL_GetPerformanceCounter();
         if (now >= deadline) return;
-        double left = double(deadline - now) / freq;
-        if (left >= 0.001) {
-            // Wakes early for an event: it is handled at once, in a frame of its own.
-            if (SDL_WaitEventTimeout(nullptr, int(left * 1000.0)) == 1) return;
-        } else {
-            std::this_thread::sleep_for(std::chrono::duration<double>(left));
-            return;
-        }
+        // One wake per wait: the frame's clock measures what really passed, so starting within
+        // half a millisecond of the deadline is as good as a second, shorter sleep.
+        const int ms = int(std::lround(double(deadline - now) / freq * 1000.0));
+        if (ms < 1) return;
+        // Wakes early for an event: it is handled at once, in a frame of its own.
+        if (SDL_WaitEventTimeout(nullptr, ms) == 1) return;
     }
 }
 

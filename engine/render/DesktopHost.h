@@ -21,6 +21,7 @@ namespace engine {
 class Engine;
 class SceneDrawer;
 class AudioOutput;
+class MixerAudioOpening;
 
 // Where the window stands, as the player left it.
 struct WindowPlacement {
@@ -72,6 +73,8 @@ private:
     void PollEvents(Engine& engine);
     void UpdateScreen();
     void Present();
+    // Takes the sound output up once its opening has ended.
+    void TakeAudio();
     void ToggleFullscreen();
     void ReportPlacement();
     double FramePeriod() const;
@@ -89,6 +92,7 @@ private:
     bool m_quit = false;
     bool m_audioOpen = false;
     AudioOutput* m_audio = nullptr;  // owned by Audio while m_audioOpen
+    std::unique_ptr<MixerAudioOpening> m_audioOpening;
     bool m_screenshotRequested = false;
     int64_t m_finger = -1;  // the touch that drives the pointer; others are ignored
     bool m_mouseDown = false;

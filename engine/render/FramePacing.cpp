@@ -1,6 +1,14 @@
 #include "engine/render/FramePacing.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
+
+int FramePacing::DecorationEvery(double framePeriod) {
+    if (!(framePeriod > 0)) return 1;
+    return std::max(1, int(std::lround(1.0 / (framePeriod * kDecorationHz))));
+}
 
 void FramePacing::FrameDone(bool drawn, bool changed, bool decorationOnly) {
     if (!drawn) {

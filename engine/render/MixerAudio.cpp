@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 
@@ -79,20 +80,49 @@ void LeaveMixerAudioOpen(AudioOutput* output) {
     if (auto* mixer = dynamic_cast<MixerAudio*>(output)) mixer->m_leaveOpen = true;
 }
 
-std::unique_ptr<AudioOutput> OpenMixerAudio() {
+namespace {
+// Logs nothing, so it may run on another thread: the reason for no output goes to `whyNot`.
+std::unique_ptr<AudioOutput> Open(std::string& whyNot) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("No sound: ") + SDL_GetError());
+        whyNot = std::string("No sound: ") + SDL_GetError();
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Debug::LogWarning(std::string("No sound: ") + Mix_GetError());
+        whyNot = std::string("No sound: ") + Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     Mix_AllocateChannels(kChannels);
     return std::make_unique<MixerAudio>();
+}
+}  // namespace
+
+std::unique_ptr<AudioOutput> OpenMixerAudio() {
+    std::string whyNot;
+    auto out = Open(whyNot);
+    if (!out) Debug::LogWarning(whyNot);
+    return out;
+}
+
+MixerAudioOpening::MixerAudioOpening()
+    : m_result(std::async(std::launch::async, [] {
+          Result r;
+          r.output = Open(r.whyNot);
+          SDL_TLSCleanup();  // SDL frees its per-thread state (the error text) only in threads of its own
+          return r;
+      })) {}
+
+bool MixerAudioOpening::Ready() const {
+    return !m_result.valid() || m_result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+std::unique_ptr<AudioOutput> MixerAudioOpening::Take() {
+    if (!m_result.valid()) return nullptr;
+    Result r = m_result.get();
+    if (!r.output) Debug::LogWarning(r.whyNot);
+    return std::move(r.output);
 }
 
 }  // namespace engine

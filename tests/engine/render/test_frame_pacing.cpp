@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Decoration.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/FramePacing.h"
@@ -34,8 +36,47 @@ TEST(FramePacing, DecorationAloneIsDrawnAtALowerRateOnceSettled) {
     EXPECT_EQ(RunFrames(p, FramePacing::kSettleFrames - 1, true), FramePacing::kSettleFrames - 1);
     RunFrames(p, 1, true);
     ASSERT_TRUE(p.Slowed());
-    const int frames = 60 * FramePacing::kDecorationEvery;
-    EXPECT_EQ(RunFrames(p, frames, true), frames / FramePacing::kDecorationEvery);
+    const int frames = 60 * p.decorationEvery();
+    EXPECT_EQ(RunFrames(p, frames, true), frames / p.decorationEvery());
+}
+
+TEST(FramePacing, DecorationRateFollowsTheDisplay) {
+    struct Case {
+        double hz;
+        int every;  // display frames per slow picture
+    } cases[] = {{60, 4}, {144, 10}, {120, 8}, {75, 5}, {30, 2}, {15, 1}, {10, 1}};
+    for (const auto& c : cases) EXPECT_EQ(FramePacing::DecorationEvery(1.0 / c.hz), c.every) << c.hz << " Hz";
+    EXPECT_EQ(FramePacing::DecorationEvery(0), 1);
+    EXPECT_EQ(FramePacing(1.0 / 144).decorationEvery(), 10);
+}
+
+// The loop sleeps from one slow picture to the next and steps the frames between when it
+// wakes: the pictures come at the same frames as when every frame is looked at.
+TEST(FramePacing, SleepingToTheNextPictureDrawsTheSameFrames) {
+    FramePacing each, sleeper;
+    Settle(each);
+    Settle(sleeper);
+    std::vector<int> drawnEach, drawnSleeping;
+    for (int frame = 0; frame < 60; ++frame) {
+        const bool draw = each.DrawThisFrame();
+        each.FrameDone(draw, draw, true);
+        if (draw) drawnEach.push_back(frame);
+    }
+    int frame = -1;
+    while (frame < 59) {
+        ASSERT_TRUE(sleeper.Slowed());
+        const int ahead = sleeper.FramesToNextPicture();
+        ASSERT_GE(ahead, 1);
+        frame += ahead;
+        sleeper.Skipped(ahead - 1);
+        ASSERT_TRUE(sleeper.DrawThisFrame()) << "frame " << frame;
+        sleeper.FrameDone(true, true, true);
+        if (frame < 60) drawnSleeping.push_back(frame);
+    }
+    EXPECT_EQ(drawnSleeping, drawnEach);
+    // At the full rate the next picture is always the next frame.
+    sleeper.Input();
+    EXPECT_EQ(sleeper.FramesToNextPicture(), 1);
 }
 
 TEST(FramePacing, ARealChangeOrInputBringsTheFullRateBack) {

@@ -4,13 +4,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include <unistd.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -89,4 +92,37 @@ TEST(DesktopHost, RunsFramesTakesInputAndSavesScreenshots) {
         f12Shots += entry.path().filename().string().rfind("sweetfall-", 0) == 0;
     EXPECT_EQ(f12Shots, 1);
     fs::remove_all(dir);
+}
+
+// The window's first frames do not wait for the sound device; music asked for meanwhile starts
+// once it is up.
+TEST(DesktopHost, MusicAskedForWhileTheSoundOpensStartsOnceItIsUp) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing_support::Harness h({.screenWidth = 180, .screenHeight = 320});
+    Audio::Reset();
+    Audio::SetContentDirectory(SWEETFALL_CONTENT_DIR);
+    HostOptions o;
+    o.width = 180;
+    o.height = 320;
+    o.fitToDisplay = false;
+    o.contentDir = RENDER_FIXTURES;
+    o.frames = 1;
+    o.fixedStep = true;
+    o.audio = true;
+    {
+        DesktopHost host(o);
+        if (!host.Open()) GTEST_SKIP() << "no dummy video driver";
+        Audio::PlayMusic("music_home");  // before any frame: the device may not be open yet
+        EXPECT_EQ(Audio::CurrentMusic(), "music_home");
+        // Frames until the device is taken up (the opening is a thread's; give it seconds).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Mix_PlayingMusic() && std::chrono::steady_clock::now() < until) host.Run(h.engine());
+        if (h.LogContains("No sound")) GTEST_SKIP() << "no dummy audio driver";
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_EQ(Audio::CurrentMusic(), "music_home");
+        EXPECT_TRUE(Audio::MusicLooping());
+    }
+    Audio::Reset();
 }

@@ -35,3 +35,29 @@ TEST(MixerAudio, PlaysClipsAndMusicFromTheGamesSounds) {
     Audio::Reset();  // closes the device
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
+
+// The device opens on a thread of its own; what is wrong is logged where the output is taken.
+TEST(MixerAudio, OpensOnAThreadOfItsOwn) {
+    struct Case {
+        const char* driver;
+        bool output;
+    } cases[] = {{"dummy", true}, {"no-such-driver", false}};
+    for (const auto& c : cases) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        testing_support::Harness h;
+        Audio::Reset();
+        std::unique_ptr<AudioOutput> out;
+        {
+            MixerAudioOpening opening;
+            out = opening.Take();
+            EXPECT_TRUE(opening.Ready()) << c.driver;
+            EXPECT_EQ(opening.Take(), nullptr) << c.driver << ": once only";
+        }
+        if (c.output && !out) GTEST_SKIP() << "no dummy audio driver";
+        EXPECT_EQ(out != nullptr, c.output) << c.driver;
+        EXPECT_EQ(h.LogContains("No sound"), !c.output) << c.driver;
+        if (out) Audio::SetOutput(std::move(out));
+        Audio::Reset();
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << c.driver;
+    }
+}
