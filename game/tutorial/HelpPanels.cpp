@@ -266,7 +266,8 @@ std::string TextOf(const std::string& stepName) {
     return it == Contents().end() ? std::string() : it->second.text;
 }
 
-void PlaceCard(GameObject* panel, Where where, float boardTop, float boardBottom) {
+void PlaceCard(GameObject* panel, Where where, float boardTop, float boardBottom,
+               std::optional<float> arrowX) {
     Transform* card = panel ? panel->transform()->Find("Card") : nullptr;
     if (!card) return;
     auto* rt = ui::RectTransform::Of(card->gameObject());
@@ -313,6 +314,10 @@ void PlaceCard(GameObject* panel, Where where, float boardTop, float boardBottom
         if (!a) continue;
         auto* art = ui::RectTransform::Of(a->gameObject());
         float x = a == arrow ? -240.f : 240.f;
+        if (arrowX && !second) {
+            const float half = size.x * 0.5f - 40;
+            x = std::clamp(rt->ScreenToLocalPoint({*arrowX, 0}).x, -half, half);
+        }
         if (where == Where::Top) {
             art->Place({0.5f, 0.f}, {0.5f, 0.5f}, {64, 64}, {x, -40});
             a->localRotation = 180;  // pointing down at the board

@@ -4,6 +4,7 @@
 // the touch away from the board below.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -52,8 +53,10 @@ void Register();
 // Where a panel's card stands on the screen.
 enum class Where { Top, Bottom, Middle };
 // Places the card above or below the band of the screen that the board covers (`boardTop`,
-// `boardBottom`: screen pixels; both 0 when there is no board), clear of the cells.
-void PlaceCard(engine::GameObject* panel, Where where, float boardTop = 0, float boardBottom = 0);
+// `boardBottom`: screen pixels; both 0 when there is no board), clear of the cells. A single
+// arrow stands over screen x `arrowX` (the lesson's cells) when it is given.
+void PlaceCard(engine::GameObject* panel, Where where, float boardTop = 0, float boardBottom = 0,
+               std::optional<float> arrowX = std::nullopt);
 // Turns the panel's arrow to point down, from the card's lower edge at screen x `screenX`.
 void PointArrowDown(engine::GameObject* panel, float screenX);
 // Whether the step's panel is the last word of its lesson ("Got it": pressing it ends it).

@@ -237,7 +237,17 @@ GameObject* NewHelpController::ShowPanel(const std::string& path, int panelStep,
     HelpPanels::Where where = bIsOnMap                ? HelpPanels::Where::Middle
                               : low || pointsAtButton ? HelpPanels::Where::Top
                                                       : HelpPanels::Where::Bottom;
-    HelpPanels::PlaceCard(panel, where, top, bottom);
+    // The arrow stands over the middle of the cells the lesson lights.
+    std::optional<float> arrowX;
+    if (scriptBoard && !data.arrCellLight.empty() && Camera::main()) {
+        float x = 0;
+        for (uint8_t c : data.arrCellLight) x += CellPosition(c).x;
+        x /= float(data.arrCellLight.size());
+        const Vector3 at =
+            scriptBoard->transform()->TransformPoint({x, CellPosition(data.arrCellLight[0]).y, 0});
+        arrowX = Camera::main()->WorldToScreenPoint(at).x;
+    }
+    HelpPanels::PlaceCard(panel, where, top, bottom, bIsOnMap ? std::nullopt : arrowX);
     current = panel;
     return panel;
 }

@@ -522,6 +522,35 @@ TEST_F(TutorialTest, ThePanelArrowBobsTowardsTheBoard) {
     }
 }
 
+TEST_F(TutorialTest, TheArrowStandsOverTheLessonsCellsWithinItsCard) {
+    Open(1);
+    GameObject* panel =
+        engine::Templates::Instantiate(Configure::HelpPrefab("Level5Step2"), help().UIHelpGroup->transform());
+    ASSERT_NE(panel, nullptr);
+    h->StepFrames(1);
+    auto* card = engine::ui::RectTransform::Of(panel->transform()->Find("Card")->gameObject());
+    auto* arrow = panel->GetComponent<HelpPopup>()->arrow.get();
+    auto centreX = [](engine::ui::RectTransform* r) {
+        const engine::Rect s = r->GetScreenRect();
+        return s.x + s.width * 0.5f;
+    };
+    for (auto where : {HelpPanels::Where::Top, HelpPanels::Where::Bottom}) {
+        HelpPanels::PlaceCard(panel, where, 0, 0);
+        const engine::Rect c = card->GetScreenRect();
+        struct Case {
+            float asked, expected;
+        } cases[] = {{c.x + c.width * 0.3f, c.x + c.width * 0.3f},
+                     {c.x + c.width * 0.7f, c.x + c.width * 0.7f},
+                     {c.x - 500, c.x + 40 * c.width / 660}};  // kept inside its card
+        for (const Case& k : cases) {
+            HelpPanels::PlaceCard(panel, where, 0, 0, k.asked);
+            EXPECT_NEAR(centreX(engine::ui::RectTransform::Of(arrow)), k.expected, 1.f) << k.asked;
+        }
+    }
+    engine::Destroy(panel);
+    h->StepFrames(1);
+}
+
 // --- the level popup's step -------------------------------------------------------------------
 
 TEST_F(TutorialTest, TheStartBoosterStepShowsOnlyOnTheOpenedLevel) {
