@@ -221,6 +221,9 @@ private:
     int m_prefixW = 0, m_prefixH = 0;
     KeptLayerPlanner m_prefixPlanner;
     KeptPixels m_keptPixels;  // the same on the software renderer, as plain pixels
+    // The last frame rendered: its base and its draws, in order.
+    uint64_t m_lastBase = 0;
+    std::vector<KeptDraw> m_lastDrawn;
     std::vector<uint32_t> m_all, m_touching;
     std::vector<PixelRect> m_turned;  // bounds of this frame's turned copies
     std::vector<KeptDraw> m_keptDraws;
