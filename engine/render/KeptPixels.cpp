@@ -3,7 +3,40 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
+namespace {
+
+// Shades the first pixels of a row four at a time; returns how many it did (the rest are
+// looked up).
+int ShadeRow(const uint32_t* from, uint32_t* to, int count, const KeptPixels::Table& t) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i keep = _mm_set1_epi16(short(t.keep));
+    const __m128i add = _mm_set1_epi32(int(t.add)), rgb = _mm_set1_epi32(0x00ffffff),
+                  rest = _mm_set1_epi32(int(t.rest));
+    auto shade = [&](__m128i half) {
+        const __m128i v = _mm_mullo_epi16(half, keep);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+        __m128i q = _mm_packus_epi16(shade(_mm_unpacklo_epi8(p, zero)), shade(_mm_unpackhi_epi8(p, zero)));
+        q = _mm_or_si128(_mm_add_epi32(_mm_and_si128(q, rgb), add), rest);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), q);
+    }
+    return x;
+#else
+    (void)from, (void)to, (void)count, (void)t;
+    return 0;
+#endif
+}
+
+}  // namespace
 
 KeptPixels::~KeptPixels() {
     if (m_strip) SDL_DestroyTexture(m_strip);
@@ -48,6 +81,15 @@ bool KeptPixels::FillTable(const Shade& shade, Table& out) {
             out.channel[2][size_t(i)] = Uint8(px[i]);
         }
         out.rest = px[0] & 0xff000000u;
+        out.keep = 255u - shade.a;
+        out.add = uint32_t(out.channel[0][0]) << 16 | uint32_t(out.channel[1][0]) << 8 | out.channel[2][0];
+        out.arithmetic = true;
+        for (uint32_t c = 0; c < 256 && out.arithmetic; ++c) {
+            const uint32_t v = c * out.keep, kept = (v + 1 + (v >> 8)) >> 8;  // v / 255 for v < 65535
+            for (int k = 0; k < 3; ++k)
+                out.arithmetic =
+                    out.arithmetic && out.channel[size_t(k)][c] == kept + out.channel[size_t(k)][0];
+        }
     }
     SDL_FreeSurface(s);
     return ok;
@@ -92,7 +134,9 @@ bool KeptPixels::Show(SDL_Renderer* renderer, const Shade& shade) {
                 std::memcpy(to, from, size_t(m_w) * 4);
                 continue;
             }
-            for (int x = 0; x < m_w; ++x) {
+            int x = 0;
+            if (m_table.arithmetic) x = ShadeRow(from, to, m_w, m_table);
+            for (; x < m_w; ++x) {
                 const uint32_t p = from[x];
                 to[x] = rest | uint32_t(red[(p >> 16) & 0xff]) << 16 | uint32_t(green[(p >> 8) & 0xff]) << 8 |
                         blue[p & 0xff];

@@ -42,6 +42,11 @@ public:
     struct Table {
         std::array<std::array<Uint8, 256>, 3> channel{};
         uint32_t rest = 0;
+        // When every entry is value * (255 - alpha) / 255 plus the shade's own share (the
+        // renderer's rounding), it is worked out sixteen bytes at a time instead of looked up.
+        bool arithmetic = false;
+        uint32_t keep = 0;  // 255 - alpha
+        uint32_t add = 0;   // the shade's share, RGB888
     };
     static bool FillTable(const Shade& shade, Table& out);
 

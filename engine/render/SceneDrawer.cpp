@@ -201,6 +201,15 @@ void SceneDrawer::Render() {
     if (width <= 0 || height <= 0) return;
     const Uint64 start = SDL_GetPerformanceCounter();
     uint64_t keptTicks = 0;
+    // Whether the output still shows the last frame rendered (it keeps its pixels).
+    const bool showsLast = m_shownValid && m_outputKeeps && m_lastBase == m_baseSignature;
+    struct Remember {
+        SceneDrawer& d;
+        ~Remember() {
+            d.m_lastBase = d.m_baseSignature;
+            d.m_lastDrawn = d.m_keptDraws;
+        }
+    } remember{*this};
     m_shownValid = true;
     m_shownSignature = m_frameSignature;
     m_shownSolidSignature = m_solidSignature;
@@ -239,9 +248,30 @@ void SceneDrawer::Render() {
         if (prefix.rebuild) {
             if (m_outputKeeps) {
                 // Drawn in the output itself and read back: plain pixels, put back in strips.
+                // The output shows the last frame: where that differs from what is kept (a
+                // backdrop and a popup come in over a still board) is drawn again, the rest
+                // only read back.
+                DirtyRegionPlanner::Plan redo;
+                if (showsLast) {
+                    std::vector<KeptDraw> kept;
+                    for (uint32_t i : prefix.kept) kept.push_back(m_keptDraws[i]);
+                    DirtyRegionPlanner fromShown;
+                    fromShown.Next(m_baseSignature, m_lastDrawn, width, height);
+                    redo = fromShown.Next(m_baseSignature, kept, width, height);
+                }
                 SetClip(nullptr);
-                DrawBase(width, height, nullptr);
-                Execute(prefix.kept, nullptr);
+                if (redo.full) {
+                    DrawBase(width, height, nullptr);
+                    Execute(prefix.kept, nullptr);
+                } else {
+                    for (const PixelRect& region : redo.dirty) {
+                        m_touching.clear();
+                        for (uint32_t i : prefix.kept)
+                            if (!m_records[i].bounds.Intersect(region).Empty()) m_touching.push_back(i);
+                        DrawBase(width, height, &region);
+                        Execute(m_touching, &region);
+                    }
+                }
                 SetClip(nullptr);
                 shown = true;
                 m_stats.rebuilt = true;

@@ -115,10 +115,10 @@ private:
     void SetFlip(DrawRecord& r, SDL_RendererFlip flip, const PixelRect* clip);
     SDL_Texture* WhiteTexture();
     struct Assembled;
-    // The sliced picture `key` put together at w x h with `tint` (RGB) multiplied in, once it
-    // has been wanted at that size for two frames running; none before that.
+    // The sliced picture `key` put together at w x h, once it has been wanted at that size for
+    // two frames running; none before that.
     const Assembled* AssembleSliced(SDL_Texture* texture, const std::vector<PiecePlacement>& pieces, int w,
-                                    int h, uint64_t key, SDL_Color tint);
+                                    int h, uint64_t key);
     void DropStaleAssembled();
     // Items [begin, end) of the UI draw list are `root` and what lies under it, marked to be
     // drawn whole while it grows or shrinks (engine/ui/DrawnWhole.h): adds them as one scaled
@@ -221,6 +221,9 @@ private:
     int m_prefixW = 0, m_prefixH = 0;
     KeptLayerPlanner m_prefixPlanner;
     KeptPixels m_keptPixels;  // the same on the software renderer, as plain pixels
+    // The last frame rendered: its base and its draws, in order.
+    uint64_t m_lastBase = 0;
+    std::vector<KeptDraw> m_lastDrawn;
     std::vector<uint32_t> m_all, m_touching;
     std::vector<PixelRect> m_turned;  // bounds of this frame's turned copies
     std::vector<KeptDraw> m_keptDraws;

@@ -81,6 +81,28 @@ bool Fits(const TextLayout& l, const TextLayoutParams& p) {
     return true;
 }
 
+// The largest size in [lo, hi] the text would fit at if its width grew in proportion to the
+// size, from its layout at `lo` (which fits). Only where to look first: wrapping may need more.
+int GuessFit(const TextLayout& atLo, int lo, int hi, const TextLayoutParams& p) {
+    double total = 0, widest = 0;
+    for (const TextLine& line : atLo.lines) {
+        total += line.width;
+        widest = std::max(widest, double(line.width));
+    }
+    const double paragraphs = double(std::max<size_t>(1, atLo.lines.size()));
+    for (int s = hi; s > lo; --s) {
+        const double grow = double(s) / double(lo);
+        double lines = paragraphs;
+        if (p.wrap && p.width > 0)
+            lines = std::max(1.0, std::ceil(total * grow / double(p.width)));
+        else if (widest * grow > p.width + 0.5)
+            continue;
+        const double lineHeight = std::max(1.0, double(std::lround(float(s) * p.lineSpacing)));
+        if (lines * lineHeight <= p.height + 0.5) return s;
+    }
+    return lo;
+}
+
 }  // namespace
 
 TextLayout LayoutText(std::string_view text, const TextLayoutParams& p, const MeasureText& measure) {
@@ -90,14 +112,22 @@ TextLayout LayoutText(std::string_view text, const TextLayoutParams& p, const Me
         // Fitting only gets harder as the size grows, so search for the last size that fits.
         layout = LayoutAt(text, lo, p, measure);
         if (Fits(layout, p)) {
+            // Each layout measures the text again at a new size (a long text costs a
+            // millisecond a size), so the search starts from a guess and its neighbour, which
+            // most often settle it, before halving what is left.
+            int guess = GuessFit(layout, lo, hi, p), guesses = 2;
             while (lo < hi) {
                 int mid = lo + (hi - lo + 1) / 2;
+                if (guesses > 0 && guess > lo && guess <= hi) mid = guess;
+                const bool guessed = mid == guess && guesses-- > 0;
                 TextLayout trial = LayoutAt(text, mid, p, measure);
                 if (Fits(trial, p)) {
                     lo = mid;
                     layout = std::move(trial);
+                    guess = guessed ? mid + 1 : 0;
                 } else {
                     hi = mid - 1;
+                    guess = guessed ? mid - 1 : 0;
                 }
             }
         }

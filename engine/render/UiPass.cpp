@@ -448,11 +448,9 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         for (float e : {edge.left, edge.bottom, edge.right, edge.top, border.left, border.bottom,
                         border.right, border.top})
             key = key * 31 + uint64_t(std::lround(e * 64));
-        // The colour is put together with the pieces (modulating a blended copy costs the
-        // software renderer twice as much); only alpha is left to the draw.
-        const SDL_Color tint{Channel(mod.r), Channel(mod.g), Channel(mod.b), 255};
-        key = key * 31 + (uint64_t(tint.r) << 16 | uint64_t(tint.g) << 8 | tint.b);
-        if (const Assembled* a = AssembleSliced(texture, pieces, whole.w, whole.h, key, tint)) {
+        // The colour stays with the draw: multiplied in, the software renderer would blend the
+        // panel's soft edges through its faster blitter, which rounds a level or two apart.
+        if (const Assembled* a = AssembleSliced(texture, pieces, whole.w, whole.h, key)) {
             DrawRecord& r =
                 Push(DrawRecord::Kind::Copy, {float(whole.x), float(whole.y), float(a->w), float(a->h)},
                      angle, pivotAt, clip);
@@ -460,7 +458,6 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
             texture = a->texture;
             textureId = a->id;
             opaque = false;
-            mod = {1, 1, 1, mod.a};
             finish(r);
             return;
         }
@@ -542,7 +539,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
 
 const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
                                                           const std::vector<PiecePlacement>& pieces, int w,
-                                                          int h, uint64_t key, SDL_Color tint) {
+                                                          int h, uint64_t key) {
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     Assembled& a = m_assembled[key];
     a.steadyFrames = a.lastWanted == m_frame - 1 ? a.steadyFrames + 1
@@ -570,7 +567,7 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
     SDL_RenderClear(m_renderer);
     // Copied as they are, alpha included: the whole is blended when it is drawn.
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     for (const PiecePlacement& piece : pieces) {
         SDL_Rect src = WholePixels(piece.src);

@@ -563,8 +563,15 @@ TEST_F(Pictures, ABackdropFadingInOverAStillBoardLooksExactlyLikeAFullDraw) {
         {"tinted, the board moving", tinted, {0.04f, 0.04f, 0.04f, 0.6f}, 10},
     };
     for (const Case& c : cases) {
+        // The board alone first: the backdrop and the popup come in over a frame already shown.
         blurred->SetEnabled(false);
         tinted->SetEnabled(false);
+        popup->gameObject()->SetActive(false);
+        for (int frame = 0; frame < 3; ++frame) {
+            Draw();
+            EXPECT_EQ(DifferFromFullDraw(), 0u) << c.what << ", the board alone";
+        }
+        popup->gameObject()->SetActive(true);
         c.backdrop->SetEnabled(true);
         for (int frame = 0; frame < 16; ++frame) {
             Color colour = c.colour;

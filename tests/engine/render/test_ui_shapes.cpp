@@ -161,3 +161,45 @@ TEST(TextLayoutRules, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_EQ(l.pixelSize, 10);
     EXPECT_TRUE(l.lines.empty());
 }
+
+// Best fit starts from a guess; wherever the guess lands, the size is the largest that fits,
+// as trying every size from the largest down finds it.
+TEST(TextLayoutRules, BestFitFindsWhatTryingEverySizeFinds) {
+    // Growing faster than the size, so a guess made in proportion comes out too large.
+    auto uneven = [](std::string_view s, int size) { return int(s.size()) * (size / 2 + size * size / 90); };
+    // Growing slower (a fixed margin), so a guess made in proportion comes out too small.
+    auto padded = [](std::string_view s, int size) { return s.empty() ? 0 : int(s.size()) * size / 2 + 30; };
+    const MeasureText measures[] = {FakeWidth, uneven, padded};
+    struct Case {
+        const char* text;
+        float width, height;
+        bool wrap;
+    } cases[] = {
+        {"Score 12 340", 200, 40, false},
+        {"Four in a row make a striped sweet. Drag the lit sweet up.", 360, 120, true},
+        {"Four in a row make a striped sweet. Drag the lit sweet up.", 150, 300, true},
+        {"Striped sweets clear a lot at once.\nMake more of them!", 450, 90, true},
+        {"Got it", 150, 50, true},
+        {"Supercalifragilistic expialidocious", 80, 400, true},
+    };
+    for (const MeasureText& measure : measures)
+        for (const Case& c : cases) {
+            TextLayoutParams p;
+            p.width = c.width, p.height = c.height, p.wrap = c.wrap, p.truncate = false;
+            p.minSize = 8, p.maxSize = 64;
+            int expected = p.minSize;
+            for (int size = p.maxSize; size >= p.minSize; --size) {
+                p.pixelSize = size;
+                const TextLayout l = LayoutText(c.text, p, measure);
+                bool fits = float(l.BlockHeight()) <= p.height + 0.5f;
+                for (const TextLine& line : l.lines) fits = fits && float(line.width) <= p.width + 0.5f;
+                if (fits) {
+                    expected = size;
+                    break;
+                }
+            }
+            p.bestFit = true;
+            EXPECT_EQ(LayoutText(c.text, p, measure).pixelSize, expected)
+                << c.text << " in " << c.width << " x " << c.height;
+        }
+}
