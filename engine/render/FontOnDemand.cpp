@@ -54,6 +54,12 @@ void TTF_SetFontOutline(TTF_Font* font, int outline) {
     if (real) real(font, outline);
 }
 
+int TTF_SetFontSize(TTF_Font* font, int ptsize) {
+    TTF_ENTRY(TTF_SetFontSize);
+    if (!real) return SDL_SetError("SDL_ttf could not be loaded");
+    return real(font, ptsize);
+}
+
 int TTF_SizeUTF8(TTF_Font* font, const char* text, int* w, int* h) {
     TTF_ENTRY(TTF_SizeUTF8);
     if (!real) return SDL_SetError("SDL_ttf could not be loaded");

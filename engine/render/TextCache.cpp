@@ -11,7 +11,6 @@ namespace engine {
 namespace {
 
 constexpr size_t kLineBytes = size_t(48) << 20;
-constexpr size_t kMaxFonts = 32;
 constexpr int64_t kStaleFrames = 120;
 
 std::string FindFont(const std::vector<std::string>& names) {
@@ -86,28 +85,29 @@ TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize, int outline) 
         }
         return nullptr;
     }
-    std::string key = path + "#" + std::to_string(pixelSize) + "#" + std::to_string(outline);
+    // One font per file and outline, turned to the size asked: opening the file again at
+    // every size of a growing label, or every size a best fit tries, cost most of a
+    // millisecond each time. Lines are kept as textures, so the glyphs it forgets on a size
+    // change are seldom asked again.
+    pixelSize = std::clamp(pixelSize, 1, 1000);
+    std::string key = path + "#" + std::to_string(outline);
     auto it = m_fonts.find(key);
-    if (it != m_fonts.end()) {
-        it->second.lastUsed = m_frame;
-        return it->second.font;
+    if (it == m_fonts.end()) {
+        TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+        if (!font && !m_reported[path]) {
+            m_reported[path] = true;
+            Debug::LogError("Font '" + path + "' could not be opened: " + TTF_GetError());
+        }
+        if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        if (font && outline > 0) TTF_SetFontOutline(font, outline);
+        it = m_fonts.emplace(std::move(key), FontEntry{font, pixelSize}).first;
     }
-    if (m_fonts.size() >= kMaxFonts) {
-        auto oldest = std::min_element(m_fonts.begin(), m_fonts.end(), [](auto& a, auto& b) {
-            return a.second.lastUsed < b.second.lastUsed;
-        });
-        if (oldest->second.font) TTF_CloseFont(oldest->second.font);
-        m_fonts.erase(oldest);
+    FontEntry& f = it->second;
+    if (f.font && f.size != pixelSize) {
+        if (TTF_SetFontSize(f.font, pixelSize) != 0) return nullptr;
+        f.size = pixelSize;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), std::clamp(pixelSize, 1, 1000));
-    if (!font && !m_reported[path]) {
-        m_reported[path] = true;
-        Debug::LogError("Font '" + path + "' could not be opened: " + TTF_GetError());
-    }
-    if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (font && outline > 0) TTF_SetFontOutline(font, outline);
-    m_fonts[key] = {font, m_frame};
-    return font;
+    return f.font;
 }
 
 const TextLayout& TextCache::Layout(const FontChoice& font, std::string_view text,

@@ -68,14 +68,14 @@ private:
     };
     struct FontEntry {
         TTF_Font* font = nullptr;
-        int64_t lastUsed = 0;
+        int size = 0;  // the size it is turned to now
     };
 
     SDL_Renderer* m_renderer;
     std::string m_contentDir;
     bool m_ttfReady = false;
     std::unordered_map<std::string, std::string> m_fontPaths;  // content name -> file ("" missing)
-    std::unordered_map<std::string, FontEntry> m_fonts;        // file + size
+    std::unordered_map<std::string, FontEntry> m_fonts;        // file + outline
     std::unordered_map<std::string, LayoutEntry> m_layouts;
     std::unordered_map<std::string, LineEntry> m_lines;
     std::unordered_map<std::string, bool> m_reported;
