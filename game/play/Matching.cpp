@@ -52,7 +52,7 @@ size_t Node::FindMatchesInto(FIND_DIRECTION direction, int matches, MatchRun& ou
 
 std::vector<Item*> Node::FindMatches(FIND_DIRECTION direction, int matches, bool* found) const {
     if (found) *found = item && item->Matchable();
-    MatchRun run;
+    thread_local MatchRun run;  // its room is kept: a swap asks this of both of its cells
     FindMatchesInto(direction, matches, run);
     std::vector<Item*> out;
     out.reserve(run.size());
