@@ -46,7 +46,8 @@ TEST(Colliders, TheNewestLiveOneUnderThePointAnswersAsOthersComeAndGo) {
         {"old ones go", [](auto&, auto& g) { g(0), g(2), g(4), g(6); }},
         {"the newest left is switched off", [](auto& s, auto&) { s[10]->SetEnabled(false); }},
         {"most of the rest go", [](auto&, auto& g) { g(10), g(9), g(8), g(7), g(3); }},
-        {"new ones come after the gaps", [](auto& s, auto&) {
+        {"new ones come after the gaps",
+         [](auto& s, auto&) {
              s.push_back(BoxAt(0, "late"));
              s.push_back(BoxAt(0, "later"));
          }},
