@@ -157,9 +157,18 @@ void Engine::Wakened(Behaviour* b) {
 
 void Engine::EndDeferAwake() {
     if (--m_deferAwake > 0) return;
-    auto queue = std::move(m_wakeQueue);
-    m_wakeQueue.clear();
+    // Taken whole (a wake may build another template, which queues anew); the emptied lists
+    // are kept for their room, as every piece made passes through here.
+    std::vector<Component*> queue = std::move(m_wakeQueue);
+    if (!m_spareWakeQueues.empty()) {
+        m_wakeQueue = std::move(m_spareWakeQueues.back());
+        m_spareWakeQueues.pop_back();
+    } else {
+        m_wakeQueue = {};
+    }
     for (Component* c : queue) c->gameObject()->Wake(c);
+    queue.clear();
+    m_spareWakeQueues.push_back(std::move(queue));
 }
 
 // One frame. Each step comes where it does for a reason:
@@ -233,8 +242,7 @@ void Engine::RunStarts() {
     }
     // Taken whole: behaviours made by a Start wait for the next frame. Slots point into the
     // taken list until each entry has had its turn, so a destruction meanwhile still finds it.
-    m_starting = std::move(m_pendingStart);
-    m_pendingStart.clear();
+    m_starting.swap(m_pendingStart);  // the emptied list keeps its room for the next frame
     for (size_t i = 0; i < m_starting.size(); ++i) {
         Behaviour* b = m_starting[i];
         if (!b) continue;

@@ -186,6 +186,7 @@ private:
     std::vector<PendingComponent> m_destroyComponents;
 
     std::vector<Component*> m_wakeQueue;
+    std::vector<std::vector<Component*>> m_spareWakeQueues;
     int m_deferAwake = 0;
     double m_fixedAccumulator = 0;
     bool m_inTick = false;

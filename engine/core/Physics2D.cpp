@@ -5,18 +5,44 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Colliders in creation order. A destroyed one leaves a hole (every cleared piece takes its
+// collider with it, and closing the gap each time walked the whole list); the holes are
+// squeezed out once they are as many as the colliders.
+struct ColliderList {
+    std::vector<Collider2D*> items;
+    size_t holes = 0;
+    void Add(Collider2D* c) {
+        c->m_slot = items.size();
+        items.push_back(c);
+    }
+    void Remove(Collider2D* c) {
+        items[c->m_slot] = nullptr;
+        if (++holes * 2 >= items.size()) Compact();
+    }
+    void Compact() {
+        size_t w = 0;
+        for (Collider2D* c : items)
+            if (c) {
+                c->m_slot = w;
+                items[w++] = c;
+            }
+        items.resize(w);
+        holes = 0;
+    }
+};
+
 namespace {
-std::vector<Collider2D*>& Colliders() {
-    static std::vector<Collider2D*> v;
-    return v;
+ColliderList& Colliders() {
+    static ColliderList list;
+    return list;
 }
 }  // namespace
 
 Collider2D::Collider2D() {
-    Colliders().push_back(this);
+    Colliders().Add(this);
 }
 Collider2D::~Collider2D() {
-    std::erase(Colliders(), this);
+    Colliders().Remove(this);
 }
 
 bool Collider2D::OverlapPoint(Vector2 world) const {
@@ -47,14 +73,15 @@ std::unique_ptr<Component> CircleCollider2D::Clone() const {
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 world) {
-    auto& all = Colliders();
+    auto& all = Colliders().items;
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if ((*it)->isActiveAndEnabled() && (*it)->OverlapPoint(world)) return *it;
+        if (*it && (*it)->isActiveAndEnabled() && (*it)->OverlapPoint(world)) return *it;
     return nullptr;
 }
 
 const std::vector<Collider2D*>& Physics2D::All() {
-    return Colliders();
+    Colliders().Compact();
+    return Colliders().items;
 }
 
 }  // namespace engine

@@ -16,6 +16,10 @@ public:
 
     Collider2D();
     ~Collider2D() override;
+
+private:
+    friend struct ColliderList;
+    size_t m_slot = 0;  // its place in the list of colliders (creation order)
 };
 
 class BoxCollider2D final : public Collider2D {

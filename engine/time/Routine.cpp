@@ -131,6 +131,7 @@ void Scheduler::Resume(size_t index) {
     } else {
         SetKind(index, s.kind);
         m_wakeTimes[index] = s.wakeTime;
+        if (s.kind == WaitKind::Seconds) NoteWake(s.wakeTime);
     }
 }
 
@@ -206,6 +207,12 @@ void Scheduler::RunPhase(WaitKind phase) {
                   0
             : m_waiting[size_t(phase)] == 0)
         return;
+    if (phase == WaitKind::Seconds) {
+        if (m_waiting[size_t(WaitKind::Frames)] + m_waiting[size_t(WaitKind::Until)] == 0 &&
+            Time::timeAsDouble + kTimeSlack < m_earliestWake)
+            return;                                                // nothing polls and nothing is due
+        m_earliestWake = std::numeric_limits<double>::infinity();  // found again by this pass
+    }
     uint64_t passStart = ++g_passCounter;
     ++m_phaseDepth;
     size_t n = m_roots.size();  // routines started during this pass wait for the next one
@@ -223,7 +230,10 @@ void Scheduler::RunPhase(WaitKind phase) {
         // The frame phase handles every per-frame kind; the others their own.
         if (phase == WaitKind::Seconds) {
             if (kind == WaitKind::Seconds) {
-                if (Time::timeAsDouble + kTimeSlack < m_wakeTimes[i]) continue;  // not yet due
+                if (Time::timeAsDouble + kTimeSlack < m_wakeTimes[i]) {  // not yet due
+                    NoteWake(m_wakeTimes[i]);
+                    continue;
+                }
             } else if (kind != WaitKind::Frames && kind != WaitKind::Until) {
                 continue;
             }
@@ -232,18 +242,22 @@ void Scheduler::RunPhase(WaitKind phase) {
         }
         auto h = m_roots[i];
         auto& s = h.promise().state;
-        if (s.cancelled || s.suspendPass >= passStart) continue;
-        bool ready = true;
-        if (phase == WaitKind::Seconds) {
-            if (s.suspendFrame >= Time::frameCount) continue;
-            if (kind == WaitKind::Seconds)
+        bool ready = !s.cancelled && s.suspendPass < passStart;
+        if (ready && phase == WaitKind::Seconds) {
+            if (s.suspendFrame >= Time::frameCount)
+                ready = false;
+            else if (kind == WaitKind::Seconds)
                 ready = Time::timeAsDouble + kTimeSlack >= s.wakeTime;
             else if (kind == WaitKind::Frames)
                 ready = Time::frameCount >= s.resumeFrame;
             else
                 ready = s.until && s.until();
         }
-        if (ready) Resume(i);
+        if (ready) {
+            Resume(i);  // notes its next wake time itself
+        } else if (kind == WaitKind::Seconds) {
+            NoteWake(m_wakeTimes[i]);
+        }
     }
     if (--m_phaseDepth == 0) Collect();
 }

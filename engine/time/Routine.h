@@ -15,6 +15,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -188,6 +189,10 @@ private:
     std::vector<WaitKind> m_kinds;
     std::vector<double> m_wakeTimes;  // of the roots waiting for seconds, beside them as well
     size_t m_waiting[6] = {};         // roots by what they wait for, so a phase nobody waits for is skipped
+    // No root waits for a time before this one (a bound, made exact by each full frame pass), so
+    // a frame whose routines all wait for later times passes them over at once.
+    double m_earliestWake = -std::numeric_limits<double>::infinity();
+    void NoteWake(double when) { m_earliestWake = when < m_earliestWake ? when : m_earliestWake; }
     void SetKind(size_t index, WaitKind kind) {
         --m_waiting[size_t(m_kinds[index])];
         ++m_waiting[size_t(kind)];

@@ -24,6 +24,7 @@ class TweenSystem final : public EngineSystem {
 public:
     enum class Kind : uint8_t { Move, Scale, Rotate, Fade, Path, Punch, Shake, Value, ValueInt, Delay };
 
+    // What every step reads comes first, so a step touches the fewest cache lines.
     struct Record {
         uint64_t id = 0;
         Kind kind = Kind::Delay;
@@ -33,11 +34,12 @@ public:
         bool started = false;
         bool dead = false;
         bool option = false;  // FadeTo: include children; MovePath: start at the first point
-        Handle<GameObject> target;
-        double createTime = 0;
-        double startTime = 0;  // createTime + delay
         float duration = 0;
-        Vector3 from, to;  // meaning by kind; Rotate keeps the start and the signed turn in from
+        Handle<GameObject> target;
+        double startTime = 0;  // createTime + delay
+        Vector3 from, to;      // meaning by kind; Rotate keeps the start and the signed turn in from
+        std::function<void()> onUpdate, onComplete;
+        double createTime = 0;
         float vibrato = 0, elasticity = 0;  // punch: half swings over the whole tween, swing back
         int intFrom = 0, intTo = 0;         // ValueInt, exact for every 32-bit value
         uint32_t noise = 0;  // shake: private random state, so shakes never draw from the game's Random
@@ -49,7 +51,7 @@ public:
         };
         std::vector<Faded> faded;
         std::string name;
-        std::function<void()> onStart, onUpdate, onComplete;
+        std::function<void()> onStart;
         std::function<void(float)> onValue;
         std::function<void(int)> onInt;
     };

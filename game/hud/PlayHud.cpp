@@ -1,6 +1,7 @@
 #include "game/hud/PlayHud.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -66,7 +67,12 @@ void UITop::UpdateScoreAmount(int score) {
 void UITop::ShowScore(int value) {
     if (value == m_scoreShown) return;
     m_scoreShown = value;
-    if (auto* label = scoreText.get()) label->text = std::to_string(value);
+    if (auto* label = scoreText.get()) {
+        // Every frame while the score counts up: written in place, without a new string.
+        char digits[16];
+        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        label->text.assign(digits, end);
+    }
 }
 
 Routine UITop::CountScore() {

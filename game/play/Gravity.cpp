@@ -36,17 +36,16 @@ void Board::SetDropTargets() {
     for (int j = 0; j < m_column; ++j) {
         for (int r = m_row - 1; r >= 0; --r) {
             Node* n = GetNode(r, j);
-            if (!n || !n->item || !n->item->Movable()) continue;
+            if (!n || !n->item) continue;
+            // Most pieces stand on a filled cell: nothing below them to fall into.
+            Node* t = GetNode(r + 1, j);
+            if (!t || t->item || !t->CanGoThrough() || !n->item->Movable()) continue;
             Item* p = n->item;
-            Node* t = n->BottomNeighbor();
-            if (!t || !t->CanGoThrough()) continue;
-            if (!t->item) {
-                for (int k = r + 2; k < m_row; ++k) {
-                    Node* c = GetNode(k, j);
-                    if (!c) continue;
-                    if (!c->item && c->CanStoreItem()) t = c;
-                    if (!c->CanGoThrough() || (c->item && !c->item->Movable())) break;
-                }
+            for (int k = r + 2; k < m_row; ++k) {
+                Node* c = GetNode(k, j);
+                if (!c) continue;
+                if (!c->item && c->CanStoreItem()) t = c;
+                if (!c->CanGoThrough() || (c->item && !c->item->Movable())) break;
             }
             if (!t->item && t->CanStoreItem()) MoveItem(p, n, t);
         }

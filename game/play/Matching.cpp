@@ -1,6 +1,7 @@
 // Runs of three or more matchable pieces of one colour along a row or a column. Shapes (L, T,
 // cross) are not searched for: they show up as overlapping runs, one entry per matched cell.
 
+#include <algorithm>
 #include <limits>
 
 #include "game/play/Board.h"
@@ -52,7 +53,7 @@ size_t Node::FindMatchesInto(FIND_DIRECTION direction, int matches, MatchRun& ou
 
 std::vector<Item*> Node::FindMatches(FIND_DIRECTION direction, int matches, bool* found) const {
     if (found) *found = item && item->Matchable();
-    MatchRun run;
+    thread_local MatchRun run;  // its room is kept: a swap asks this of both of its cells
     FindMatchesInto(direction, matches, run);
     std::vector<Item*> out;
     out.reserve(run.size());
@@ -72,13 +73,12 @@ bool Board::AnyRun(FIND_DIRECTION direction, int matches) const {
     const int rows = m_row, cols = m_column;
     std::vector<int>& key = m_matchScratch.keys;
     key.resize(size_t(rows) * size_t(cols));
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            const Node* n = GetNode(r, c);
-            const Item* it = n ? n->item : nullptr;
-            key[size_t(r * cols + c)] =
-                it && !it->destroying && it->Matchable() ? it->color : kLoneKey + (r * cols + c);
-        }
+    const size_t cells = key.size(), listed = std::min(cells, nodes.size());
+    for (size_t at = 0; at < cells; ++at) {
+        const Node* n = at < listed ? nodes[at] : nullptr;
+        const Item* it = n ? n->item : nullptr;
+        key[at] = it && !it->destroying && it->Matchable() ? it->color : kLoneKey + int(at);
+    }
     if (direction != FIND_DIRECTION::COLUMN)
         for (int r = 0; r < rows; ++r) {
             int length = 1;
@@ -107,15 +107,15 @@ MatchList Board::GetMatches(FIND_DIRECTION direction, int matches) const {
     MatchScratch& s = m_matchScratch;
     s.items.resize(cells);
     s.keys.resize(cells);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            const size_t at = size_t(r * cols + c);
-            const Node* n = GetNode(r, c);
-            Item* it = n ? n->item : nullptr;
-            const bool joins = it && Joins(it, it->color);
-            s.items[at] = joins ? it : nullptr;
-            s.keys[at] = joins ? it->color : kLoneKey + int(at);
-        }
+    // Cells in order, straight from the node list (GetNode(r, c) is nodes[r * cols + c]).
+    const size_t listed = std::min(cells, nodes.size());
+    for (size_t at = 0; at < cells; ++at) {
+        const Node* n = at < listed ? nodes[at] : nullptr;
+        Item* it = n ? n->item : nullptr;
+        const bool joins = it && !it->destroying && it->node && it->Matchable();  // Joins, own colour
+        s.items[at] = joins ? it : nullptr;
+        s.keys[at] = joins ? it->color : kLoneKey + int(at);
+    }
     const int* key = s.keys.data();
     Item* const* items = s.items.data();
     for (int r = 0; r < rows; ++r)

@@ -206,6 +206,49 @@ TEST_F(RoutineFixture, FastForwardJumpsToTheNextTimer) {
     EXPECT_LT(Time::frameCount - framesBefore, 10) << "no frame-by-frame stepping while only timers wait";
 }
 
+// Frames where nothing polls and no timer is due pass the timers over at once; a timer set
+// meanwhile (from outside any routine, from one that starts another, or after an earlier wake)
+// must still be kept: each resumes on the first frame at or after its time.
+TEST_F(RoutineFixture, TimersStartedAtAnyPointResumeOnTime) {
+    struct Wake {
+        const char* name;
+        double at;
+    };
+    std::vector<Wake> woke;
+    auto after = [](float s, const char* name, std::vector<Wake>* log) -> Routine {
+        co_await WaitForSeconds(s);
+        log->push_back({name, Time::timeAsDouble});
+    };
+    auto chain = [](std::vector<Wake>* log, Behaviour* owner,
+                    Routine (*inner)(float, const char*, std::vector<Wake>*)) -> Routine {
+        co_await WaitForSeconds(0.3f);
+        log->push_back({"chain 0.3", Time::timeAsDouble});
+        owner->StartCoroutine(inner(0.05f, "started by the chain 0.35", log));
+        co_await WaitForSeconds(0.4f);
+        log->push_back({"chain 0.7", Time::timeAsDouble});
+    };
+    host->StartCoroutine(after(1.0f, "late 1.0", &woke));
+    host->StartCoroutine(chain(
+        &woke, host, +[](float s, const char* n, std::vector<Wake>* l) -> Routine {
+            co_await WaitForSeconds(s);
+            l->push_back({n, Time::timeAsDouble});
+        }));
+    h.StepSeconds(0.2, 0.01f);
+    host->StartCoroutine(after(0.05f, "started outside 0.25", &woke));  // earlier than any waiting
+    h.StepSeconds(1.0, 0.01f);
+    const Wake expected[] = {{"started outside 0.25", 0.25},
+                             {"chain 0.3", 0.3},
+                             {"started by the chain 0.35", 0.35},
+                             {"chain 0.7", 0.7},
+                             {"late 1.0", 1.0}};
+    ASSERT_EQ(woke.size(), std::size(expected));
+    for (size_t k = 0; k < woke.size(); ++k) {
+        EXPECT_STREQ(woke[k].name, expected[k].name);
+        EXPECT_GE(woke[k].at, expected[k].at - 1e-6) << woke[k].name;
+        EXPECT_LT(woke[k].at, expected[k].at + 0.0101) << woke[k].name;
+    }
+}
+
 TEST(RandomRanges, IntegerTopIsExcludedAndSeedsReplay) {
     Random::InitState(42);
     std::vector<int> first;
