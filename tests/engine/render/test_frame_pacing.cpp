@@ -128,3 +128,18 @@ TEST(Decoration, MarksAnObjectAndEverythingUnderIt) {
     EXPECT_FALSE(Decoration::Marks(other));
     EXPECT_FALSE(Decoration::Marks(nullptr));
 }
+
+TEST(FramePacing, NothingIsDrawnOutOfSightAndTheFirstFrameBackIs) {
+    struct Case {
+        const char* what;
+        bool settled;
+    } cases[] = {{"full rate", false}, {"slow decoration", true}};
+    for (const auto& c : cases) {
+        FramePacing p;
+        if (c.settled) Settle(p);
+        p.SetShown(false);
+        EXPECT_EQ(RunFrames(p, 30, true), 0) << c.what;
+        p.SetShown(true);
+        EXPECT_TRUE(p.DrawThisFrame()) << c.what;
+    }
+}
