@@ -473,8 +473,8 @@ int DesktopHost::Run(Engine& engine) {
         }
         if (m_options.fixedStep) continue;  // counted runs go as fast as they can
         // The next frame is due one period after this one was. At rest (or out of sight) with
-        // nothing scheduled before a later time, the wait stretches to it; decoration at its slow rate sleeps
-        // to its next picture; input ends any wait at once.
+        // nothing scheduled before a later time, the wait stretches to it; decoration at its
+        // slow rate sleeps to its next picture; input ends any wait at once.
         double wait = period;
         if ((draw && !changed) || !m_pacing.shown()) {
             double next = engine.TimeToNextEvent();
