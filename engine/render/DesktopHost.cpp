@@ -50,11 +50,16 @@ DesktopHost::~DesktopHost() {
         SDL_Quit();
 }
 
-bool DesktopHost::Open() {
+bool DesktopHost::StartVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // Touch screens also send synthesised mouse events; those are told apart and dropped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+bool DesktopHost::Open() {
+    if (!StartVideo()) {
         Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError() +
                         " (use --headless without a display)");
         return false;
