@@ -74,6 +74,9 @@ TEST(FramePacing, SleepingToTheNextPictureDrawsTheSameFrames) {
         if (frame < 60) drawnSleeping.push_back(frame);
     }
     EXPECT_EQ(drawnSleeping, drawnEach);
+    // Woken a frame early (not by input), the loop sleeps only the rest of the way.
+    sleeper.Skipped(1);
+    EXPECT_EQ(sleeper.FramesToNextPicture(), sleeper.decorationEvery() - 1);
     // At the full rate the next picture is always the next frame.
     sleeper.Input();
     EXPECT_EQ(sleeper.FramesToNextPicture(), 1);
