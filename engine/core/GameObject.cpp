@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -31,6 +32,7 @@ GameObject::GameObject(std::string n) {
     auto t = std::unique_ptr<Transform>(new Transform());
     t->m_gameObject = this;
     m_transform = t.get();
+    m_components.reserve(4);  // the transform and the few most objects get: one allocation
     m_components.push_back(std::move(t));
 }
 
@@ -94,16 +96,26 @@ void GameObject::SetActive(bool active) {
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && m_activeSelf;
     bool changed = now != m_activeInHierarchy;
+    // Every object's flag follows its parent's (creation, re-parenting and this walk keep it
+    // so), so an unchanged one has nothing to change below it either.
+    if (!changed) return;
     m_activeInHierarchy = now;
-    if (changed) {
-        Engine& e = Engine::Current();
-        for (auto& c : m_components)
-            if (auto* b = AsBehaviour(c.get())) e.LivenessChanged(b);
+    Engine& e = Engine::Current();
+    for (auto& c : m_components)
+        if (auto* b = AsBehaviour(c.get())) e.LivenessChanged(b);
+    DeliverActivation(now);  // parents are told before their children
+    const auto& kids = m_transform->children();
+    if (kids.empty()) return;
+    // Copy: a callback may re-parent children (most objects have a few: no allocation then).
+    constexpr size_t kFew = 8;
+    if (kids.size() <= kFew) {
+        Transform* few[kFew];
+        const size_t n = kids.size();
+        std::copy(kids.begin(), kids.end(), few);
+        for (size_t k = 0; k < n; ++k) few[k]->gameObject()->UpdateActiveInHierarchy(now);
+        return;
     }
-    if (changed && !now) DeliverActivation(false);  // parents are told before their children
-    if (changed && now) DeliverActivation(true);
-    // Copy: a callback may re-parent children.
-    auto children = m_transform->children();
+    auto children = kids;
     for (auto* child : children) child->gameObject()->UpdateActiveInHierarchy(now);
 }
 
@@ -149,7 +161,23 @@ void GameObject::DestroyImmediate(GameObject* obj) {
 void GameObject::DestroyNow() {
     Engine& e = Engine::Current();
     // Tell the whole subtree first, then free it, so OnDestroy may still look at children.
-    std::vector<GameObject*> subtree;
+    // The lists are kept for the next destruction (one may run inside another's OnDestroy).
+    thread_local std::deque<std::vector<GameObject*>> subtrees;  // deque: growing keeps references
+    thread_local std::deque<std::vector<Behaviour*>> gones;
+    thread_local size_t depth = 0;
+    if (subtrees.size() <= depth) {
+        subtrees.resize(depth + 1);
+        gones.resize(depth + 1);
+    }
+    std::vector<GameObject*>& subtree = subtrees[depth];
+    std::vector<Behaviour*>& gone = gones[depth];
+    subtree.clear();
+    gone.clear();
+    ++depth;
+    struct Leave {
+        size_t& d;
+        ~Leave() { --d; }
+    } leave{depth};
     auto collect = [&](auto&& self, GameObject* g) -> void {
         subtree.push_back(g);
         for (auto* c : g->m_transform->children()) self(self, c->gameObject());
@@ -176,13 +204,14 @@ void GameObject::DestroyNow() {
     } else if (Scene* s = m_scene) {
         std::erase(s->roots, this);
     }
-    std::vector<Behaviour*> gone;
     for (auto* g : subtree)
         for (auto& c : g->m_components)
             if (auto* b = AsBehaviour(c.get())) gone.push_back(b);
     // Out of the engine's lists before the memory goes, so no address can be reused meanwhile.
     e.ForgetBehaviours(gone);
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
+    subtree.clear();
+    gone.clear();
 }
 
 GameObject* GameObject::Find(std::string_view pathOrName) {

@@ -18,8 +18,16 @@ std::vector<SpriteMask*>& Masks() {
 }
 }  // namespace
 
+namespace {
+uint32_t g_layersVersion = 0;
+}
+
 void SortingLayers::Define(std::vector<std::string> names) {
     LayerNames() = std::move(names);
+    ++g_layersVersion;
+}
+uint32_t SortingLayers::Version() {
+    return g_layersVersion;
 }
 int SortingLayers::IndexOf(const std::string& name) {
     auto& n = LayerNames();

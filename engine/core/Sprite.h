@@ -2,6 +2,7 @@
 // What can be drawn in the world: sprites with sorting layers and orders, and sprite masks.
 // These are plain data; the desktop renderer draws them and headless runs ignore them.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
     static void Define(std::vector<std::string> names);
     static int IndexOf(const std::string& name);  // unknown names draw with the first layer
     static const std::vector<std::string>& Names();
+    // Changes with every Define, so an index kept from IndexOf can tell it is stale.
+    static uint32_t Version();
 };
 
 // Anything with a colour whose alpha can be faded: sprites here, UI images and texts in engine/ui.

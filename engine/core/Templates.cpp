@@ -1,14 +1,20 @@
 #include "engine/core/Templates.h"
 
-#include <map>
+#include <string>
+#include <unordered_map>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
-std::map<std::string, Templates::Factory, std::less<>>& Registry() {
-    static std::map<std::string, Templates::Factory, std::less<>> r;
+// Hashed: every piece and effect made looks its template up by path.
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_map<std::string, Templates::Factory, PathHash, std::equal_to<>>& Registry() {
+    static std::unordered_map<std::string, Templates::Factory, PathHash, std::equal_to<>> r;
     return r;
 }
 }  // namespace

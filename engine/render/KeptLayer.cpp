@@ -1,5 +1,6 @@
 #include "engine/render/KeptLayer.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace engine {
@@ -164,6 +165,39 @@ std::vector<PixelRect> DirtyRegionPlanner::Cover(const std::vector<PixelRect>& r
         open.swap(now);
     }
     return out;
+}
+
+void DirtyRegionPlanner::JoinAcross(std::vector<PixelRect>& regions, const std::vector<PixelRect>& whole) {
+    auto inside = [](const PixelRect& a, const PixelRect& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+    };
+    for (const PixelRect& draw : whole) {
+        PixelRect hull;
+        int touched = 0;
+        for (const PixelRect& r : regions) {
+            if (r.Intersect(draw).Empty()) continue;
+            if (touched++ == 0) {
+                hull = r;
+                continue;
+            }
+            const int x1 = std::max(hull.x + hull.w, r.x + r.w), y1 = std::max(hull.y + hull.h, r.y + r.h);
+            hull.x = std::min(hull.x, r.x), hull.y = std::min(hull.y, r.y);
+            hull.w = x1 - hull.x, hull.h = y1 - hull.y;
+        }
+        if (touched < 2) continue;
+        // The hull takes the place of the first region it covers, so the order stays stable.
+        size_t at = regions.size();
+        for (size_t i = 0; i < regions.size(); ++i)
+            if (inside(regions[i], hull)) {
+                at = i;
+                break;
+            }
+        regions[at] = hull;
+        size_t out = 0;
+        for (size_t i = 0; i < regions.size(); ++i)
+            if (i == at || !inside(regions[i], hull)) regions[out++] = regions[i];
+        regions.resize(out);
+    }
 }
 
 DirtyRegionPlanner::Plan DirtyRegionPlanner::Next(uint64_t base, const std::vector<KeptDraw>& draws,

@@ -83,6 +83,11 @@ public:
     // Rectangles of whole tiles (cut to the output) that cover `rects`: runs of touched tiles
     // along each row of tiles, with runs of the same span in following rows joined.
     static std::vector<PixelRect> Cover(const std::vector<PixelRect>& rects, int width, int height);
+    // Joins the regions each of `whole` touches into one rectangle (their hull, which also takes
+    // in the regions inside it), so that draw is made once rather than once per region: a
+    // turned copy is rotated again for every region it is drawn in. Regions may then overlap,
+    // which costs a little but draws the same pixels (each region is drawn whole).
+    static void JoinAcross(std::vector<PixelRect>& regions, const std::vector<PixelRect>& whole);
 
 private:
     std::vector<KeptDraw> m_last;

@@ -49,6 +49,8 @@ SceneDrawer::~SceneDrawer() {
     if (m_prefix) SDL_DestroyTexture(m_prefix);
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
+    for (auto& [root, pic] : m_pictures)
+        if (pic.texture) SDL_DestroyTexture(pic.texture);
     if (m_white) SDL_DestroyTexture(m_white);
 }
 
@@ -69,10 +71,14 @@ void SceneDrawer::OnRenderReset(bool textures) {
     if (m_prefix) SDL_DestroyTexture(m_prefix);
     m_prefix = nullptr;
     m_prefixPlanner.Invalidate();
+    m_keptPixels.Invalidate();
     m_shownValid = false;
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
     m_assembled.clear();
+    for (auto& [root, pic] : m_pictures)
+        if (pic.texture) SDL_DestroyTexture(pic.texture);
+    m_pictures.clear();
     if (textures) {
         m_textures.Clear();
         if (m_white) SDL_DestroyTexture(m_white);
@@ -108,11 +114,11 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
 
 namespace {
 
-// A blended black fill over the whole output, unclipped.
-bool DarkensAll(const SceneDrawer::DrawRecord& r, int width, int height) {
-    return r.kind == SceneDrawer::DrawRecord::Kind::Fill && r.blend == SDL_BLENDMODE_BLEND && r.r == 0 &&
-           r.g == 0 && r.b == 0 && r.clipCount == 0 && r.dst.x <= 0 && r.dst.y <= 0 &&
-           r.dst.x + r.dst.w >= float(width) && r.dst.y + r.dst.h >= float(height);
+// A blended fill over the whole output, unclipped (a popup's backdrop).
+bool CoversAll(const SceneDrawer::DrawRecord& r, int width, int height) {
+    return r.kind == SceneDrawer::DrawRecord::Kind::Fill && r.blend == SDL_BLENDMODE_BLEND &&
+           r.clipCount == 0 && r.dst.x <= 0 && r.dst.y <= 0 && r.dst.x + r.dst.w >= float(width) &&
+           r.dst.y + r.dst.h >= float(height);
 }
 
 double TicksToMs(uint64_t ticks) {
@@ -229,8 +235,22 @@ void SceneDrawer::Render() {
         ScopedTicks timed{keptTicks};
         KeptLayerPlanner::Plan prefix =
             m_prefixPlanner.Next(m_baseSignature, m_keptDraws, float(width) * float(height), true);
+        bool shown = false;  // the output already shows the kept draws
         if (prefix.rebuild) {
-            if (EnsureTarget(m_prefix, m_prefixW, m_prefixH, width, height)) {
+            if (m_outputKeeps) {
+                // Drawn in the output itself and read back: plain pixels, put back in strips.
+                SetClip(nullptr);
+                DrawBase(width, height, nullptr);
+                Execute(prefix.kept, nullptr);
+                SetClip(nullptr);
+                shown = true;
+                m_stats.rebuilt = true;
+                if (!m_keptPixels.Capture(m_renderer, width, height)) {
+                    // Shown all the same; from now on frames are drawn whole.
+                    Debug::LogWarning(std::string("Drawing without kept pixels: ") + SDL_GetError());
+                    m_keptOn = false;
+                }
+            } else if (EnsureTarget(m_prefix, m_prefixW, m_prefixH, width, height)) {
                 SDL_SetRenderTarget(m_renderer, m_prefix);
                 m_clipKnown = false;
                 SetClip(nullptr);
@@ -246,17 +266,27 @@ void SceneDrawer::Render() {
             }
         }
         SetClip(nullptr);
-        if (prefix.copyKept) {
-            // A black backdrop over all of it (a popup's, fading) darkens the copy instead:
-            // the software renderer's colour modulation rounds exactly as its blended fill
-            // does, and one pass over the pixels is saved.
-            Uint8 keep = 255;
-            if (m_outputKeeps && !prefix.direct.empty() &&
-                DarkensAll(m_records[prefix.direct[0]], width, height)) {
-                keep = Uint8(255 - m_records[prefix.direct[0]].a);
-                prefix.direct.erase(prefix.direct.begin());
+        if (prefix.copyKept && m_outputKeeps) {
+            // A backdrop over all of it (a popup's, fading) is looked up channel by channel on
+            // the way back instead of blended over the whole output: the same rounding, a
+            // fraction of the time.
+            KeptPixels::Shade shade;
+            if (!prefix.direct.empty() && CoversAll(m_records[prefix.direct[0]], width, height)) {
+                const DrawRecord& r = m_records[prefix.direct[0]];
+                shade = {r.r, r.g, r.b, r.a};
             }
-            SDL_SetTextureColorMod(m_prefix, keep, keep, keep);
+            if ((shown && (shade.a == 0 || !m_keptOn)) || m_keptPixels.Show(m_renderer, shade)) {
+                if (!m_keptOn) shade.a = 0;  // the backdrop is drawn as it comes
+                if (shade.a != 0) prefix.direct.erase(prefix.direct.begin());
+                m_stats.keptRecords = int(prefix.kept.size());
+            } else {
+                // The kept pixels are gone (or could not be shown): this frame is drawn whole.
+                m_prefixPlanner.Invalidate();
+                m_keptPixels.Invalidate();
+                DrawBase(width, height, nullptr);
+                prefix.direct = m_all;
+            }
+        } else if (prefix.copyKept) {
             SDL_RenderCopy(m_renderer, m_prefix, nullptr, nullptr);
             m_stats.keptRecords = int(prefix.kept.size());
         } else {
@@ -270,6 +300,13 @@ void SceneDrawer::Render() {
         }
     } else {
         m_prefixPlanner.Observe(m_baseSignature, m_keptDraws);
+        // A turned or mirrored copy is rotated anew for every region it is drawn in (a
+        // spinning crumb over four tiles cost four rotations): the regions it spans become one.
+        m_turned.clear();
+        for (const DrawRecord& r : m_records)
+            if (r.kind == DrawRecord::Kind::Copy && (r.angle != 0 || r.flip != SDL_FLIP_NONE))
+                m_turned.push_back(r.bounds);
+        if (!m_turned.empty() && plan.dirty.size() > 1) DirtyRegionPlanner::JoinAcross(plan.dirty, m_turned);
         // Only the changed regions, each with every draw that touches it, in order.
         std::vector<char> drawn(m_records.size(), 0);
         for (const PixelRect& region : plan.dirty) {

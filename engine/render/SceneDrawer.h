@@ -19,6 +19,7 @@
 
 #include "engine/render/FrameStats.h"
 #include "engine/render/KeptLayer.h"
+#include "engine/render/KeptPixels.h"
 #include "engine/render/SpriteDrawList.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -59,6 +60,8 @@ public:
     void OnRenderReset(bool textures);
     // Turns keeping off: every frame drawn whole (to compare, or where render targets misbehave).
     void SetKeptLayer(bool on) { m_keptOn = on; }
+    // Turns pictures of objects marked to be drawn whole off: drawn piece by piece (to compare).
+    void SetWholePictures(bool on) { m_picturesOn = on; }
 
     TextureCache& textures() { return m_textures; }
     TextCache& texts() { return m_texts; }
@@ -112,11 +115,18 @@ private:
     void SetFlip(DrawRecord& r, SDL_RendererFlip flip, const PixelRect* clip);
     SDL_Texture* WhiteTexture();
     struct Assembled;
-    // The sliced picture `key` put together at w x h, once it has been wanted at that size for
-    // two frames running; none before that.
+    // The sliced picture `key` put together at w x h with `tint` (RGB) multiplied in, once it
+    // has been wanted at that size for two frames running; none before that.
     const Assembled* AssembleSliced(SDL_Texture* texture, const std::vector<PiecePlacement>& pieces, int w,
-                                    int h, uint64_t key);
+                                    int h, uint64_t key, SDL_Color tint);
     void DropStaleAssembled();
+    // Items [begin, end) of the UI draw list are `root` and what lies under it, marked to be
+    // drawn whole while it grows or shrinks (engine/ui/DrawnWhole.h): adds them as one scaled
+    // copy of a picture of them at rest and returns true, or adds nothing and returns false.
+    bool AddAsPicture(const GameObject* root, size_t begin, size_t end, int width, int height);
+    // Draws records [first, m_records.size()) into a new texture covering `box` (straight
+    // alpha, as every picture is blended); none when it cannot.
+    SDL_Texture* RenderPicture(size_t first, const PixelRect& box);
     void Seal(DrawRecord& r);
     // The records from `first` on were made for `owner`: note whether it is decoration.
     void MarkDecoration(size_t first, const GameObject* owner);
@@ -144,6 +154,34 @@ private:
         int steadyFrames = 0;
     };
     std::unordered_map<uint64_t, Assembled> m_assembled;
+    // Pictures of marked UI objects at rest, drawn scaled while they grow or shrink.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        uint64_t id = 0;
+        // What each item showed and where it lay at rest when it was drawn, to tell whether it
+        // still shows the same.
+        struct Item {
+            const void* graphic = nullptr;
+            float x = 0, y = 0, w = 0, h = 0, rotation = 0;
+            uint32_t colour = 0;
+            bool flipX = false, flipY = false;
+            const void* sprite = nullptr;
+            float fill = 0;
+            int size = 0;
+            std::string text;
+            bool operator==(const Item& o) const;
+        };
+        std::vector<Item> items, now;
+        std::vector<char> inPicture;  // per item: drawn in it (else drawn over it, as usual)
+        int quickRemakes = 0;
+        PixelRect box;  // where it lies at rest, output pixels
+        int64_t madeAt = -1000;
+        int64_t lastSeen = 0, lastUsed = 0;
+        float lastScale = 0;
+    };
+    std::unordered_map<const GameObject*, Picture> m_pictures;
+    bool m_restPass = false;
+    bool m_picturesOn = true;  // records made for a picture at rest: labels at their own size
     int64_t m_frame = 0;
     uint64_t m_nextAssembledId = 1ull << 50;
     WorldDrawList m_list;
@@ -182,7 +220,9 @@ private:
     SDL_Texture* m_prefix = nullptr;
     int m_prefixW = 0, m_prefixH = 0;
     KeptLayerPlanner m_prefixPlanner;
+    KeptPixels m_keptPixels;  // the same on the software renderer, as plain pixels
     std::vector<uint32_t> m_all, m_touching;
+    std::vector<PixelRect> m_turned;  // bounds of this frame's turned copies
     std::vector<KeptDraw> m_keptDraws;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/UiShapes.h"
+#include "engine/ui/DrawnWhole.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -48,11 +49,211 @@ bool InsideFlat(const SDL_Rect& src, const SDL_Rect& flat, int texW, int texH) {
 void SceneDrawer::AddUi(int width, int height) {
     m_uiItems->clear();
     ui::BuildDrawList(*m_uiItems);
-    for (const ui::DrawItem& item : *m_uiItems) {
+    const std::vector<ui::DrawItem>& items = *m_uiItems;
+    auto owner = [&](size_t i) { return items[i].graphic ? items[i].graphic->gameObject() : nullptr; };
+    for (size_t i = 0; i < items.size();) {
+        if (const GameObject* root = m_picturesOn ? ui::DrawnWhole::RootOf(owner(i)) : nullptr) {
+            // Its subtree is drawn depth first: the items that follow while they lie under it.
+            size_t end = i + 1;
+            while (end < items.size() && ui::DrawnWhole::RootOf(owner(end)) == root) ++end;
+            if (AddAsPicture(root, i, end, width, height)) {
+                i = end;
+                continue;
+            }
+            for (; i < end; ++i) {
+                const size_t first = m_records.size();
+                AddUiItem(items[i], width, height);
+                MarkDecoration(first, owner(i));
+            }
+            continue;
+        }
         const size_t first = m_records.size();
-        AddUiItem(item, width, height);
-        MarkDecoration(first, item.graphic ? item.graphic->gameObject() : nullptr);
+        AddUiItem(items[i], width, height);
+        MarkDecoration(first, owner(i));
+        ++i;
     }
+}
+
+bool SceneDrawer::Picture::Item::operator==(const Item& o) const {
+    // Scaled back from a growing pose, an item lands a little apart from frame to frame.
+    auto near = [](float a, float b) { return std::fabs(a - b) <= 0.1f; };
+    return graphic == o.graphic && near(x, o.x) && near(y, o.y) && near(w, o.w) && near(h, o.h) &&
+           rotation == o.rotation && colour == o.colour && flipX == o.flipX && flipY == o.flipY &&
+           sprite == o.sprite && fill == o.fill && size == o.size && text == o.text;
+}
+
+bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end, int width, int height) {
+    const Transform& t = *root->transform();
+    const float s = t.localScale.x;
+    Picture& pic = m_pictures[root];
+    const bool seen = pic.lastSeen == m_frame - 1;
+    // Only while it grows or shrinks (or first shows scaled): still, it is drawn as usual, so a
+    // popup at rest looks exactly as drawn piece by piece.
+    const bool moving = !seen || pic.lastScale != s;
+    pic.lastSeen = m_frame;
+    pic.lastScale = s;
+    if (!moving || s == 1 || !(s > 0.05f) || t.localScale.y != s || t.localRotation != 0) return false;
+    const std::vector<ui::DrawItem>& items = *m_uiItems;
+    for (size_t i = begin; i < end; ++i)
+        if (items[i].clipped) return false;
+
+    // The items as they are at rest: scaled back about the root's own origin.
+    const ui::Canvas* canvas = items[begin].canvas;
+    if (!canvas) return false;
+    const Vector2 o = canvas->WorldToScreen(t.TransformPoint({0, 0, 0}));
+    const float k = 1 / s;
+    // Scaled back, the items land a hair's breadth from where they lie at rest, frame by frame,
+    // and a half pixel would round either way: on a 1/1024 pixel grid most land where they are.
+    auto grid = [](float v) { return std::round(v * 1024.f) / 1024.f; };
+    auto back = [&](Vector2 p) { return Vector2{grid(o.x + (p.x - o.x) * k), grid(o.y + (p.y - o.y) * k)}; };
+    pic.now.resize(end - begin);
+    for (size_t i = begin; i < end; ++i) {
+        const ui::DrawItem& item = items[i];
+        const Vector2 at = back({item.rect.x, item.rect.y});
+        Picture::Item& key = pic.now[i - begin];
+        key.graphic = item.graphic;
+        key.x = at.x, key.y = at.y, key.w = item.rect.width * k, key.h = item.rect.height * k;
+        key.rotation = item.rotation;
+        key.colour = PackColor(item.color);
+        key.flipX = item.flipX, key.flipY = item.flipY;
+        key.sprite = nullptr, key.fill = 0, key.size = 0;
+        key.text.clear();
+        if (const auto* img = dynamic_cast<const ui::Image*>(item.graphic)) {
+            key.sprite = img->sprite.get();
+            key.fill = img->fillAmount;
+            key.size = int(img->type);
+            if (img->type == ui::Image::Type::Filled && img->fillMethod == ui::Image::FillMethod::Radial360)
+                return false;  // a pie is made of triangles: not put in a picture
+        } else if (const auto* text = dynamic_cast<const ui::Text*>(item.graphic)) {
+            key.text = text->text;
+            key.size = text->fontSize;
+        }
+    }
+    // Items that moved or changed since the picture was made (a target flying off to the top
+    // bar as the popup closes) are left out of it and drawn as usual, over it.
+    const size_t n = end - begin;
+    const bool sameItems = pic.texture && pic.items.size() == n;
+    bool fits = sameItems;
+    for (size_t i = 0; fits && i < n; ++i) fits = !pic.inPicture[i] || pic.items[i] == pic.now[i];
+    if (!fits) {
+        // Made again, unless it keeps changing (content that moves with the popup, which is
+        // then drawn as usual): a popup that fills in its second frame is made twice.
+        const bool soon = m_frame - pic.madeAt < 8;
+        if (soon && pic.quickRemakes >= 1) return false;
+        pic.quickRemakes = soon ? pic.quickRemakes + 1 : 0;
+        pic.madeAt = m_frame;
+        if (pic.texture) SDL_DestroyTexture(pic.texture);
+        pic.texture = nullptr;
+        // Changed right after it was made (a popup filling in): all of it again; changed later
+        // (a part flying off): all but what changed.
+        std::vector<char> in(n, 1);
+        if (sameItems && !soon)
+            for (size_t i = 0; i < n; ++i) in[i] = pic.inPicture[i] && pic.items[i] == pic.now[i];
+        pic.inPicture = std::move(in);
+        // The items as they are at rest, drawn into a picture of their own.
+        const size_t first = m_records.size();
+        const int uiRecords = m_stats.uiRecords;
+        m_restPass = true;
+        for (size_t i = begin; i < end; ++i) {
+            if (!pic.inPicture[i - begin]) continue;
+            ui::DrawItem rest = items[i];
+            const Vector2 at = back({rest.rect.x, rest.rect.y});
+            rest.rect = {at.x, at.y, grid(rest.rect.width * k), grid(rest.rect.height * k)};
+            rest.pivot = back(rest.pivot);
+            rest.scale = {grid(rest.scale.x * k), grid(rest.scale.y * k)};
+            AddUiItem(rest, width, height);
+        }
+        m_restPass = false;
+        PixelRect box;
+        for (size_t i = first; i < m_records.size(); ++i) {
+            const PixelRect& b = m_records[i].bounds;
+            if (b.Empty()) continue;
+            if (box.Empty()) {
+                box = b;
+                continue;
+            }
+            const int x1 = std::max(box.x + box.w, b.x + b.w), y1 = std::max(box.y + box.h, b.y + b.h);
+            box.x = std::min(box.x, b.x), box.y = std::min(box.y, b.y);
+            box.w = x1 - box.x, box.h = y1 - box.y;
+        }
+        if (!box.Empty() && box.w <= 2 * width && box.h <= 2 * height)
+            pic.texture = RenderPicture(first, box);
+        m_records.resize(first);
+        m_stats.uiRecords = uiRecords;
+        if (!pic.texture) return false;
+        pic.items = pic.now;
+        pic.box = box;
+        pic.id = m_nextAssembledId++;
+    }
+    pic.lastUsed = m_frame;
+    // The picture, scaled about the origin as its items are.
+    const float h0 = float(height);
+    const Vector2 at{o.x + (float(pic.box.x) - o.x) * s, (h0 - o.y) + (float(pic.box.y) - (h0 - o.y)) * s};
+    DrawRecord& r = Push(DrawRecord::Kind::Copy, {at.x, at.y, float(pic.box.w) * s, float(pic.box.h) * s}, 0,
+                         {o.x, h0 - o.y}, nullptr);
+    r.texture = pic.texture;
+    r.textureId = pic.id;
+    r.blend = SDL_BLENDMODE_BLEND;
+    Seal(r);
+    for (size_t i = begin; i < end; ++i)
+        if (!pic.inPicture[i - begin]) {
+            const size_t from = m_records.size();
+            AddUiItem(items[i], width, height);
+            MarkDecoration(from, items[i].graphic ? items[i].graphic->gameObject() : nullptr);
+        }
+    return true;
+}
+
+SDL_Texture* SceneDrawer::RenderPicture(size_t first, const PixelRect& box) {
+    if (!SDL_RenderTargetSupported(m_renderer)) return nullptr;
+    SDL_Texture* target =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+    if (!target) return nullptr;
+    // The records, moved to the picture's corner.
+    std::vector<uint32_t> which;
+    const float dx = float(box.x), dy = float(box.y);
+    for (size_t i = first; i < m_records.size(); ++i) {
+        DrawRecord& r = m_records[i];
+        r.dst.x -= dx, r.dst.y -= dy;
+        for (uint32_t v = 0; v < r.vertexCount; ++v) {
+            m_vertices[r.vertexBegin + v].position.x -= dx;
+            m_vertices[r.vertexBegin + v].position.y -= dy;
+        }
+        which.push_back(uint32_t(i));
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, target);
+    m_clipKnown = false;
+    SetClip(nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    // Blending over transparent black leaves colour multiplied by alpha; read back, it is
+    // divided out, so the picture blends like any other.
+    Execute(which, nullptr);
+    SDL_RenderFlush(m_renderer);
+    std::vector<uint32_t> pixels(size_t(box.w) * size_t(box.h));
+    const bool read =
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), box.w * 4) == 0;
+    SDL_SetRenderTarget(m_renderer, previous);
+    m_clipKnown = false;
+    SetClip(nullptr);
+    SDL_DestroyTexture(target);
+    if (!read) return nullptr;
+    for (uint32_t& p : pixels) {
+        const uint32_t a = p >> 24;
+        if (a == 255 || a == 0) continue;
+        auto un = [&](int shift) {
+            return std::min<uint32_t>(255, (((p >> shift) & 0xff) * 255 + a / 2) / a);
+        };
+        p = a << 24 | un(16) << 16 | un(8) << 8 | un(0);
+    }
+    SDL_Texture* picture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+    if (!picture) return nullptr;
+    SDL_UpdateTexture(picture, nullptr, pixels.data(), box.w * 4);
+    SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+    return picture;
 }
 
 SceneDrawer::DrawRecord& SceneDrawer::Push(DrawRecord::Kind kind, const SDL_FRect& dst, float angle,
@@ -247,7 +448,11 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         for (float e : {edge.left, edge.bottom, edge.right, edge.top, border.left, border.bottom,
                         border.right, border.top})
             key = key * 31 + uint64_t(std::lround(e * 64));
-        if (const Assembled* a = AssembleSliced(texture, pieces, whole.w, whole.h, key)) {
+        // The colour is put together with the pieces (modulating a blended copy costs the
+        // software renderer twice as much); only alpha is left to the draw.
+        const SDL_Color tint{Channel(mod.r), Channel(mod.g), Channel(mod.b), 255};
+        key = key * 31 + (uint64_t(tint.r) << 16 | uint64_t(tint.g) << 8 | tint.b);
+        if (const Assembled* a = AssembleSliced(texture, pieces, whole.w, whole.h, key, tint)) {
             DrawRecord& r =
                 Push(DrawRecord::Kind::Copy, {float(whole.x), float(whole.y), float(a->w), float(a->h)},
                      angle, pivotAt, clip);
@@ -255,6 +460,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
             texture = a->texture;
             textureId = a->id;
             opaque = false;
+            mod = {1, 1, 1, mod.a};
             finish(r);
             return;
         }
@@ -336,7 +542,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
 
 const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
                                                           const std::vector<PiecePlacement>& pieces, int w,
-                                                          int h, uint64_t key) {
+                                                          int h, uint64_t key, SDL_Color tint) {
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     Assembled& a = m_assembled[key];
     a.steadyFrames = a.lastWanted == m_frame - 1 ? a.steadyFrames + 1
@@ -364,7 +570,7 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
     SDL_RenderClear(m_renderer);
     // Copied as they are, alpha included: the whole is blended when it is drawn.
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, 255);
     for (const PiecePlacement& piece : pieces) {
         SDL_Rect src = WholePixels(piece.src);
@@ -386,6 +592,19 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
 }
 
 void SceneDrawer::DropStaleAssembled() {
+    // A popup's picture serves its opening and, if it still shows the same, its closing; one
+    // gone or long at rest lets it go.
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        Picture& pic = it->second;
+        if (pic.lastSeen < m_frame - 2 || pic.lastUsed < m_frame - 600) {
+            if (pic.texture) SDL_DestroyTexture(pic.texture);
+            pic.texture = nullptr;
+        }
+        if (pic.lastSeen < m_frame - 2)
+            it = m_pictures.erase(it);
+        else
+            ++it;
+    }
     for (auto it = m_assembled.begin(); it != m_assembled.end();) {
         if (it->second.lastWanted < m_frame - 120) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -409,7 +628,7 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
     // been rendered at (or a coarse step) and drawn scaled by `shown`.
     const int wanted = std::max(
         1, int(std::lround(float(t.resizeTextForBestFit ? t.resizeTextMaxSize : t.fontSize) * scale)));
-    const int renderAt = m_texts.LabelSize(&t, wanted);
+    const int renderAt = m_restPass ? wanted : m_texts.LabelSize(&t, wanted);
     const float shown = renderAt == wanted ? 1.f : float(wanted) / float(renderAt);
     scale /= shown;
     TextLayoutParams p;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -208,7 +209,16 @@ void Scheduler::RunPhase(WaitKind phase) {
     uint64_t passStart = ++g_passCounter;
     ++m_phaseDepth;
     size_t n = m_roots.size();  // routines started during this pass wait for the next one
+    static_assert(sizeof(WaitKind) == 1);
     for (size_t i = 0; i < n; ++i) {
+        if (phase != WaitKind::Seconds) {
+            // The end-of-frame and fixed phases have a waiter or two among many: jump to the
+            // next (the kinds are read afresh each time, as a resumed routine may change them).
+            const auto* kinds = reinterpret_cast<const unsigned char*>(m_kinds.data());
+            const void* next = std::memchr(kinds + i, int(phase), n - i);
+            if (!next) break;
+            i = size_t(static_cast<const unsigned char*>(next) - kinds);
+        }
         const WaitKind kind = m_kinds[i];
         // The frame phase handles every per-frame kind; the others their own.
         if (phase == WaitKind::Seconds) {

@@ -208,10 +208,35 @@ bool TweenSystem::Begin(uint32_t slot) {
     return Call(slot, &Record::onStart, true);
 }
 
+namespace {
+// The eased time; linear inside (0, 1) is the time itself, without the call.
+inline float Eased(Ease ease, float t, bool end) {
+    if (end) return 1.f;
+    return ease == Ease::Linear && t > 0 ? t : Easing::Evaluate(ease, t);
+}
+}  // namespace
+
 void TweenSystem::Apply(uint32_t slot, GameObject* go, float t) {
+    // The moves and scales of the pieces are nearly every step: they take the short road.
     Record& r = m_slots[slot];
     const bool end = t >= 1;
-    const float e = end ? 1.f : Easing::Evaluate(r.ease, t);
+    switch (r.kind) {
+        case Kind::Move:
+            SetPosition(go->transform(), end ? r.to : Vector3::Lerp(r.from, r.to, Eased(r.ease, t, end)),
+                        r.local);
+            return;
+        case Kind::Scale:
+            go->transform()->localScale = end ? r.to : Vector3::Lerp(r.from, r.to, Eased(r.ease, t, end));
+            return;
+        default:
+            ApplyOther(slot, go, t);
+    }
+}
+
+void TweenSystem::ApplyOther(uint32_t slot, GameObject* go, float t) {
+    Record& r = m_slots[slot];
+    const bool end = t >= 1;
+    const float e = Eased(r.ease, t, end);
     Transform* tr = go ? go->transform() : nullptr;
     switch (r.kind) {
         case Kind::Move:

@@ -80,6 +80,7 @@ private:
     void Step(uint32_t slot, double now);
     bool Begin(uint32_t slot);  // false when the tween ended inside OnStart
     void Apply(uint32_t slot, GameObject* go, float t);
+    [[gnu::noinline]] void ApplyOther(uint32_t slot, GameObject* go, float t);  // the rarer kinds
     bool End(uint32_t slot, bool complete);
     bool Call(uint32_t slot, std::function<void()> Record::*fn, bool once);
     void Kill(uint32_t slot) {

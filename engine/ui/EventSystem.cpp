@@ -1,7 +1,9 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
@@ -45,30 +47,63 @@ void Execute(GameObject* target, F&& f) {
     for (auto* h : handlers) f(*h);
 }
 
-bool Clips(GameObject* g) {
-    if (auto* m = g->GetComponent<RectMask2D>(); m && m->isActiveAndEnabled()) return true;
-    if (auto* m = g->GetComponent<Mask>(); m && m->isActiveAndEnabled()) return true;
-    return false;
+// What a component is to the hit test, found once per component type: a hit test asks every
+// component of every active element about five types.
+struct HitRoles {
+    const std::type_info* type = nullptr;
+    bool group = false, rect = false, rectMask = false, mask = false;
+    std::int32_t graphicOffset = -1;  // to the UiGraphic inside it, or -1
+};
+const HitRoles& RolesOf(Component* c) {
+    static thread_local HitRoles table[1024];
+    const std::type_info* type = &typeid(*c);
+    auto key = std::uint64_t(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+    HitRoles& r = table[key >> 54];
+    if (r.type != type) {
+        r.type = type;
+        r.group = dynamic_cast<CanvasGroup*>(c) != nullptr;
+        r.rect = dynamic_cast<RectTransform*>(c) != nullptr;
+        r.rectMask = dynamic_cast<RectMask2D*>(c) != nullptr;
+        r.mask = dynamic_cast<Mask*>(c) != nullptr;
+        auto* g = dynamic_cast<UiGraphic*>(c);
+        r.graphicOffset = g ? std::int32_t(reinterpret_cast<char*>(g) - reinterpret_cast<char*>(c)) : -1;
+    }
+    return r;
 }
 
 // Front to back: children (last first) before their parent.
 GameObject* HitIn(Transform* t, Vector2 screen, bool blocking) {
     GameObject* g = t->gameObject();
     if (!g->activeInHierarchy() || g->IsBeingDestroyed()) return nullptr;
-    if (auto* group = g->GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) blocking = false;
-    RectTransform* rt = g->GetComponent<RectTransform>();
-    bool clipped = Clips(g) && rt && !rt->ContainsScreenPoint(screen);
+    // One pass over the components: the first live one of each kind, as GetComponent finds.
+    CanvasGroup* group = nullptr;
+    RectTransform* rt = nullptr;
+    RectMask2D* rectMask = nullptr;
+    Mask* mask = nullptr;
+    bool target = false;
+    for (auto& u : g->components()) {
+        Component* c = u.get();
+        const HitRoles& r = RolesOf(c);
+        if (r.graphicOffset >= 0 && !target) {
+            auto* graphic = reinterpret_cast<UiGraphic*>(reinterpret_cast<char*>(c) + r.graphicOffset);
+            target = graphic->raycastTarget && graphic->isActiveAndEnabled();
+        }
+        if (c->IsBeingDestroyed()) continue;
+        if (r.group && !group) group = static_cast<CanvasGroup*>(c);
+        if (r.rect && !rt) rt = static_cast<RectTransform*>(c);
+        if (r.rectMask && !rectMask) rectMask = static_cast<RectMask2D*>(c);
+        if (r.mask && !mask) mask = static_cast<Mask*>(c);
+    }
+    if (group && !group->blocksRaycasts) blocking = false;
+    const bool clips = (rectMask && rectMask->isActiveAndEnabled()) || (mask && mask->isActiveAndEnabled());
+    bool clipped = clips && rt && !rt->ContainsScreenPoint(screen);
     if (!clipped) {
         auto& kids = t->children();
         for (size_t i = kids.size(); i-- > 0;)
             if (GameObject* hit = HitIn(kids[i], screen, blocking)) return hit;
     }
     if (!blocking || !rt) return nullptr;
-    for (auto& c : g->components())
-        if (auto* graphic = ComponentCast<UiGraphic>(c.get());
-            graphic && graphic->raycastTarget && graphic->isActiveAndEnabled())
-            return rt->ContainsScreenPoint(screen) ? g : nullptr;
-    return nullptr;
+    return target && rt->ContainsScreenPoint(screen) ? g : nullptr;
 }
 
 std::vector<GameObject*> Chain(GameObject* g) {
@@ -101,7 +136,8 @@ UiSystem::~UiSystem() {
 }
 
 GameObject* UiSystem::Raycast(Vector2 screen) const {
-    RectTransform::SyncedScope synced;
+    // Only active elements can be hit; the rest sync when next asked or next active.
+    RectTransform::SyncedScope synced(true);
     auto canvases = Canvas::InDrawOrder();
     for (size_t i = canvases.size(); i-- > 0;)
         if (GameObject* hit = HitIn(canvases[i]->transform(), screen, true)) return hit;

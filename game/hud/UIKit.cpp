@@ -12,6 +12,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/DrawnWhole.h"
 #include "engine/ui/Mask.h"
 
 using namespace engine;
@@ -85,6 +86,8 @@ void AddPopupAnimator(GameObject* popup, const char* open, const char* close) {
                                Tween::ScaleTo(&g, {0.6f, 0.6f, 1}, 0.3f, Ease::InBack);
                            }});
     anim->defaultState = open;
+    // Only its scale moves while it opens and closes: drawn from one picture of it meanwhile.
+    ui::DrawnWhole::Mark(popup);
 }
 
 namespace {

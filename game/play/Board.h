@@ -343,5 +343,11 @@ private:
     int m_row = 0;  // the level's size, fixed for the board's life
     int m_column = 0;
     engine::Handle<engine::GameObject> m_itemsRoot;
-    mutable MatchRun m_scratchRun;  // reused by the board-wide match search
+    // Reused by the board-wide match searches: per cell, the piece that can join a run and its
+    // key (equal keys side by side continue a run).
+    struct MatchScratch {
+        std::vector<Item*> items;
+        std::vector<int> keys;
+    };
+    mutable MatchScratch m_matchScratch;
 };

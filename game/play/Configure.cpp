@@ -216,6 +216,16 @@ std::string Configure::EffectByColor(std::string_view effect, int color) {
     return "Effects/" + std::string(effect) + " (" + std::string(kColorTitles[size_t(color - 1)]) + ")";
 }
 
+const std::string& Configure::CookieExplosion(int color) {
+    static const auto paths = [] {
+        std::vector<std::string> out(7);
+        for (int c = 1; c <= 6; ++c) out[size_t(c)] = EffectByColor("Cookie Explosion", c);
+        return out;
+    }();
+    static const std::string none;
+    return color >= 1 && color <= 6 ? paths[size_t(color)] : none;
+}
+
 std::string Configure::StripeAnim(std::string_view name, int n) {
     if (n < 1) return {};
     return "StripeAnim/" + std::string(name) + std::to_string(n);

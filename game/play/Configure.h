@@ -241,7 +241,7 @@ public:
     static std::string GenericBombBreaker() { return "Prefabs/Items/generic_bomb_breaker"; }
     static std::string GenericXBreaker() { return "Prefabs/Items/generic_x_breaker"; }
 
-    static std::string CookieExplosion(int color) { return EffectByColor("Cookie Explosion", color); }
+    static const std::string& CookieExplosion(int color);  // every crushed cookie shows one
     static std::string BlueCookieExplosion() { return EffectByColor("Cookie Explosion", 1); }
     static std::string GreenCookieExplosion() { return EffectByColor("Cookie Explosion", 2); }
     static std::string OrangeCookieExplosion() { return EffectByColor("Cookie Explosion", 3); }

@@ -1,5 +1,7 @@
 #include "game/play/HintSearch.h"
 
+#include <initializer_list>
+
 #include "game/play/Board.h"
 #include "game/play/Item.h"
 #include "game/play/Node.h"
@@ -7,11 +9,6 @@
 namespace HintSearch {
 
 namespace {
-bool Qualifies(const Node* n, int color, bool needMove) {
-    return n && n->item && n->item->color == color && (!needMove || n->item->Movable()) &&
-           n->item->Matchable();
-}
-
 // Left, right, top, bottom: the order every neighbour walk of the hint uses.
 std::vector<Node*> Around(const Node* n) {
     return {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()};
@@ -31,42 +28,91 @@ constexpr Pattern kPatterns[12] = {
     {{0, 1}, {0, -1}, {0, -2}},  {{-1, 0}, {1, 0}, {2, 0}},   {{1, 0}, {-1, 0}, {-2, 0}},
 };
 
-// The middle pattern at X: the pieces of the colour around X, and which of them moves in.
-// Asked of every cell for every colour, so the pieces are gathered without allocating.
-std::optional<Move> Middle(Node* x, int color) {
-    Node* const around[4] = {x->LeftNeighbor(), x->RightNeighbor(), x->TopNeighbor(), x->BottomNeighbor()};
-    Item* found[4];
+// One look at every cell before a search asks the same cells about each colour and pattern.
+struct Cell {
+    Item* item = nullptr;
+    int color = 0;
+    bool matchable = false, movable = false;
+};
+class Cells {
+public:
+    // Two cells of margin round the board, so a pattern's cells are read without bounds checks.
+    static constexpr int kMargin = 2;
+    static constexpr unsigned char kJoins = 1, kJoinsAndMoves = 2;
+
+    explicit Cells(const Board& board)
+        : m_rows(board.row()), m_cols(board.column()), m_stride(board.column() + 2 * kMargin) {
+        thread_local std::vector<Cell> cells;
+        thread_local std::vector<unsigned char> flags;
+        cells.assign(size_t(m_rows) * size_t(m_cols), Cell{});
+        flags.assign(size_t(m_rows + 2 * kMargin) * size_t(m_stride), 0);
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_cols; ++c)
+                if (const Node* n = board.GetNode(r, c); n && n->item)
+                    cells[size_t(r * m_cols + c)] = {n->item, n->item->color, n->item->Matchable(),
+                                                     n->item->Movable()};
+        m_cells = &cells;
+        m_flags = &flags;
+    }
+    const Cell* At(int r, int c) const {
+        if (r < 0 || c < 0 || r >= m_rows || c >= m_cols) return nullptr;
+        return &(*m_cells)[size_t(r * m_cols + c)];
+    }
+    // Marks the pieces of `color` that can join a line, and those of them that can move.
+    void Colour(int color) {
+        auto& flags = *m_flags;
+        for (int r = 0; r < m_rows; ++r)
+            for (int c = 0; c < m_cols; ++c) {
+                const Cell& x = (*m_cells)[size_t(r * m_cols + c)];
+                const bool joins = x.item && x.color == color && x.matchable;
+                flags[size_t(Index(r, c))] =
+                    joins ? (unsigned char)(kJoins | (x.movable ? kJoinsAndMoves : 0)) : (unsigned char)0;
+            }
+    }
+    int Index(int r, int c) const { return (r + kMargin) * m_stride + c + kMargin; }
+    int Offset(int dr, int dc) const { return dr * m_stride + dc; }
+    unsigned char Flags(int index) const { return (*m_flags)[size_t(index)]; }
+
+private:
+    int m_rows, m_cols, m_stride;
+    const std::vector<Cell>* m_cells;
+    std::vector<unsigned char>* m_flags;
+};
+
+// The middle pattern at X = (r, c): the pieces of the colour around X, and which of them moves
+// in. Asked of every cell for every colour, so the pieces are gathered without allocating.
+std::optional<Move> Middle(const Cells& cells, Node* x, int r, int c) {
+    const int around[4][2] = {{r, c - 1}, {r, c + 1}, {r - 1, c}, {r + 1, c}};  // left, right, top, bottom
+    const Cell* found[4];
     size_t count = 0;
     int h = 0, v = 0;
     for (size_t k = 0; k < 4; ++k) {
-        if (!Qualifies(around[k], color, false)) continue;
-        found[count++] = around[k]->item;
+        if (!(cells.Flags(cells.Index(around[k][0], around[k][1])) & Cells::kJoins)) continue;
+        found[count++] = cells.At(around[k][0], around[k][1]);
         ++(k < 2 ? h : v);
     }
     Move m;
     m.target = x;
+    auto take = [&](size_t mover, std::initializer_list<size_t> items) {
+        m.mover = found[mover]->item;
+        for (size_t k : items) m.items.push_back(found[k]->item);
+    };
     if (count == 3 && v > h) {
-        if (!found[0]->Movable()) return std::nullopt;
-        m.mover = found[0];
-        m.items.assign(found, found + 3);
+        if (!found[0]->movable) return std::nullopt;
+        take(0, {0, 1, 2});
     } else if (count == 3 && h > v) {
-        if (!found[2]->Movable()) return std::nullopt;
-        m.mover = found[2];
-        m.items.assign(found, found + 3);
+        if (!found[2]->movable) return std::nullopt;
+        take(2, {0, 1, 2});
     } else if (count == 4) {
         // found = left, right, top, bottom: keep a piece that can move in and the pair across.
-        if (found[0]->Movable()) {
-            m.items = {found[0], found[2], found[3]};
-            m.mover = found[0];
-        } else if (found[1]->Movable()) {
-            m.items = {found[1], found[2], found[3]};
-            m.mover = found[1];
-        } else if (found[2]->Movable()) {
-            m.items = {found[0], found[1], found[2]};
-            m.mover = found[2];
-        } else if (found[3]->Movable()) {
-            m.items = {found[0], found[1], found[3]};
-            m.mover = found[3];
+        if (found[0]->movable) {
+            take(0, {0, 2, 3});
+        } else if (found[1]->movable) {
+            take(1, {1, 2, 3});
+        } else if (found[2]->movable) {
+            take(2, {0, 1, 2});
+        } else if (found[3]->movable) {
+            take(3, {0, 1, 3});
         } else {
             return std::nullopt;
         }
@@ -103,24 +149,37 @@ std::optional<Move> Breaker(const Board& board) {
 }
 
 std::optional<Move> Color(const Board& board, const std::vector<int>& colors, bool* discarded) {
+    Cells cells(board);
+    int offsets[12][3];
+    for (size_t k = 0; k < 12; ++k) {
+        const Pattern& p = kPatterns[k];
+        offsets[k][0] = cells.Offset(p.mover.dr, p.mover.dc);
+        offsets[k][1] = cells.Offset(p.a.dr, p.a.dc);
+        offsets[k][2] = cells.Offset(p.b.dr, p.b.dc);
+    }
     bool failed = false;
     for (int color : colors) {
+        cells.Colour(color);
         for (int c = 0; c < board.column(); ++c) {
             for (int r = 0; r < board.row(); ++r) {
-                Node* x = board.GetNode(r, c);
-                if (!x || !x->item || !x->item->Movable()) continue;
-                for (const Pattern& p : kPatterns) {
-                    Node* mover = board.GetNode(r + p.mover.dr, c + p.mover.dc);
-                    Node* a = board.GetNode(r + p.a.dr, c + p.a.dc);
-                    Node* b = board.GetNode(r + p.b.dr, c + p.b.dc);
-                    if (Qualifies(mover, color, true) && Qualifies(a, color, false) &&
-                        Qualifies(b, color, false)) {
+                const Cell* x = cells.At(r, c);
+                if (!x->item || !x->movable) continue;
+                const int at = cells.Index(r, c);
+                for (size_t k = 0; k < 12; ++k) {
+                    if ((cells.Flags(at + offsets[k][0]) & Cells::kJoinsAndMoves) &&
+                        (cells.Flags(at + offsets[k][1]) & Cells::kJoins) &&
+                        (cells.Flags(at + offsets[k][2]) & Cells::kJoins)) {
+                        const Pattern& p = kPatterns[k];
+                        Item* mover = cells.At(r + p.mover.dr, c + p.mover.dc)->item;
                         if (discarded) *discarded = failed;
-                        return Move{{mover->item, a->item, b->item}, mover->item, x};
+                        return Move{{mover, cells.At(r + p.a.dr, c + p.a.dc)->item,
+                                     cells.At(r + p.b.dr, c + p.b.dc)->item},
+                                    mover,
+                                    board.GetNode(r, c)};
                     }
                     failed = true;
                 }
-                if (auto m = Middle(x, color)) {
+                if (auto m = Middle(cells, board.GetNode(r, c), r, c)) {
                     if (discarded) *discarded = failed;
                     return m;
                 }

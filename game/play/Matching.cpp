@@ -1,6 +1,8 @@
 // Runs of three or more matchable pieces of one colour along a row or a column. Shapes (L, T,
 // cross) are not searched for: they show up as overlapping runs, one entry per matched cell.
 
+#include <limits>
+
 #include "game/play/Board.h"
 #include "game/play/Item.h"
 #include "game/play/Node.h"
@@ -58,47 +60,94 @@ std::vector<Item*> Node::FindMatches(FIND_DIRECTION direction, int matches, bool
     return out;
 }
 
+namespace {
+// A cell's key for the run scans: the piece's colour when it can join a run, else a value no
+// other cell has, so an equal neighbour always means a run goes on.
+constexpr int kLoneKey = std::numeric_limits<int>::min();
+}  // namespace
+
 // A linear scan for any run of `matches` or more along rows and/or columns. Most searches
 // find nothing, so this answers them without building a run per cell.
 bool Board::AnyRun(FIND_DIRECTION direction, int matches) const {
-    auto key = [&](int r, int c) -> int {
-        const Node* n = GetNode(r, c);
-        const Item* it = n ? n->item : nullptr;
-        return it && !it->destroying && it->Matchable() ? it->color : -1 - (r * m_column + c);
-    };
+    const int rows = m_row, cols = m_column;
+    std::vector<int>& key = m_matchScratch.keys;
+    key.resize(size_t(rows) * size_t(cols));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const Node* n = GetNode(r, c);
+            const Item* it = n ? n->item : nullptr;
+            key[size_t(r * cols + c)] =
+                it && !it->destroying && it->Matchable() ? it->color : kLoneKey + (r * cols + c);
+        }
     if (direction != FIND_DIRECTION::COLUMN)
-        for (int r = 0; r < m_row; ++r) {
+        for (int r = 0; r < rows; ++r) {
             int length = 1;
-            for (int c = 1; c < m_column; ++c) {
-                length = key(r, c) == key(r, c - 1) ? length + 1 : 1;
+            for (int c = 1; c < cols; ++c) {
+                length = key[size_t(r * cols + c)] == key[size_t(r * cols + c - 1)] ? length + 1 : 1;
                 if (length >= matches) return true;
             }
         }
     if (direction != FIND_DIRECTION::ROW)
-        for (int c = 0; c < m_column; ++c) {
+        for (int c = 0; c < cols; ++c) {
             int length = 1;
-            for (int r = 1; r < m_row; ++r) {
-                length = key(r, c) == key(r - 1, c) ? length + 1 : 1;
+            for (int r = 1; r < rows; ++r) {
+                length = key[size_t(r * cols + c)] == key[size_t((r - 1) * cols + c)] ? length + 1 : 1;
                 if (length >= matches) return true;
             }
         }
-    return matches <= 1 && m_row > 0 && m_column > 0;
+    return matches <= 1 && rows > 0 && cols > 0;
 }
 
 MatchList Board::GetMatches(FIND_DIRECTION direction, int matches) const {
     MatchList result;
-    if (!AnyRun(direction, matches)) return result;
-    MatchRun& run = m_scratchRun;
-    for (int r = 0; r < m_row; ++r) {
-        for (int c = 0; c < m_column; ++c) {
-            Node* n = GetNode(r, c);
-            if (!n || n->FindMatchesInto(direction, matches, run) < size_t(matches) || run.size() == 0)
-                continue;
-            auto& list = result.emplace_back();
-            list.reserve(run.size());
-            for (auto& e : run.entries) list.push_back(e.item);
+    // Each cell takes its row run if long enough, else its column run, listed as a walk from the
+    // cell gives them (the cell, then outward left or up, then outward right or down).
+    const int rows = m_row, cols = m_column;
+    const size_t cells = size_t(rows) * size_t(cols);
+    MatchScratch& s = m_matchScratch;
+    s.items.resize(cells);
+    s.keys.resize(cells);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const size_t at = size_t(r * cols + c);
+            const Node* n = GetNode(r, c);
+            Item* it = n ? n->item : nullptr;
+            const bool joins = it && Joins(it, it->color);
+            s.items[at] = joins ? it : nullptr;
+            s.keys[at] = joins ? it->color : kLoneKey + int(at);
         }
-    }
+    const int* key = s.keys.data();
+    Item* const* items = s.items.data();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const int at = r * cols + c;
+            if (!items[at]) continue;
+            if (direction != FIND_DIRECTION::COLUMN) {
+                int lo = c, hi = c;
+                while (lo > 0 && key[at - (c - lo) - 1] == key[at]) --lo;
+                while (hi + 1 < cols && key[at + (hi - c) + 1] == key[at]) ++hi;
+                if (hi - lo + 1 >= matches) {
+                    auto& list = result.emplace_back();
+                    list.reserve(size_t(hi - lo + 1));
+                    list.push_back(items[at]);
+                    for (int k = c - 1; k >= lo; --k) list.push_back(items[r * cols + k]);
+                    for (int k = c + 1; k <= hi; ++k) list.push_back(items[r * cols + k]);
+                    continue;
+                }
+            }
+            if (direction != FIND_DIRECTION::ROW) {
+                int lo = r, hi = r;
+                while (lo > 0 && key[(lo - 1) * cols + c] == key[at]) --lo;
+                while (hi + 1 < rows && key[(hi + 1) * cols + c] == key[at]) ++hi;
+                if (hi - lo + 1 >= matches) {
+                    auto& list = result.emplace_back();
+                    list.reserve(size_t(hi - lo + 1));
+                    list.push_back(items[at]);
+                    for (int k = r - 1; k >= lo; --k) list.push_back(items[k * cols + c]);
+                    for (int k = r + 1; k <= hi; ++k) list.push_back(items[k * cols + c]);
+                }
+            }
+        }
     return result;
 }
 

@@ -45,13 +45,42 @@ GameObject* MakeSprite(Transform* parent, const std::string& path, const std::st
     return go;
 }
 
+// MakeSprite for a template made over and over (pieces, effects): its name, layer and picture
+// are looked up on the first copy and kept.
+class SpriteMaker {
+public:
+    SpriteMaker(std::string path, std::string layer) : m_path(std::move(path)), m_layer(std::move(layer)) {}
+    GameObject* operator()(Transform* parent) {
+        if (!m_sprite) {
+            m_name = BaseName(m_path);
+            m_sprite = PlayTemplates::SpriteFor(m_path);
+        }
+        if (m_layersVersion != SortingLayers::Version()) {
+            m_layerIndex = SortingLayers::IndexOf(m_layer);
+            m_layersVersion = SortingLayers::Version();
+        }
+        GameObject* go = GameObject::Create(m_name, parent);
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = m_sprite;
+        sr->sortingLayer = m_layerIndex;
+        sr->sortingOrder = 0;
+        return go;
+    }
+
+private:
+    std::string m_path, m_layer, m_name;
+    SpriteRef m_sprite;
+    int m_layerIndex = 0;
+    uint32_t m_layersVersion = ~0u;
+};
+
 void RegisterSprite(const std::string& path, const std::string& layer) {
     Templates::Register(path, [path, layer](Transform* parent) { return MakeSprite(parent, path, layer); });
 }
 
 void RegisterItem(const std::string& path) {
-    Templates::Register(path, [path](Transform* parent) {
-        GameObject* go = MakeSprite(parent, path, "Item");
+    Templates::Register(path, [make = std::make_shared<SpriteMaker>(path, "Item")](Transform* parent) {
+        GameObject* go = (*make)(parent);
         go->AddComponent<BoxCollider2D>()->size = {Board::NodeSize(), Board::NodeSize()};
         go->AddComponent<Item>();
         return go;
@@ -338,6 +367,9 @@ void BuildEffect(GameObject* go, const std::string& path) {
     std::string crumb = colour ? std::string("crumb_") + kColourNames[colour - 1] : "crumb_blue";
     auto parts = [&](const std::vector<Fly>& flies, const std::vector<SpriteRef>& sprites) {
         b->parts = flies;
+        // Nobody sees the parts fly in a headless run: it makes none, so showing an effect
+        // there switches one object rather than a small tree.
+        if (!Screen::drawn) return;
         for (size_t k = 0; k < flies.size(); ++k) AddPart(go, sprites[k % sprites.size()], 1);
     };
     const SpriteRef crumbs = PartSprite(crumb, {0.3f, 0.3f}), spark = PartSprite("spark", {0.4f, 0.4f});
@@ -375,8 +407,8 @@ void BuildEffect(GameObject* go, const std::string& path) {
 }
 
 void RegisterEffect(const std::string& path, const std::string& layer = "Effect") {
-    Templates::Register(path, [path, layer](Transform* parent) {
-        GameObject* go = MakeSprite(parent, path, layer);
+    Templates::Register(path, [path, make = std::make_shared<SpriteMaker>(path, layer)](Transform* parent) {
+        GameObject* go = (*make)(parent);
         BuildEffect(go, path);
         return go;
     });
@@ -390,6 +422,7 @@ void RegisterBeam(const std::string& path, const std::string& head) {
         beam->duration = 0.8f;
         beam->clipToBoard = true;
         bool wide = path.find("BigStripeAnim") != std::string::npos;
+        if (!Screen::drawn) return go;  // its heads are only ever seen
         SpriteRef sprite = PartSprite(head, wide ? Vector2{1.44f, 2.88f} : Vector2{0.72f, 1.44f});
         AddPart(go, sprite, 1);
         AddPart(go, sprite, 1);
@@ -425,7 +458,8 @@ SpriteRef SpriteFor(const std::string& templatePath) {
     return sprite;
 }
 
-std::string ItemTemplatePath(ITEM_TYPE kind) {
+namespace {
+std::string MakeItemTemplatePath(ITEM_TYPE kind) {
     using namespace ItemKind;
     int c = CookieColor(kind);
     if (IsCookie(kind)) return Configure::CookiePrefab(c);
@@ -440,6 +474,19 @@ std::string ItemTemplatePath(ITEM_TYPE kind) {
     if (IsRockCandy(kind)) return Configure::ItemsPrefab("rock_candy", ColorOf(kind));
     if (IsCollectible(kind)) return Configure::ItemsPrefab("collectible", ColorOf(kind));
     return {};
+}
+}  // namespace
+
+const std::string& ItemTemplatePath(ITEM_TYPE kind) {
+    // Every piece made asks for its path: they are built once per kind.
+    static const auto paths = [] {
+        std::vector<std::string> out;
+        for (int k = 0; k <= 73; ++k) out.push_back(MakeItemTemplatePath(static_cast<ITEM_TYPE>(k)));
+        return out;
+    }();
+    static const std::string none;
+    const auto k = size_t(static_cast<int32_t>(kind));
+    return k < paths.size() ? paths[k] : none;
 }
 
 void Register() {

@@ -13,7 +13,7 @@ namespace PlayTemplates {
 void Register();
 
 // The template path of a board item kind ("" for kinds that never stand on the board).
-std::string ItemTemplatePath(ITEM_TYPE kind);
+const std::string& ItemTemplatePath(ITEM_TYPE kind);
 
 // The picture of a template path (the art that the template uses).
 engine::SpriteRef SpriteFor(const std::string& templatePath);

@@ -126,3 +126,34 @@ TEST(DirtyRegions, CoverJoinsTouchedTilesIntoFewRectangles) {
     };
     for (const auto& c : cases) EXPECT_EQ(DirtyRegionPlanner::Cover(c.in, 100, 100), c.out) << c.what;
 }
+
+TEST(DirtyRegions, JoinAcrossMakesOneRegionOfWhatATurnedDrawSpans) {
+    struct Case {
+        const char* what;
+        std::vector<PixelRect> regions;
+        std::vector<PixelRect> whole;
+        std::vector<PixelRect> out;
+    } cases[] = {
+        {"inside one region: unchanged",
+         {{0, 0, 32, 32}, {64, 0, 32, 32}},
+         {{4, 4, 10, 10}},
+         {{0, 0, 32, 32}, {64, 0, 32, 32}}},
+        {"over two: their hull, where the first was",
+         {{0, 0, 32, 32}, {64, 64, 32, 32}, {32, 32, 32, 32}},
+         {{20, 20, 20, 20}},
+         {{0, 0, 64, 64}, {64, 64, 32, 32}}},
+        {"the hull takes in a region it covers",
+         {{0, 0, 32, 32}, {40, 0, 10, 10}, {32, 32, 32, 32}},
+         {{20, 20, 20, 20}},
+         {{0, 0, 64, 64}}},
+        {"touching a region's edge is not spanning it",
+         {{0, 0, 32, 32}, {32, 0, 32, 32}},
+         {{0, 0, 32, 10}},
+         {{0, 0, 32, 32}, {32, 0, 32, 32}}},
+        {"no turned draws", {{0, 0, 32, 32}}, {}, {{0, 0, 32, 32}}},
+    };
+    for (auto& c : cases) {
+        DirtyRegionPlanner::JoinAcross(c.regions, c.whole);
+        EXPECT_EQ(c.regions, c.out) << c.what;
+    }
+}

@@ -15,6 +15,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DrawnWhole.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
@@ -100,19 +101,25 @@ protected:
     // How many pixels of the last Draw differ from the same scene drawn whole, every record,
     // into a surface of its own: what any way of drawing less must look like.
     size_t DifferFromFullDraw() {
+        const std::vector<uint32_t> full = FullDraw(), shown = Pixels();
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
+        return differ;
+    }
+
+    // The scene drawn whole, every record, piece by piece, into a surface of its own.
+    std::vector<uint32_t> FullDraw() {
         if (!m_full) {
             m_fullSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
             m_fullRenderer = SDL_CreateSoftwareRenderer(m_fullSurface);
             m_full = std::make_unique<SceneDrawer>(m_fullRenderer, RENDER_FIXTURES);
             m_full->SetKeptLayer(false);
+            m_full->SetWholePictures(false);
         }
         m_full->Draw(m_harness.engine(), 100, 100);
         SDL_RenderFlush(m_fullRenderer);
         auto* p = static_cast<const uint32_t*>(m_fullSurface->pixels);
-        const std::vector<uint32_t> full(p, p + 100 * (m_fullSurface->pitch / 4)), shown = Pixels();
-        size_t differ = 0;
-        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
-        return differ;
+        return {p, p + 100 * (m_fullSurface->pitch / 4)};
     }
 
     testing_support::Harness m_harness{{.screenWidth = 100, .screenHeight = 100}};
@@ -525,28 +532,50 @@ TEST_F(Pictures, APanelsPlainMiddleLooksTheSameFilledStretchedOrPutTogether) {
 }
 
 // A popup's backdrop fading in over a still board, with the popup growing on top: nearly all
-// of every frame changes. It must look exactly like drawing everything.
+// of every frame changes. It must look exactly like drawing everything, for a darkening
+// backdrop and for a tinted one (a popup's own colour), and once the board under it moves.
 TEST_F(Pictures, ABackdropFadingInOverAStillBoardLooksExactlyLikeAFullDraw) {
+    std::vector<SpriteRenderer*> board;
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 6; ++j) {
             auto* s = Add("halves.svg", {-4.5f + 1.8f * float(i), -4.5f + 1.8f * float(j)}, {1.8f, 1.8f},
                           i * 6 + j);
             s->color = {0.15f * float(i + 1), 0.9f, 0.15f * float(j + 1), 1};
+            board.push_back(s);
         }
     UiBits ui;
-    auto* backdrop = ui.Image("Backdrop", nullptr, {50, 50}, {100, 100});
-    backdrop->material = std::make_shared<ui::Material>();
-    backdrop->material->shader = "Blur";
+    auto* blurred = ui.Image("Backdrop", nullptr, {50, 50}, {100, 100});
+    blurred->material = std::make_shared<ui::Material>();
+    blurred->material->shader = "Blur";
+    auto* tinted = ui.Image("Tinted backdrop", nullptr, {50, 50}, {100, 100});
     auto* popup = ui.Image("Popup", "panel.svg", {50, 50}, {40, 30});
     popup->type = ui::Image::Type::Sliced;
     popup->sliceBorder = {0.3f, 0.3f, 0.3f, 0.3f};
     popup->sliceSize = {6 * 7.2f, 6 * 7.2f, 6 * 7.2f, 6 * 7.2f};
-    for (int frame = 0; frame < 16; ++frame) {
-        backdrop->color = {1, 1, 1, std::min(1.f, 0.1f + 0.07f * float(frame))};
-        const float grow = std::min(1.f, 0.5f + 0.05f * float(frame));
-        ui::RectTransform::Of(popup->gameObject())->sizeDelta = {40 * 7.2f * grow, 30 * 7.2f * grow};
-        Draw();
-        EXPECT_EQ(DifferFromFullDraw(), 0u) << "frame " << frame;
+    struct Case {
+        const char* what;
+        ui::Image* backdrop;
+        Color colour;
+        int boardMovesFrom;
+    } cases[] = {
+        {"darkening", blurred, {1, 1, 1, 1}, 99},
+        {"tinted", tinted, {0.35f, 0.12f, 0.6f, 0.8f}, 99},
+        {"tinted, the board moving", tinted, {0.04f, 0.04f, 0.04f, 0.6f}, 10},
+    };
+    for (const Case& c : cases) {
+        blurred->SetEnabled(false);
+        tinted->SetEnabled(false);
+        c.backdrop->SetEnabled(true);
+        for (int frame = 0; frame < 16; ++frame) {
+            Color colour = c.colour;
+            colour.a *= std::min(1.f, 0.1f + 0.07f * float(frame));
+            c.backdrop->color = colour;
+            const float grow = std::min(1.f, 0.5f + 0.05f * float(frame));
+            ui::RectTransform::Of(popup->gameObject())->sizeDelta = {40 * 7.2f * grow, 30 * 7.2f * grow};
+            if (frame >= c.boardMovesFrom) board[7]->transform()->localPosition = {0.1f * float(frame), 0, 0};
+            Draw();
+            EXPECT_EQ(DifferFromFullDraw(), 0u) << c.what << ", frame " << frame;
+        }
     }
 }
 
@@ -556,22 +585,90 @@ TEST_F(Pictures, SlicedPicturesKeepTheirEdgesWhetherPutTogetherOrNot) {
     panel->type = ui::Image::Type::Sliced;
     panel->sliceBorder = {0.25f, 0.25f, 0.25f, 0.25f};
     panel->sliceSize = {10 * 7.2f, 5 * 7.2f, 10 * 7.2f, 5 * 7.2f};
-    std::vector<std::vector<Rgb>> frames;
-    for (int frame = 0; frame < 4; ++frame) {  // from the second frame on, drawn in one piece
-        Draw();
-        std::vector<Rgb> row;
-        for (int x = 10; x < 90; ++x) row.push_back(Pixel(x, 50));
-        frames.push_back(row);
+    struct Case {
+        const char* what;
+        Color colour;
+        Rgb left, right;  // the panel's halves as shown
+    } cases[] = {
+        {"plain", Color::White(), kRed, kBlue},
+        // Put together with its colour in it: the same as modulating every piece.
+        {"tinted and see-through", {0.8f, 0.5f, 0.3f, 0.7f}, {147, 9, 14}, {4, 9, 68}},
+    };
+    for (const Case& c : cases) {
+        panel->color = c.colour;
+        std::vector<std::vector<Rgb>> frames;
+        for (int frame = 0; frame < 4; ++frame) {  // from the second frame on, drawn in one piece
+            Draw();
+            std::vector<Rgb> row;
+            for (int x = 10; x < 90; ++x) row.push_back(Pixel(x, 50));
+            frames.push_back(row);
+        }
+        EXPECT_EQ(frames[0].front(), c.left) << c.what;
+        EXPECT_EQ(frames[0].back(), c.right) << c.what;
+        EXPECT_EQ(frames[0][25], c.left) << c.what;  // the stretched middle keeps the picture's own halves
+        EXPECT_EQ(frames[0][55], c.right) << c.what;
+        EXPECT_EQ(Pixel(50, 35), kBackground) << c.what;  // nothing above the panel
+        // The same picture every frame, but for the soft seam where red meets blue.
+        for (size_t f = 1; f < frames.size(); ++f)
+            for (size_t i = 0; i < frames[0].size(); ++i)
+                if (frames[0][i] == c.left || frames[0][i] == c.right) {
+                    EXPECT_EQ(frames[f][i], frames[0][i]) << c.what << ", frame " << f << ", x " << 10 + i;
+                }
     }
-    EXPECT_EQ(frames[0].front(), kRed);
-    EXPECT_EQ(frames[0].back(), kBlue);
-    EXPECT_EQ(frames[0][25], kRed);  // the stretched middle keeps the picture's own halves
-    EXPECT_EQ(frames[0][55], kBlue);
-    EXPECT_EQ(Pixel(50, 35), kBackground);  // nothing above the panel
-    // The same picture every frame, but for the soft seam where red meets blue.
-    for (size_t f = 1; f < frames.size(); ++f)
-        for (size_t i = 0; i < frames[0].size(); ++i)
-            if (frames[0][i] == kRed || frames[0][i] == kBlue) {
-                EXPECT_EQ(frames[f][i], frames[0][i]) << "frame " << f << ", x " << 10 + i;
-            }
+}
+
+// A popup marked to be drawn whole grows in from 0.6 of its size and settles: while it grows it
+// is one scaled copy of a picture of it at rest and looks nearly as drawn piece by piece; a part
+// that moves meanwhile is drawn where it is; at rest it is exactly what drawing it piece by
+// piece shows.
+TEST_F(Pictures, APopupDrawnWholeWhileItGrowsLooksAsDrawnPieceByPiece) {
+    Add("square.svg", {0, 0}, {10, 10})->color = {0.2f, 0.3f, 0.9f, 1};  // the world behind
+    UiBits ui;
+    auto* popup = ui.Image("Popup", "panel.svg", {50, 50}, {70, 50});
+    popup->type = ui::Image::Type::Sliced;
+    popup->sliceBorder = {0.3f, 0.3f, 0.3f, 0.3f};
+    popup->sliceSize = {8 * 7.2f, 8 * 7.2f, 8 * 7.2f, 8 * 7.2f};
+    popup->color = {1, 0.9f, 0.8f, 1};
+    auto* still = ui.Image("Still", "halves.svg", {0, 0}, {24, 12}, popup->transform());
+    still->color = {1, 1, 1, 0.8f};
+    auto* mover = ui.Image("Mover", nullptr, {0, 0}, {8, 8}, popup->transform());
+    mover->color = {1, 1, 0, 1};
+    ui::RectTransform::Of(mover->gameObject())->SetAnchoredPosition({-20 * 7.2f, 0});
+    ui::DrawnWhole::Mark(popup->gameObject());
+    Transform* root = popup->transform();
+
+    // Drawn from a picture, an edge may land a pixel off; anything misplaced, missing or
+    // wrongly blended shows in far more pixels.
+    auto farApart = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff)) > 64) {
+                    ++n;
+                    break;
+                }
+        return double(n) / double(a.size());
+    };
+    // Opening (still), at rest, closing with the mover sliding off.
+    struct Frame {
+        float scale;
+        float moverX;
+    } frames[] = {{0.6f, -20}, {0.75f, -20}, {0.9f, -20},  {1.05f, -20}, {1.1f, -20}, {1, -20},
+                  {1, -20},    {1, -20},     {0.95f, -12}, {0.8f, -4},   {0.65f, 4}};
+    for (size_t frame = 0; frame < std::size(frames); ++frame) {
+        const auto [s, x] = frames[frame];
+        root->localScale = {s, s, 1};
+        ui::RectTransform::Of(mover->gameObject())->SetAnchoredPosition({x * 7.2f, 0});
+        Draw();
+        const std::vector<uint32_t> plain = FullDraw();
+        const bool growing = s != 1;
+        if (growing) {
+            // One copy of the picture, and the mover over it once it moves.
+            EXPECT_LE(m_drawer->stats().uiRecords, x == -20 ? 1 : 2) << "frame " << frame;
+            EXPECT_EQ(Pixel(int(std::lround(50 + x * s)), 50), (Rgb{255, 255, 0})) << "frame " << frame;
+            EXPECT_LT(farApart(Pixels(), plain), 0.08) << "frame " << frame;
+        } else if (frame >= 6) {  // at rest: exactly as drawn piece by piece
+            EXPECT_EQ(Pixels(), plain) << "frame " << frame;
+        }
+    }
 }

@@ -148,6 +148,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{"twoLines", {"B B B O", "G O P G", "P P P O"}, 6, {3, 3, 3, 3, 3, 3}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The board-wide search answers in one pass; what it lists must be, cell by cell in cell
+// order, the run a walk from that cell finds (its row run, else its column run).
+TEST_F(BoardTest, BoardWideSearchListsEachCellsOwnRunInCellOrder) {
+    const std::vector<std::vector<std::string>> boards = {
+        {"B B B B B", "B G B G O", "B O B P G", "G B B B O", "O P B G P"},
+        {"B B g1 B Bc", "Br O P G B", "B M * B B", "K1 B C2 B O", "B# B B~1 . B"},
+        {"G G G O P", "G O G O P", "G G G O P", "P O P O R", "R R R R R"},
+    };
+    deadBoardCheck = false;
+    for (size_t k = 0; k < boards.size(); ++k) {
+        Board* b = Play(Draft(boards[k]));
+        for (bool oneGoing : {false, true}) {
+            // A piece already being destroyed splits the runs through it.
+            if (Item* it = b->GetNode(2, 2)->item) it->destroying = oneGoing;
+            for (auto way : {FIND_DIRECTION::NONE, FIND_DIRECTION::ROW, FIND_DIRECTION::COLUMN})
+                for (int need : {1, 3, 4, 5}) {
+                    SCOPED_TRACE("board " + std::to_string(k) + (oneGoing ? " one going" : "") +
+                                 " direction " + std::to_string(int(way)) + " length " +
+                                 std::to_string(need));
+                    MatchList walked;
+                    for (int r = 0; r < b->row(); ++r)
+                        for (int c = 0; c < b->column(); ++c)
+                            if (Node* n = b->GetNode(r, c)) {
+                                auto run = n->FindMatches(way, need);
+                                if (!run.empty() && int(run.size()) >= need) walked.push_back(run);
+                            }
+                    EXPECT_EQ(b->GetMatches(way, need), walked);
+                }
+        }
+        if (Item* it = b->GetNode(2, 2)->item) it->destroying = false;
+    }
+}
+
 TEST_F(BoardTest, RunsStartAtTheirCellAndGoOutwardLeftThenRight) {
     Board* b = Play(Draft({"B B B B", "G O P G", "O P G O"}));
     std::vector<Item*> fromSecond = b->GetNode(0, 1)->FindMatches(FIND_DIRECTION::NONE, 3);

@@ -1,0 +1,109 @@
+#include "engine/render/KeptPixels.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+KeptPixels::~KeptPixels() {
+    if (m_strip) SDL_DestroyTexture(m_strip);
+}
+
+void KeptPixels::Invalidate() {
+    m_pixels.clear();
+    m_w = m_h = 0;
+}
+
+bool KeptPixels::Capture(SDL_Renderer* renderer, int width, int height) {
+    Invalidate();
+    if (width <= 0 || height <= 0) return false;
+    SDL_RenderFlush(renderer);
+    m_pixels.resize(size_t(width) * size_t(height));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, m_pixels.data(), width * 4) != 0) {
+        Invalidate();
+        return false;
+    }
+    m_w = width, m_h = height;
+    return true;
+}
+
+bool KeptPixels::FillTable(const Shade& shade, Table& out) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_RGB888);
+    if (!s) return false;
+    auto* px = static_cast<uint32_t*>(s->pixels);
+    for (uint32_t i = 0; i < 256; ++i) px[i] = i << 16 | i << 8 | i;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    bool ok = r != nullptr;
+    if (ok) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, shade.r, shade.g, shade.b, shade.a);
+        ok = SDL_RenderFillRect(r, nullptr) == 0;
+        SDL_RenderFlush(r);
+        SDL_DestroyRenderer(r);
+    }
+    if (ok) {
+        for (int i = 0; i < 256; ++i) {
+            out.channel[0][size_t(i)] = Uint8(px[i] >> 16);
+            out.channel[1][size_t(i)] = Uint8(px[i] >> 8);
+            out.channel[2][size_t(i)] = Uint8(px[i]);
+        }
+        out.rest = px[0] & 0xff000000u;
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool KeptPixels::Show(SDL_Renderer* renderer, const Shade& shade) {
+    if (!Valid()) return false;
+    const bool shaded = shade.a != 0;
+    if (shaded && (!m_haveTable || !(m_tableShade == shade))) {
+        m_haveTable = FillTable(shade, m_table);
+        m_tableShade = shade;
+        if (!m_haveTable) return false;
+    }
+    if (m_strip && m_stripOwner != renderer) {
+        SDL_DestroyTexture(m_strip);
+        m_strip = nullptr;
+    }
+    int stripW = 0, stripH = 0;
+    if (m_strip) SDL_QueryTexture(m_strip, nullptr, nullptr, &stripW, &stripH);
+    if (!m_strip || stripW != m_w) {
+        if (m_strip) SDL_DestroyTexture(m_strip);
+        m_strip = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, m_w,
+                                    std::min(m_h, kStripRows));
+        m_stripOwner = renderer;
+        if (!m_strip) return false;
+        SDL_SetTextureBlendMode(m_strip, SDL_BLENDMODE_NONE);
+    }
+    const auto& red = m_table.channel[0];
+    const auto& green = m_table.channel[1];
+    const auto& blue = m_table.channel[2];
+    const uint32_t rest = m_table.rest;
+    for (int y0 = 0; y0 < m_h; y0 += kStripRows) {
+        const int rows = std::min(kStripRows, m_h - y0);
+        const SDL_Rect area{0, 0, m_w, rows};
+        void* locked = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(m_strip, &area, &locked, &pitch) != 0) return false;
+        for (int y = 0; y < rows; ++y) {
+            const uint32_t* from = &m_pixels[size_t(y0 + y) * size_t(m_w)];
+            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch));
+            if (!shaded) {
+                std::memcpy(to, from, size_t(m_w) * 4);
+                continue;
+            }
+            for (int x = 0; x < m_w; ++x) {
+                const uint32_t p = from[x];
+                to[x] = rest | uint32_t(red[(p >> 16) & 0xff]) << 16 | uint32_t(green[(p >> 8) & 0xff]) << 8 |
+                        blue[p & 0xff];
+            }
+        }
+        SDL_UnlockTexture(m_strip);
+        const SDL_Rect at{0, y0, m_w, rows};
+        SDL_RenderCopy(renderer, m_strip, &area, &at);
+        SDL_RenderFlush(renderer);  // the strip is filled again for the next rows
+    }
+    return true;
+}
+
+}  // namespace engine
