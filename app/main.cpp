@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/DemoScene.h"
@@ -245,7 +246,18 @@ int main(int argc, char** argv) {
 #endif
             return 1;
         }
-        PlayerPrefs::OpenDefault();
+#ifdef SWEETFALL_HAS_DESKTOP
+        if (!options->headless) {
+            // The store is read (made, at a first start) while SDL connects to the display.
+            // SDL's start logs nothing, so only the store's thread may; the environment is
+            // changed before the thread starts.
+            UseComposeCache(DataDirectory());
+            std::thread opening([] { PlayerPrefs::OpenDefault(); });
+            DesktopHost::StartVideo();
+            opening.join();
+        } else
+#endif
+            PlayerPrefs::OpenDefault();
         // Headless runs have no screen to show it on.
         if (options->headless && PlayerPrefs::HasNotice())
             std::fprintf(stderr, "sweetfall: %s\n", PlayerPrefs::TakeNotice().c_str());

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the optimised binaries and prints the performance figures side by side: the
 # in-process ones from Google Benchmark (bench/), the process ones by running the game (start,
-# memory, frame times, CPU at rest under Xvfb, read from /proc). Run it before and after a
-# change on the same machine and compare.
+# memory, frame times, CPU at rest under Xvfb, read from /proc; the window's mapping as xev
+# sees it). Run it before and after a change on the same machine and compare.
 #
 #   scripts/bench.sh              # build, then measure everything
 #   scripts/bench.sh --no-build   # measure what build/release holds
@@ -16,7 +16,7 @@ if [ "${1:-}" != "--no-build" ]; then
 fi
 
 exec python3 - build/release <<'EOF'
-import json, os, re, shutil, signal, statistics, subprocess, sys, tempfile, time
+import json, os, queue, re, shutil, signal, statistics, subprocess, sys, tempfile, threading, time
 
 B = sys.argv[1]
 GAME = f"{B}/app/sweetfall"
@@ -136,21 +136,32 @@ with Display() as x:
     row("resident memory after a whole level (peak, software renderer)", f"{usage.ru_maxrss / 1024:.0f} MB", "≤ 40 MB")
     shutil.rmtree(d, ignore_errors=True)
 
-    # Exec to the window's being viewable, polled with xwininfo (a few ms of resolution).
+    # Exec to the window's being mapped, as the server tells a client watching the root
+    # window (xev), rather than polled (each xwininfo poll is a client of its own and ~10 ms).
+    watch = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "substructure"], env=x.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    maps = queue.Queue()
+    def read_maps():
+        for line in watch.stdout:
+            if line.startswith("MapNotify"):
+                maps.put(time.monotonic())
+    threading.Thread(target=read_maps, daemon=True).start()
+    time.sleep(0.5)  # xev has chosen its events
     times = []
     for _ in range(10):
         d = data_dir()
-        t0 = time.perf_counter()
+        t0 = time.monotonic()
         p = subprocess.Popen([GAME, "--data-dir", d, "--window", "540x960", "--level", "2"], env=soft,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        while time.perf_counter() - t0 < 5:
-            r = subprocess.run(["xwininfo", "-name", "Sweetfall"], env=x.env, capture_output=True, text=True)
-            if "IsViewable" in r.stdout:
-                times.append((time.perf_counter() - t0) * 1e3)
-                break
+        try:
+            times.append((maps.get(timeout=5) - t0) * 1e3)
+        except queue.Empty:
+            pass
+        time.sleep(0.3)
         p.terminate()
         p.wait()
         shutil.rmtree(d, ignore_errors=True)
+    watch.kill()
     row("window mapped after exec, median of 10", f"{statistics.median(times):.0f} ms" if times else "n/a", "keep ≤ 50 ms")
 
 print()

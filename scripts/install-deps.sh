@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand
   clang libclang-rt-14-dev clang-format python3
-  tiled xvfb xauth gnuplot-nox
+  tiled xvfb xauth x11-utils gnuplot-nox
   desktop-file-utils appstream dpkg-dev debootstrap
 )
 

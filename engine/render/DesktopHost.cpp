@@ -50,11 +50,16 @@ DesktopHost::~DesktopHost() {
         SDL_Quit();
 }
 
-bool DesktopHost::Open() {
+bool DesktopHost::StartVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     // Touch screens also send synthesised mouse events; those are told apart and dropped.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
+bool DesktopHost::Open() {
+    if (!StartVideo()) {
         Debug::LogError(std::string("Cannot open a window: ") + SDL_GetError() +
                         " (use --headless without a display)");
         return false;
@@ -264,6 +269,12 @@ void DesktopHost::PollEvents(Engine& engine) {
                     UpdateScreen();
                 if (e.window.event == SDL_WINDOWEVENT_RESIZED || e.window.event == SDL_WINDOWEVENT_MOVED)
                     ReportPlacement();
+                if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    m_pacing.SetShown(false);
+                else if (e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                         e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                         e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                    m_pacing.SetShown(true);
                 break;
             case SDL_MOUSEWHEEL:
                 if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -466,11 +477,11 @@ int DesktopHost::Run(Engine& engine) {
             m_stats.AddPresent(seconds(presenting, SDL_GetPerformanceCounter()) * 1000.0);
         }
         if (m_options.fixedStep) continue;  // counted runs go as fast as they can
-        // The next frame is due one period after this one was. At rest with nothing scheduled
-        // before a later time, the wait stretches to it; decoration at its slow rate sleeps
-        // to its next picture; input ends any wait at once.
+        // The next frame is due one period after this one was. At rest (or out of sight) with
+        // nothing scheduled before a later time, the wait stretches to it; decoration at its
+        // slow rate sleeps to its next picture; input ends any wait at once.
         double wait = period;
-        if (draw && !changed) {
+        if ((draw && !changed) || !m_pacing.shown()) {
             double next = engine.TimeToNextEvent();
             if (next > period) wait = std::min(next, kMaxIdleSeconds);
         } else if (m_pacing.Slowed()) {

@@ -59,6 +59,9 @@ public:
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
 
+    // SDL's video, the connection to the display: the longest step of Open, which the program
+    // may overlap with work of its own. Logs nothing (Open says why, when it is not up).
+    static bool StartVideo();
     // Window, renderer and sound. False (with a log line) when there is no display.
     bool Open();
     // Runs frames until the window closes, Quit is asked or the frame count is reached.

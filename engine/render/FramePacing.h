@@ -24,11 +24,15 @@ public:
     static int DecorationEvery(double framePeriod);
     int decorationEvery() const { return m_every; }
 
-    // Whether this frame's picture is to be worked out and drawn.
-    bool DrawThisFrame() const { return !Slowed() || m_sinceDrawn + 1 >= m_every; }
+    // Whether this frame's picture is to be worked out and drawn. Nothing is drawn while the
+    // window is hidden or minimised.
+    bool DrawThisFrame() const { return m_shown && (!Slowed() || m_sinceDrawn + 1 >= m_every); }
     // Frames from now to the next one to draw (1: the next frame). The loop may sleep through
     // the ones between and step them when it wakes.
     int FramesToNextPicture() const { return Slowed() ? m_every - m_sinceDrawn : 1; }
+    // The window was hidden or minimised (false), or shown again (true).
+    void SetShown(bool shown) { m_shown = shown; }
+    bool shown() const { return m_shown; }
     // After the frame: whether it was drawn and, if it was, what had changed since the last
     // picture shown (`changed`), and whether that was decoration alone.
     void FrameDone(bool drawn, bool changed, bool decorationOnly);
@@ -41,6 +45,7 @@ public:
 
 private:
     int m_every;
+    bool m_shown = true;
     int m_calm = 0;        // drawn frames in a row with nothing but decoration changing
     int m_sinceDrawn = 0;  // frames since the last drawn one
 };

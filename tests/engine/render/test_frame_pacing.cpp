@@ -74,6 +74,9 @@ TEST(FramePacing, SleepingToTheNextPictureDrawsTheSameFrames) {
         if (frame < 60) drawnSleeping.push_back(frame);
     }
     EXPECT_EQ(drawnSleeping, drawnEach);
+    // Woken a frame early (not by input), the loop sleeps only the rest of the way.
+    sleeper.Skipped(1);
+    EXPECT_EQ(sleeper.FramesToNextPicture(), sleeper.decorationEvery() - 1);
     // At the full rate the next picture is always the next frame.
     sleeper.Input();
     EXPECT_EQ(sleeper.FramesToNextPicture(), 1);
@@ -127,4 +130,19 @@ TEST(Decoration, MarksAnObjectAndEverythingUnderIt) {
     EXPECT_FALSE(Decoration::Marks(root));
     EXPECT_FALSE(Decoration::Marks(other));
     EXPECT_FALSE(Decoration::Marks(nullptr));
+}
+
+TEST(FramePacing, NothingIsDrawnOutOfSightAndTheFirstFrameBackIs) {
+    struct Case {
+        const char* what;
+        bool settled;
+    } cases[] = {{"full rate", false}, {"slow decoration", true}};
+    for (const auto& c : cases) {
+        FramePacing p;
+        if (c.settled) Settle(p);
+        p.SetShown(false);
+        EXPECT_EQ(RunFrames(p, 30, true), 0) << c.what;
+        p.SetShown(true);
+        EXPECT_TRUE(p.DrawThisFrame()) << c.what;
+    }
 }
