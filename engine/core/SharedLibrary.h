@@ -31,3 +31,8 @@ private:
 };
 
 }  // namespace engine
+
+// Inside a function that forwards to the library's `name`: `real`, the library's own function
+// of the same type, looked up once (null when missing). `library` is an expression giving the
+// SharedLibrary.
+#define SHARED_LIBRARY_ENTRY(library, name) static const auto real = (library).Entry<decltype(&name)>(#name)

@@ -10,13 +10,12 @@
 
 namespace {
 
-template <class F>
-F Entry(const char* name) {
+const engine::SharedLibrary& Library() {
     static const engine::SharedLibrary lib({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"});
-    return lib.Entry<F>(name);
+    return lib;
 }
 
-#define TTF_ENTRY(name) static const auto real = Entry<decltype(&name)>(#name)
+#define TTF_ENTRY(name) SHARED_LIBRARY_ENTRY(Library(), name)
 
 }  // namespace
 

@@ -12,13 +12,12 @@
 
 namespace {
 
-template <class F>
-F Entry(const char* name) {
+const engine::SharedLibrary& Library() {
     static const engine::SharedLibrary lib({"libSDL2_image-2.0.so.0", "libSDL2_image.so"});
-    return lib.Entry<F>(name);
+    return lib;
 }
 
-#define IMG_ENTRY(name) static const auto real = Entry<decltype(&name)>(#name)
+#define IMG_ENTRY(name) SHARED_LIBRARY_ENTRY(Library(), name)
 
 }  // namespace
 

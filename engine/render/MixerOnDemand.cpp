@@ -11,14 +11,12 @@
 
 namespace {
 
-template <class F>
-F Entry(const char* name) {
+const engine::SharedLibrary& Library() {
     static const engine::SharedLibrary lib({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"});
-    return lib.Entry<F>(name);
+    return lib;
 }
 
-// The library's own `name`, looked up once.
-#define MIX_ENTRY(name) static const auto real = Entry<decltype(&name)>(#name)
+#define MIX_ENTRY(name) SHARED_LIBRARY_ENTRY(Library(), name)
 
 }  // namespace
 
