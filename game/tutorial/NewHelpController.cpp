@@ -201,6 +201,9 @@ Vector3 NewHelpController::CellPosition(int order) const {
 }
 
 GameObject* NewHelpController::ShowPanel(const std::string& path, int panelStep, Transform* parent) {
+    // A step swapped through before its hand showed leaves its card up: the next card would
+    // open over it, and the old arrow still pointed at cells that are done with.
+    if (GameObject* old = current.get()) old->SetActive(false);
     GameObject* panel = Templates::Instantiate(path, parent);
     if (!panel) return nullptr;
     panel->name = bIsOnMap ? "Level " + std::to_string(level) + " Begin Step " + std::to_string(panelStep)

@@ -223,6 +223,21 @@ TEST_P(Lesson, EveryForcedSwapMakesItsMatchAndEveryOtherSwapIsRefused) {
     EXPECT_FALSE(Shown("Help"));
 }
 
+// A player quick enough to make the forced swap before its hand shows: the swap hides nothing,
+// and the next step's card must not open over the old one (whose arrow still pointed at the
+// cells just cleared).
+TEST_F(TutorialTest, AStepSwappedBeforeItsHandShowedLeavesOnlyTheNextCardUp) {
+    Open(2);
+    ASSERT_EQ(Tutorial().Step(), 1);
+    help().objHandGuide->SetActive(false);  // as in the half second before it shows
+    ASSERT_TRUE(Swap(31, D::TOP));
+    ASSERT_TRUE(driver->RunUntilSettled());
+    h->FastForward(1);
+    ASSERT_EQ(Tutorial().Step(), 2);
+    EXPECT_TRUE(Shown("Level 2 Step 2"));
+    EXPECT_FALSE(Shown("Level 2 Step 1"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Tutorial, Lesson,
                          ::testing::Combine(::testing::ValuesIn(kLessons),
                                             ::testing::Range(uint64_t(1), uint64_t(13))),
