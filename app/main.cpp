@@ -226,6 +226,11 @@ int main(int argc, char** argv) {
                      options->level, InstalledLevels());
         return 2;
     }
+#ifdef SWEETFALL_HAS_DESKTOP
+    // Xlib's parsed compose table is kept between starts rather than read again each time. The
+    // environment is changed here, before the store's thread starts.
+    if (!options->headless) UseComposeCache(DataDirectory());
+#endif
     // Saves survive the run: the store lives in the data directory. Bot, test and scenario
     // runs never touch the player's progress: they keep it in memory unless given a folder of
     // their own (a scenario always does).
@@ -249,9 +254,7 @@ int main(int argc, char** argv) {
 #ifdef SWEETFALL_HAS_DESKTOP
         if (!options->headless) {
             // The store is read (made, at a first start) while SDL connects to the display.
-            // SDL's start logs nothing, so only the store's thread may; the environment is
-            // changed before the thread starts.
-            UseComposeCache(DataDirectory());
+            // SDL's start logs nothing, so only the store's thread may.
             std::thread opening([] { PlayerPrefs::OpenDefault(); });
             DesktopHost::StartVideo();
             opening.join();
@@ -287,8 +290,6 @@ int main(int argc, char** argv) {
             host.placement = SavedPlacement();
             host.onPlacementChanged = [](const WindowPlacement& p) { SavePlacement(p); };
         }
-        // Xlib's parsed compose table is kept between starts rather than read again each time.
-        UseComposeCache(DataDirectory());
         desktop.emplace(host);
         if (!desktop->Open()) return 1;
     }

@@ -118,35 +118,26 @@ MatchList Board::GetMatches(FIND_DIRECTION direction, int matches) const {
     }
     const int* key = s.keys.data();
     Item* const* items = s.items.data();
+    // The run through cell `at` along one line (it stands at `pos` of `len` cells, `stride`
+    // apart), added when long enough: the cell, then outward down the line, then up it.
+    auto addRun = [&](int at, int pos, int len, int stride) {
+        int lo = pos, hi = pos;
+        while (lo > 0 && key[at - (pos - lo + 1) * stride] == key[at]) --lo;
+        while (hi + 1 < len && key[at + (hi - pos + 1) * stride] == key[at]) ++hi;
+        if (hi - lo + 1 < matches) return false;
+        auto& list = result.emplace_back();
+        list.reserve(size_t(hi - lo + 1));
+        list.push_back(items[at]);
+        for (int k = pos - 1; k >= lo; --k) list.push_back(items[at - (pos - k) * stride]);
+        for (int k = pos + 1; k <= hi; ++k) list.push_back(items[at + (k - pos) * stride]);
+        return true;
+    };
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const int at = r * cols + c;
             if (!items[at]) continue;
-            if (direction != FIND_DIRECTION::COLUMN) {
-                int lo = c, hi = c;
-                while (lo > 0 && key[at - (c - lo) - 1] == key[at]) --lo;
-                while (hi + 1 < cols && key[at + (hi - c) + 1] == key[at]) ++hi;
-                if (hi - lo + 1 >= matches) {
-                    auto& list = result.emplace_back();
-                    list.reserve(size_t(hi - lo + 1));
-                    list.push_back(items[at]);
-                    for (int k = c - 1; k >= lo; --k) list.push_back(items[r * cols + k]);
-                    for (int k = c + 1; k <= hi; ++k) list.push_back(items[r * cols + k]);
-                    continue;
-                }
-            }
-            if (direction != FIND_DIRECTION::ROW) {
-                int lo = r, hi = r;
-                while (lo > 0 && key[(lo - 1) * cols + c] == key[at]) --lo;
-                while (hi + 1 < rows && key[(hi + 1) * cols + c] == key[at]) ++hi;
-                if (hi - lo + 1 >= matches) {
-                    auto& list = result.emplace_back();
-                    list.reserve(size_t(hi - lo + 1));
-                    list.push_back(items[at]);
-                    for (int k = r - 1; k >= lo; --k) list.push_back(items[k * cols + c]);
-                    for (int k = r + 1; k <= hi; ++k) list.push_back(items[k * cols + c]);
-                }
-            }
+            if (direction != FIND_DIRECTION::COLUMN && addRun(at, c, cols, 1)) continue;
+            if (direction != FIND_DIRECTION::ROW) addRun(at, r, rows, cols);
         }
     return result;
 }
