@@ -32,8 +32,22 @@ void Board::Drop() {
     DropItems();
 }
 
+// The columns with a cell that could take a piece, one bit each: without one nothing in a
+// column falls and no piece is made there, so the passes below leave it alone.
+uint64_t Board::ColumnsWithRoom() const {
+    if (m_column > 64) return ~uint64_t(0);  // too wide to tell apart: every column is looked at
+    uint64_t room = 0;
+    const size_t cells = std::min(nodes.size(), size_t(m_row) * size_t(m_column));
+    for (size_t row = 0; row < cells; row += size_t(m_column))
+        for (size_t j = 0; j < size_t(m_column) && row + j < cells; ++j)
+            if (const Node* n = nodes[row + j]; n && !n->item && n->CanStoreItem()) room |= uint64_t(1) << j;
+    return room;
+}
+
 void Board::SetDropTargets() {
+    const uint64_t room = ColumnsWithRoom();
     for (int j = 0; j < m_column; ++j) {
+        if (!(room >> (j & 63) & 1)) continue;
         for (int r = m_row - 1; r >= 0; --r) {
             Node* n = GetNode(r, j);
             if (!n || !n->item) continue;
@@ -66,7 +80,9 @@ bool Node::CanGenerateNewItem() const {
 void Board::GenerateNewItems(bool IsDrop, Vector3 pos) {
     LevelLoader* level = LevelLoader::instance;
     bool marshmallowMade = false;
+    const uint64_t room = ColumnsWithRoom();
     for (int j = 0; j < m_column; ++j) {
+        if (!(room >> (j & 63) & 1)) continue;
         int a = -1;
         for (int r = m_row - 1; r >= 0; --r) {
             Node* n = GetNode(r, j);
