@@ -203,9 +203,10 @@ public:
     }
     static float NodeSize() { return 0.96f; }
     // Asked for every piece of every fall: kept inline.
-    engine::Vector3 NodeLocalPosition(int i, int j) {
+    [[gnu::always_inline]] engine::Vector3 NodeLocalPosition(int i, int j) {
         // (0, 0, 0) means "not computed yet"; the grid never puts its first cell exactly there.
-        if (firstNodePosition == engine::Vector3::zero()) firstNodePosition = CalculateFirstNodePosition();
+        if (firstNodePosition == engine::Vector3::zero()) [[unlikely]]
+            firstNodePosition = CalculateFirstNodePosition();
         return {firstNodePosition.x + float(j) * NodeSize(), firstNodePosition.y - float(i) * NodeSize(), 0};
     }
     engine::Vector3 NodeLocalPosition(int order);

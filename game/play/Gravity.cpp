@@ -244,15 +244,16 @@ void Board::DropItems() {
 
 void Item::Drop() {
     if (dropping) return;
-    dropping = true;
-    float perCell = Configure::instance->dropTime;
+    // Every piece of the board is asked after each fall; most stand in their cell already.
     Vector3 here = transform()->localPosition;
     if (dropPath.size() < 2) {
         Vector3 target = board->NodeLocalPosition(node->i, node->j);
-        if (std::fabs(here.x - target.x) <= 0.1f && std::fabs(here.y - target.y) <= 0.1f) {
-            dropping = false;
-            return;
-        }
+        if (std::fabs(here.x - target.x) <= 0.1f && std::fabs(here.y - target.y) <= 0.1f) return;
+    }
+    dropping = true;
+    float perCell = Configure::instance->dropTime;
+    if (dropPath.size() < 2) {
+        Vector3 target = board->NodeLocalPosition(node->i, node->j);
         board->droppingItems += 1;
         float seconds = (here.y - target.y) / Board::NodeSize() * perCell;
         Tween::MoveTo(gameObject(), target, seconds, Ease::Linear)
