@@ -38,9 +38,12 @@ uint64_t Board::ColumnsWithRoom() const {
     if (m_column > 64) return ~uint64_t(0);  // too wide to tell apart: every column is looked at
     uint64_t room = 0;
     const size_t cells = std::min(nodes.size(), size_t(m_row) * size_t(m_column));
-    for (size_t row = 0; row < cells; row += size_t(m_column))
-        for (size_t j = 0; j < size_t(m_column) && row + j < cells; ++j)
-            if (const Node* n = nodes[row + j]; n && !n->item && n->CanStoreItem()) room |= uint64_t(1) << j;
+    const Node* const* cell = nodes.data();
+    for (size_t at = 0, j = 0; at < cells; ++at) {
+        const Node* n = cell[at];
+        if (n && !n->item && n->CanStoreItem()) room |= uint64_t(1) << j;
+        if (++j == size_t(m_column)) j = 0;
+    }
     return room;
 }
 
