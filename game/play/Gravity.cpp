@@ -180,8 +180,12 @@ int Board::MarshmallowOnBoard() const {
 }
 
 void Board::Move() {
-    for (int r = m_row - 1; r >= 0; --r) {
+    // Only an empty cell takes a piece sliding in; the columns holding one are known again
+    // after each slide, which is the only thing here that changes the board.
+    uint64_t room = ColumnsWithRoom();
+    for (int r = m_row - 1; r >= 0 && room; --r) {
         for (int j = 0; j < m_column; ++j) {
+            if (!(room >> (j & 63) & 1)) continue;
             Node* n = GetNode(r, j);
             if (!n || n->item || !n->CanStoreItem()) continue;
             Node* s = n->GetSourceNode();
@@ -198,6 +202,7 @@ void Board::Move() {
             }
             SetDropTargets();
             GenerateNewItems(true, f);
+            room = ColumnsWithRoom();
         }
     }
 }
