@@ -245,9 +245,12 @@ std::vector<Vector3> Node::GetMovePath() const {
 }
 
 void Board::DropItems() {
-    for (int j = 0; j < m_column; ++j)
+    // Column by column, bottom up (the order the falls start in); cells straight from the list.
+    const size_t cols = size_t(std::max(m_column, 0)), listed = nodes.size();
+    for (size_t j = 0; j < cols; ++j)
         for (int r = m_row - 1; r >= 0; --r)
-            if (Node* n = GetNode(r, j); n && n->item) n->item->Drop();
+            if (const size_t at = size_t(r) * cols + j; at < listed)
+                if (Node* n = nodes[at]; n && n->item) n->item->Drop();
 }
 
 void Item::Drop() {
