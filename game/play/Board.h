@@ -276,7 +276,6 @@ public:
     // --- gravity ----------------------------------------------------------------------
     void Drop();
     void SetDropTargets();
-    uint64_t ColumnsWithRoom() const;
     void GenerateNewItems(bool IsDrop, engine::Vector3 pos);
     void Move();
     void DropItems();
@@ -340,6 +339,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The passes of a fall, over the columns of `room` only (bit j: column j has an empty cell
+    // that can hold a piece; every column when the board is wider than 64).
+    uint64_t ColumnsWithRoom() const;
+    void SetDropTargets(uint64_t room);
+    void GenerateNewItems(bool IsDrop, engine::Vector3 pos, uint64_t room);
+    void Move(uint64_t room);
     void InputCheck();
     void PointerCheck();
     void KeyCheck();

@@ -26,9 +26,12 @@ void MoveItem(Item* p, Node* from, Node* to) {
 }  // namespace
 
 void Board::Drop() {
-    SetDropTargets();
-    GenerateNewItems(true, Vector3::zero());
-    Move();
+    // Falls and refill only fill cells of columns that had an empty one, and a slide is
+    // followed by both: the columns found here and after each slide hold all that have room.
+    const uint64_t room = ColumnsWithRoom();
+    SetDropTargets(room);
+    GenerateNewItems(true, Vector3::zero(), room);
+    Move(room);
     DropItems();
 }
 
@@ -48,7 +51,10 @@ uint64_t Board::ColumnsWithRoom() const {
 }
 
 void Board::SetDropTargets() {
-    const uint64_t room = ColumnsWithRoom();
+    SetDropTargets(ColumnsWithRoom());
+}
+
+void Board::SetDropTargets(uint64_t room) {
     for (int j = 0; j < m_column; ++j) {
         if (!(room >> (j & 63) & 1)) continue;
         for (int r = m_row - 1; r >= 0; --r) {
@@ -81,9 +87,12 @@ bool Node::CanGenerateNewItem() const {
 }
 
 void Board::GenerateNewItems(bool IsDrop, Vector3 pos) {
+    GenerateNewItems(IsDrop, pos, ColumnsWithRoom());
+}
+
+void Board::GenerateNewItems(bool IsDrop, Vector3 pos, uint64_t room) {
     LevelLoader* level = LevelLoader::instance;
     bool marshmallowMade = false;
-    const uint64_t room = ColumnsWithRoom();
     for (int j = 0; j < m_column; ++j) {
         if (!(room >> (j & 63) & 1)) continue;
         int a = -1;
@@ -180,9 +189,12 @@ int Board::MarshmallowOnBoard() const {
 }
 
 void Board::Move() {
-    // Only an empty cell takes a piece sliding in; the columns holding one are known again
+    Move(ColumnsWithRoom());
+}
+
+void Board::Move(uint64_t room) {
+    // Only an empty cell takes a piece sliding in; the columns holding one are found again
     // after each slide, which is the only thing here that changes the board.
-    uint64_t room = ColumnsWithRoom();
     for (int r = m_row - 1; r >= 0 && room; --r) {
         for (int j = 0; j < m_column; ++j) {
             if (!(room >> (j & 63) & 1)) continue;
@@ -200,9 +212,9 @@ void Board::Move() {
                 std::reverse(path.begin(), path.end());
                 p->dropPath = std::move(path);
             }
-            SetDropTargets();
-            GenerateNewItems(true, f);
             room = ColumnsWithRoom();
+            SetDropTargets(room);
+            GenerateNewItems(true, f, room);
         }
     }
 }
