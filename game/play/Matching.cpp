@@ -2,6 +2,7 @@
 // cross) are not searched for: they show up as overlapping runs, one entry per matched cell.
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "game/play/Board.h"
@@ -107,8 +108,12 @@ MatchList Board::GetMatches(FIND_DIRECTION direction, int matches) const {
     MatchScratch& s = m_matchScratch;
     s.items.resize(cells);
     s.keys.resize(cells);
-    s.rowRun.assign(cells, Span{});
-    s.colRun.assign(cells, Span{});
+    // No run through any cell yet: every end -1, all bits set.
+    s.rowRun.resize(cells);
+    s.colRun.resize(cells);
+    static_assert(sizeof(Span) == 2 * sizeof(int16_t));
+    std::memset(static_cast<void*>(s.rowRun.data()), 0xFF, cells * sizeof(Span));
+    std::memset(static_cast<void*>(s.colRun.data()), 0xFF, cells * sizeof(Span));
     // Cells in order, straight from the node list (GetNode(r, c) is nodes[r * cols + c]).
     const size_t listed = std::min(cells, nodes.size());
     for (size_t at = 0; at < cells; ++at) {
