@@ -18,6 +18,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/memory/SmallBlocks.h"
+
 namespace engine {
 
 enum class WaitKind : uint8_t { None, Seconds, Frames, Until, EndOfFrame, FixedUpdate };
@@ -42,6 +44,10 @@ public:
         RoutineState state;            // used only when this frame is the root
         RoutineState* root = nullptr;  // the root state this frame reports its waits to
         std::coroutine_handle<> continuation;
+
+        // Frames are made for every routine started and every one awaited: recycled memory.
+        static void* operator new(std::size_t size) { return memory::AllocateSmall(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { memory::FreeSmall(p, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
