@@ -11,6 +11,18 @@
 #endif
 
 namespace engine::memory {
+
+#ifdef SWEETFALL_PLAIN_ALLOCATION
+void* AllocateSmall(std::size_t size) {
+    return ::operator new(size);
+}
+void FreeSmall(void* p, std::size_t) noexcept {
+    ::operator delete(p);
+}
+bool Recycles() {
+    return false;
+}
+#else
 namespace {
 constexpr std::size_t kGrain = 16;  // what operator new guarantees, so every block keeps it
 constexpr std::size_t kLargest = 2048;
@@ -49,17 +61,6 @@ constinit thread_local Pools t_pools{};
 }
 }  // namespace
 
-#ifdef SWEETFALL_PLAIN_ALLOCATION
-void* AllocateSmall(std::size_t size) {
-    return ::operator new(size);
-}
-void FreeSmall(void* p, std::size_t) noexcept {
-    ::operator delete(p);
-}
-bool Recycles() {
-    return false;
-}
-#else
 void* AllocateSmall(std::size_t size) {
     if (size > kLargest) return ::operator new(size);
     const std::size_t cls = size == 0 ? 0 : (size - 1) / kGrain;
