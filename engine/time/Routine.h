@@ -193,6 +193,9 @@ private:
     // What each root waits for, beside it (None: gone), so a phase passes over the routines
     // waiting for another without reaching into their frames.
     std::vector<WaitKind> m_kinds;
+    // Their ids and owners beside them too, so stopping and "is it running?" scan plain arrays.
+    std::vector<uint32_t> m_ids;
+    std::vector<uint64_t> m_owners;
     std::vector<double> m_wakeTimes;  // of the roots waiting for seconds, beside them as well
     size_t m_waiting[6] = {};         // roots by what they wait for, so a phase nobody waits for is skipped
     // No root waits for a time before this one (a bound, made exact by each full frame pass), so

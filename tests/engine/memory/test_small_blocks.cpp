@@ -56,7 +56,8 @@ TEST(SmallBlocks, LiveBlocksNeverOverlapWhileOthersAreFreedAndTaken) {
         Fill(b);
         kept.push_back(b);
     }
-    for (const Block& b : kept) EXPECT_TRUE(Intact(b)) << "a block of " << b.size << " bytes was written over";
+    for (const Block& b : kept)
+        EXPECT_TRUE(Intact(b)) << "a block of " << b.size << " bytes was written over";
     for (const Block& b : kept) FreeSmall(b.p, b.size);
 }
 
