@@ -60,8 +60,10 @@ void UITop::UpdateScoreAmount(int score) {
     m_scoreFrom = m_scoreShown;
     m_scoreTo = score;
     m_scoreBegan = Time::time;
-    if (!Engine::Current().scheduler().IsRunning(m_scoreCounter))
-        m_scoreCounter = StartCoroutine(CountScore());
+    if (m_scoreCounting) return;
+    m_scoreCounting = true;
+    SetUpdating(true);
+    CountScore();
 }
 
 void UITop::ShowScore(int value) {
@@ -75,13 +77,21 @@ void UITop::ShowScore(int value) {
     }
 }
 
-Routine UITop::CountScore() {
-    for (;;) {
-        float t = duration > 0 ? (Time::time - m_scoreBegan) / duration : 1.f;
-        if (t >= 1) break;
+// The counter and the bar step once a frame from Update while they run (most frames of a
+// cascade): a routine resumed every frame kept the scheduler's frame pass busy for them.
+void UITop::Update() {
+    if (m_scoreCounting) CountScore();
+    if (m_barFilling) FillBar();
+    if (!m_scoreCounting && !m_barFilling) SetUpdating(false);
+}
+
+void UITop::CountScore() {
+    float t = duration > 0 ? (Time::time - m_scoreBegan) / duration : 1.f;
+    if (t < 1) {
         ShowScore(int(float(m_scoreFrom) + float(m_scoreTo - m_scoreFrom) * t));
-        co_await NextFrame();
+        return;
     }
+    m_scoreCounting = false;
     start = m_scoreTo;
     ShowScore(m_scoreTo);
 }
@@ -111,7 +121,10 @@ void UITop::UpdateProgressBar(int score) {
     if (auto* bar = progess.get()) m_barFrom = bar->fillAmount;
     m_barTo = std::min(progress, 1.f);  // a fill above 1 shows as full
     m_barBegan = Time::time;
-    if (!Engine::Current().scheduler().IsRunning(m_barFiller)) m_barFiller = StartCoroutine(FillBar());
+    if (m_barFilling) return;
+    m_barFilling = true;
+    SetUpdating(true);
+    FillBar();
 }
 
 Routine UITop::Star2Gold(Handle<ui::Image> mark) {
@@ -122,16 +135,15 @@ Routine UITop::Star2Gold(Handle<ui::Image> mark) {
     }
 }
 
-Routine UITop::FillBar() {
-    for (;;) {
-        float t = duration > 0 ? (Time::time - m_barBegan) / duration : 1.f;
-        ui::Image* bar = progess.get();
-        if (!bar) co_return;
-        if (t >= 1) break;
+void UITop::FillBar() {
+    float t = duration > 0 ? (Time::time - m_barBegan) / duration : 1.f;
+    ui::Image* bar = progess.get();
+    if (bar && t < 1) {
         bar->fillAmount = m_barFrom + (m_barTo - m_barFrom) * t;
-        co_await NextFrame();
+        return;
     }
-    if (ui::Image* bar = progess.get()) bar->fillAmount = m_barTo;
+    m_barFilling = false;
+    if (bar) bar->fillAmount = m_barTo;
 }
 
 void UITop::RingEffect() {

@@ -42,24 +42,28 @@ public:
     // "0012" for 12; four or more digits unchanged.
     static std::string LevelLabel(int level);
 
+    UITop() { SetUpdating(false); }
+
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
-    engine::Routine CountScore();
+    // One step of the score counter and of the bar's fill, once a frame while they run.
+    void CountScore();
     void ShowScore(int value);
-    engine::Routine FillBar();
+    void FillBar();
     engine::Routine CountMovesUp(int from, int to);
     void RingEffect();
     void ShowMoves(int value);
 
     int m_scoreFrom = 0, m_scoreTo = 0, m_scoreShown = 0;
     float m_scoreBegan = 0;
-    engine::Coroutine m_scoreCounter;
+    bool m_scoreCounting = false;
     float m_barFrom = 0, m_barTo = 0, m_barBegan = 0;
-    engine::Coroutine m_barFiller;
+    bool m_barFilling = false;
 };
 
 // One target slot: its icon, amount label, tick and burst.

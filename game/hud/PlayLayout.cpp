@@ -62,21 +62,39 @@ void Scale(GameObject* canvas, bool landscape, float height) {
 }  // namespace
 
 void PlayLayout::Start() {
-    StartCoroutine(Watch());
+    Arm();
 }
 
-Routine PlayLayout::Watch() {
-    // At the end of every frame, after everything else moved: a changed window is refitted
-    // before it is drawn, and a camera the aspect table set anew is fitted again.
-    for (;;) {
-        co_await WaitForEndOfFrame();
-        if (Screen::width != m_width || Screen::height != m_height) {
-            Refit();
-            continue;
-        }
-        Camera* cam = Camera::main();
-        if (cam && cam->orthographicSize != m_setSize) FitCamera();
+// A changed window is refitted, and a camera the aspect table set anew fitted again, at the end
+// of the frame, after everything else moved and before it is drawn. Both changes are made
+// before the frame's updates (the window's size with the events, the table's size on a resize),
+// so a look here finds them; a routine waiting for the end of every frame would keep the
+// scheduler's end-of-frame pass busy in every frame of a game for the rare frame it acts in.
+void PlayLayout::Update() {
+    if (m_armed) return;
+    Camera* cam = Camera::main();
+    if (Screen::width != m_width || Screen::height != m_height || (cam && cam->orthographicSize != m_setSize))
+        Arm();
+}
+
+void PlayLayout::OnDisable() {
+    m_armed = false;  // its routine stops with it
+}
+
+void PlayLayout::Arm() {
+    m_armed = true;
+    StartCoroutine(RefitAtEndOfFrame());
+}
+
+Routine PlayLayout::RefitAtEndOfFrame() {
+    co_await WaitForEndOfFrame();
+    m_armed = false;
+    if (Screen::width != m_width || Screen::height != m_height) {
+        Refit();
+        co_return;  // the camera is looked at again in the next frame
     }
+    Camera* cam = Camera::main();
+    if (cam && cam->orthographicSize != m_setSize) FitCamera();
 }
 
 void PlayLayout::Remember() {

@@ -46,6 +46,8 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
+    void OnDisable() override;
 
 private:
     struct Place {
@@ -53,7 +55,9 @@ private:
         engine::Vector2 portrait;  // anchored position as built
         engine::Vector2 size;
     };
-    engine::Routine Watch();
+    void Arm();
+    engine::Routine RefitAtEndOfFrame();
+    bool m_armed = false;  // a refit check waits for the end of this frame
     void Remember();
     void LayOutInterface();
     void FitCamera();

@@ -13,6 +13,7 @@
 //   Picking.cpp        clicks and keys: a picked-up piece, the keyboard cursor, the shake
 //   Gingerbread.cpp, Hints.cpp, Boosters.cpp, LevelEnd.cpp  the later stages of a level
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -201,7 +202,13 @@ public:
         return order < nodes.size() ? nodes[order] : nullptr;
     }
     static float NodeSize() { return 0.96f; }
-    engine::Vector3 NodeLocalPosition(int i, int j);
+    // Asked for every piece of every fall: kept inline.
+    [[gnu::always_inline]] engine::Vector3 NodeLocalPosition(int i, int j) {
+        // (0, 0, 0) means "not computed yet"; the grid never puts its first cell exactly there.
+        if (firstNodePosition == engine::Vector3::zero()) [[unlikely]]
+            firstNodePosition = CalculateFirstNodePosition();
+        return {firstNodePosition.x + float(j) * NodeSize(), firstNodePosition.y - float(i) * NodeSize(), 0};
+    }
     engine::Vector3 NodeLocalPosition(int order);
     std::pair<int, int> NodeRowColumn(int order) const { return {order / column(), order % column()}; }
     engine::Vector3 CalculateFirstNodePosition() const;
@@ -332,6 +339,12 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The passes of a fall, over the columns of `room` only (bit j: column j has an empty cell
+    // that can hold a piece; every column when the board is wider than 64).
+    uint64_t ColumnsWithRoom() const;
+    void SetDropTargets(uint64_t room);
+    void GenerateNewItems(bool IsDrop, engine::Vector3 pos, uint64_t room);
+    void Move(uint64_t room);
     void InputCheck();
     void PointerCheck();
     void KeyCheck();
@@ -345,9 +358,13 @@ private:
     engine::Handle<engine::GameObject> m_itemsRoot;
     // Reused by the board-wide match searches: per cell, the piece that can join a run and its
     // key (equal keys side by side continue a run).
+    struct Span {
+        int16_t lo = -1, hi = -1;  // a long enough run's ends along its line; -1 when none
+    };
     struct MatchScratch {
         std::vector<Item*> items;
         std::vector<int> keys;
+        std::vector<Span> rowRun, colRun;
     };
     mutable MatchScratch m_matchScratch;
 };

@@ -10,12 +10,6 @@ Vector3 Board::CalculateFirstNodePosition() const {
     return {(float(m_column) - 1) * NodeSize() * -0.5f, (float(m_row) - 1) * NodeSize() * 0.5f + 0.21f, 0};
 }
 
-Vector3 Board::NodeLocalPosition(int i, int j) {
-    // (0, 0, 0) means "not computed yet"; the grid never puts its first cell exactly there.
-    if (firstNodePosition == Vector3::zero()) firstNodePosition = CalculateFirstNodePosition();
-    return {firstNodePosition.x + float(j) * NodeSize(), firstNodePosition.y - float(i) * NodeSize(), 0};
-}
-
 Vector3 Board::NodeLocalPosition(int order) {
     if (m_column <= 0) return {};
     return NodeLocalPosition(order / m_column, order % m_column);

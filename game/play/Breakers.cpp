@@ -21,6 +21,9 @@ namespace {
 bool InList(const std::vector<Item*>& list, const Node* n) {
     return n && n->item && std::find(list.begin(), list.end(), n->item) != list.end();
 }
+bool InList(const MatchRun& run, const Node* n) {
+    return n && n->item && run.Contains(n->item);
+}
 bool IsLine(ITEM_TYPE t) {
     return ItemKind::IsColumnBreaker(t) || ItemKind::IsRowBreaker(t);
 }
@@ -102,11 +105,11 @@ void Board::SetRainbowCombine(const std::vector<Item*>& combine) {
 }
 
 void Board::SetBombBreakerOrXBreakerCombine(const MatchList& lists) {
+    MatchRun column;  // asked of every piece of every row run: its room is kept
     for (const auto& list : lists) {
         for (Item* it : list) {
             if (!it || !it->node || it->next != ITEM_TYPE::NONE) continue;
-            std::vector<Item*> column = it->node->FindMatches(FIND_DIRECTION::COLUMN, 3);
-            if (column.size() < 3) continue;
+            if (it->node->FindMatchesInto(FIND_DIRECTION::COLUMN, 3, column) < 3) continue;
             Node* n = it->node;
             Node* up = n->TopNeighbor();
             Node* down = n->BottomNeighbor();

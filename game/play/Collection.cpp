@@ -42,30 +42,47 @@ struct Collected {
     TARGET_TYPE type;
     bool colorMatters;
     const char* name;
-    std::string sprite;
 };
 
+// What a destroyed piece counts for. Asked of every piece destroyed; the picture of its flight
+// only of those a target takes (SpriteOf).
 Collected KindToTarget(const Item* item) {
-    if (item->IsCookie())
-        return {TARGET_TYPE::COOKIE, true, "Flying Cookie", PlayTemplates::ItemTemplatePath(item->type)};
-    if (item->IsGingerbread())
-        return {TARGET_TYPE::GINGERBREAD, false, "Flying Gingerbread", Configure::GingerbreadGeneric()};
-    if (item->IsMarshmallow())
-        return {TARGET_TYPE::MARSHMALLOW, false, "Flying Marshmallow", Configure::Marshmallow()};
-    if (item->IsChocolate())
-        return {TARGET_TYPE::CHOCOLATE, false, "Flying Chocolate", Configure::Chocolate1()};
+    if (item->IsCookie()) return {TARGET_TYPE::COOKIE, true, "Flying Cookie"};
+    if (item->IsGingerbread()) return {TARGET_TYPE::GINGERBREAD, false, "Flying Gingerbread"};
+    if (item->IsMarshmallow()) return {TARGET_TYPE::MARSHMALLOW, false, "Flying Marshmallow"};
+    if (item->IsChocolate()) return {TARGET_TYPE::CHOCOLATE, false, "Flying Chocolate"};
     if (Item::IsColumnBreaker(item->type) || Item::IsRowBreaker(item->type))
-        return {TARGET_TYPE::COLUMN_ROW_BREAKER, false, "Flying Column Row Breaker",
-                Configure::ColumnRowBreaker()};
-    if (Item::IsBombBreaker(item->type))
-        return {TARGET_TYPE::BOMB_BREAKER, false, "Flying Bomb Breaker", Configure::GenericBombBreaker()};
-    if (Item::IsXBreaker(item->type))
-        return {TARGET_TYPE::X_BREAKER, false, "Flying X Breaker", Configure::GenericXBreaker()};
-    if (item->type == ITEM_TYPE::COOKIE_RAINBOW)
-        return {TARGET_TYPE::RAINBOW, false, "Flying Rainbow", Configure::CookieRainbow()};
-    if (item->IsRockCandy())
-        return {TARGET_TYPE::ROCK_CANDY, false, "Flying Rock Candy", Configure::RockCandyGeneric()};
-    return {TARGET_TYPE::NONE, false, "", ""};
+        return {TARGET_TYPE::COLUMN_ROW_BREAKER, false, "Flying Column Row Breaker"};
+    if (Item::IsBombBreaker(item->type)) return {TARGET_TYPE::BOMB_BREAKER, false, "Flying Bomb Breaker"};
+    if (Item::IsXBreaker(item->type)) return {TARGET_TYPE::X_BREAKER, false, "Flying X Breaker"};
+    if (item->type == ITEM_TYPE::COOKIE_RAINBOW) return {TARGET_TYPE::RAINBOW, false, "Flying Rainbow"};
+    if (item->IsRockCandy()) return {TARGET_TYPE::ROCK_CANDY, false, "Flying Rock Candy"};
+    return {TARGET_TYPE::NONE, false, ""};
+}
+
+std::string SpriteOf(const Item* item, TARGET_TYPE type) {
+    switch (type) {
+        case TARGET_TYPE::COOKIE:
+            return PlayTemplates::ItemTemplatePath(item->type);
+        case TARGET_TYPE::GINGERBREAD:
+            return Configure::GingerbreadGeneric();
+        case TARGET_TYPE::MARSHMALLOW:
+            return Configure::Marshmallow();
+        case TARGET_TYPE::CHOCOLATE:
+            return Configure::Chocolate1();
+        case TARGET_TYPE::COLUMN_ROW_BREAKER:
+            return Configure::ColumnRowBreaker();
+        case TARGET_TYPE::BOMB_BREAKER:
+            return Configure::GenericBombBreaker();
+        case TARGET_TYPE::X_BREAKER:
+            return Configure::GenericXBreaker();
+        case TARGET_TYPE::RAINBOW:
+            return Configure::CookieRainbow();
+        case TARGET_TYPE::ROCK_CANDY:
+            return Configure::RockCandyGeneric();
+        default:
+            return "";
+    }
 }
 
 // The first target (1..4) of the type, of the colour where it matters, that still needs some.
@@ -97,7 +114,7 @@ void Board::CollectItem(Item* item) {
     int order = TakingTarget(this, c.type, c.colorMatters, item->color);
     if (order == 0) return;
     TargetLeft(order) -= 1;
-    Launch(this, c.name, c.sprite, item->transform()->position(), order, 1.f,
+    Launch(this, c.name, SpriteOf(item, c.type), item->transform()->position(), order, 1.f,
            c.type == TARGET_TYPE::GINGERBREAD);
 }
 

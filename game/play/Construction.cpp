@@ -305,7 +305,7 @@ void Node::GenerateItem(ITEM_TYPE type) {
         if (c == 0) return;
         type = type == ITEM_TYPE::GINGERBREAD_RANDOM ? ItemKind::Gingerbread(c) : ItemKind::RockCandy(c);
     }
-    std::string path = PlayTemplates::ItemTemplatePath(type);
+    const std::string& path = PlayTemplates::ItemTemplatePath(type);
     if (path.empty()) return;
     GameObject* obj = Templates::Instantiate(path, transform());
     if (!obj) return;

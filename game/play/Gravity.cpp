@@ -26,14 +26,37 @@ void MoveItem(Item* p, Node* from, Node* to) {
 }  // namespace
 
 void Board::Drop() {
-    SetDropTargets();
-    GenerateNewItems(true, Vector3::zero());
-    Move();
+    // Falls and refill only fill cells of columns that had an empty one, and a slide is
+    // followed by both: the columns found here and after each slide hold all that have room.
+    const uint64_t room = ColumnsWithRoom();
+    SetDropTargets(room);
+    GenerateNewItems(true, Vector3::zero(), room);
+    Move(room);
     DropItems();
 }
 
+// The columns with a cell that could take a piece, one bit each: without one nothing in a
+// column falls and no piece is made there, so the passes below leave it alone.
+uint64_t Board::ColumnsWithRoom() const {
+    if (m_column > 64) return ~uint64_t(0);  // too wide to tell apart: every column is looked at
+    uint64_t room = 0;
+    const size_t cells = std::min(nodes.size(), size_t(m_row) * size_t(m_column));
+    const Node* const* cell = nodes.data();
+    for (size_t at = 0, j = 0; at < cells; ++at) {
+        const Node* n = cell[at];
+        if (n && !n->item && n->CanStoreItem()) room |= uint64_t(1) << j;
+        if (++j == size_t(m_column)) j = 0;
+    }
+    return room;
+}
+
 void Board::SetDropTargets() {
+    SetDropTargets(ColumnsWithRoom());
+}
+
+void Board::SetDropTargets(uint64_t room) {
     for (int j = 0; j < m_column; ++j) {
+        if (!(room >> (j & 63) & 1)) continue;
         for (int r = m_row - 1; r >= 0; --r) {
             Node* n = GetNode(r, j);
             if (!n || !n->item) continue;
@@ -64,9 +87,14 @@ bool Node::CanGenerateNewItem() const {
 }
 
 void Board::GenerateNewItems(bool IsDrop, Vector3 pos) {
+    GenerateNewItems(IsDrop, pos, ColumnsWithRoom());
+}
+
+void Board::GenerateNewItems(bool IsDrop, Vector3 pos, uint64_t room) {
     LevelLoader* level = LevelLoader::instance;
     bool marshmallowMade = false;
     for (int j = 0; j < m_column; ++j) {
+        if (!(room >> (j & 63) & 1)) continue;
         int a = -1;
         for (int r = m_row - 1; r >= 0; --r) {
             Node* n = GetNode(r, j);
@@ -161,8 +189,15 @@ int Board::MarshmallowOnBoard() const {
 }
 
 void Board::Move() {
-    for (int r = m_row - 1; r >= 0; --r) {
+    Move(ColumnsWithRoom());
+}
+
+void Board::Move(uint64_t room) {
+    // Only an empty cell takes a piece sliding in; the columns holding one are found again
+    // after each slide, which is the only thing here that changes the board.
+    for (int r = m_row - 1; r >= 0 && room; --r) {
         for (int j = 0; j < m_column; ++j) {
+            if (!(room >> (j & 63) & 1)) continue;
             Node* n = GetNode(r, j);
             if (!n || n->item || !n->CanStoreItem()) continue;
             Node* s = n->GetSourceNode();
@@ -177,8 +212,9 @@ void Board::Move() {
                 std::reverse(path.begin(), path.end());
                 p->dropPath = std::move(path);
             }
-            SetDropTargets();
-            GenerateNewItems(true, f);
+            room = ColumnsWithRoom();
+            SetDropTargets(room);
+            GenerateNewItems(true, f, room);
         }
     }
 }
@@ -221,22 +257,26 @@ std::vector<Vector3> Node::GetMovePath() const {
 }
 
 void Board::DropItems() {
-    for (int j = 0; j < m_column; ++j)
+    // Column by column, bottom up (the order the falls start in); cells straight from the list.
+    const size_t cols = size_t(std::max(m_column, 0)), listed = nodes.size();
+    for (size_t j = 0; j < cols; ++j)
         for (int r = m_row - 1; r >= 0; --r)
-            if (Node* n = GetNode(r, j); n && n->item) n->item->Drop();
+            if (const size_t at = size_t(r) * cols + j; at < listed)
+                if (Node* n = nodes[at]; n && n->item) n->item->Drop();
 }
 
 void Item::Drop() {
     if (dropping) return;
-    dropping = true;
-    float perCell = Configure::instance->dropTime;
+    // Every piece of the board is asked after each fall; most stand in their cell already.
     Vector3 here = transform()->localPosition;
     if (dropPath.size() < 2) {
         Vector3 target = board->NodeLocalPosition(node->i, node->j);
-        if (std::fabs(here.x - target.x) <= 0.1f && std::fabs(here.y - target.y) <= 0.1f) {
-            dropping = false;
-            return;
-        }
+        if (std::fabs(here.x - target.x) <= 0.1f && std::fabs(here.y - target.y) <= 0.1f) return;
+    }
+    dropping = true;
+    float perCell = Configure::instance->dropTime;
+    if (dropPath.size() < 2) {
+        Vector3 target = board->NodeLocalPosition(node->i, node->j);
         board->droppingItems += 1;
         float seconds = (here.y - target.y) / Board::NodeSize() * perCell;
         Tween::MoveTo(gameObject(), target, seconds, Ease::Linear)

@@ -157,6 +157,7 @@ std::optional<Move> Color(const Board& board, const std::vector<int>& colors, bo
         offsets[k][1] = cells.Offset(p.a.dr, p.a.dc);
         offsets[k][2] = cells.Offset(p.b.dr, p.b.dc);
     }
+    const int rowStep = cells.Offset(1, 0);
     bool failed = false;
     for (int color : colors) {
         cells.Colour(color);
@@ -165,6 +166,14 @@ std::optional<Move> Color(const Board& board, const std::vector<int>& colors, bo
                 const Cell* x = cells.At(r, c);
                 if (!x->item || !x->movable) continue;
                 const int at = cells.Index(r, c);
+                // Every pattern, the middle one too, moves a piece of the colour in from a
+                // neighbour: without one that can move, nothing here makes a line.
+                if (!((cells.Flags(at - 1) | cells.Flags(at + 1) | cells.Flags(at - rowStep) |
+                       cells.Flags(at + rowStep)) &
+                      Cells::kJoinsAndMoves)) {
+                    failed = true;
+                    continue;
+                }
                 for (size_t k = 0; k < 12; ++k) {
                     if ((cells.Flags(at + offsets[k][0]) & Cells::kJoinsAndMoves) &&
                         (cells.Flags(at + offsets[k][1]) & Cells::kJoins) &&

@@ -2,6 +2,7 @@
 // cross) are not searched for: they show up as overlapping runs, one entry per matched cell.
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "game/play/Board.h"
@@ -107,6 +108,12 @@ MatchList Board::GetMatches(FIND_DIRECTION direction, int matches) const {
     MatchScratch& s = m_matchScratch;
     s.items.resize(cells);
     s.keys.resize(cells);
+    // No run through any cell yet: every end -1, all bits set.
+    s.rowRun.resize(cells);
+    s.colRun.resize(cells);
+    static_assert(sizeof(Span) == 2 * sizeof(int16_t));
+    std::memset(static_cast<void*>(s.rowRun.data()), 0xFF, cells * sizeof(Span));
+    std::memset(static_cast<void*>(s.colRun.data()), 0xFF, cells * sizeof(Span));
     // Cells in order, straight from the node list (GetNode(r, c) is nodes[r * cols + c]).
     const size_t listed = std::min(cells, nodes.size());
     for (size_t at = 0; at < cells; ++at) {
@@ -118,27 +125,51 @@ MatchList Board::GetMatches(FIND_DIRECTION direction, int matches) const {
     }
     const int* key = s.keys.data();
     Item* const* items = s.items.data();
-    // The run through cell `at` along one line (it stands at `pos` of `len` cells, `stride`
-    // apart), added when long enough: the cell, then outward down the line, then up it.
-    auto addRun = [&](int at, int pos, int len, int stride) {
-        int lo = pos, hi = pos;
-        while (lo > 0 && key[at - (pos - lo + 1) * stride] == key[at]) --lo;
-        while (hi + 1 < len && key[at + (hi - pos + 1) * stride] == key[at]) ++hi;
-        if (hi - lo + 1 < matches) return false;
-        auto& list = result.emplace_back();
-        list.reserve(size_t(hi - lo + 1));
-        list.push_back(items[at]);
-        for (int k = pos - 1; k >= lo; --k) list.push_back(items[at - (pos - k) * stride]);
-        for (int k = pos + 1; k <= hi; ++k) list.push_back(items[at + (k - pos) * stride]);
-        return true;
-    };
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            const int at = r * cols + c;
-            if (!items[at]) continue;
-            if (direction != FIND_DIRECTION::COLUMN && addRun(at, c, cols, 1)) continue;
-            if (direction != FIND_DIRECTION::ROW) addRun(at, r, rows, cols);
+    // One pass per line marks the runs long enough with their ends (positions along the line);
+    // most cells are in none and are passed over below.
+    int firstMarked = int(cells), lastMarked = -1, marked = 0;
+    auto markRuns = [&](Span* span, int first, int len, int stride) {
+        if (len <= 0) return;
+        const int* k = key + first;
+        int begin = 0, run = k[0];
+        auto close = [&](int end) {
+            if (end - begin < matches || !items[first + begin * stride]) return;
+            for (int m = begin; m < end; ++m) span[first + m * stride] = {int16_t(begin), int16_t(end - 1)};
+            firstMarked = std::min(firstMarked, first + begin * stride);
+            lastMarked = std::max(lastMarked, first + (end - 1) * stride);
+            marked += end - begin;
+        };
+        for (int m = 1; m < len; ++m) {
+            const int here = k[m * stride];
+            if (here == run) continue;
+            close(m);
+            begin = m;
+            run = here;
         }
+        close(len);
+    };
+    if (direction != FIND_DIRECTION::COLUMN)
+        for (int r = 0; r < rows; ++r) markRuns(s.rowRun.data(), r * cols, cols, 1);
+    if (direction != FIND_DIRECTION::ROW)
+        for (int c = 0; c < cols; ++c) markRuns(s.colRun.data(), c, rows, cols);
+    if (lastMarked < 0) return result;
+    result.reserve(size_t(marked));
+    // The run through cell `at` (at `pos` along its line, `stride` apart): the cell, then
+    // outward down the line, then up it.
+    auto addRun = [&](int at, int pos, Span span, int stride) {
+        auto& list = result.emplace_back();
+        list.reserve(size_t(span.hi - span.lo + 1));
+        list.push_back(items[at]);
+        for (int k = pos - 1; k >= span.lo; --k) list.push_back(items[at - (pos - k) * stride]);
+        for (int k = pos + 1; k <= span.hi; ++k) list.push_back(items[at + (k - pos) * stride]);
+    };
+    for (int at = firstMarked; at <= lastMarked; ++at) {
+        const Span row = s.rowRun[size_t(at)], column = s.colRun[size_t(at)];
+        if (row.lo >= 0)
+            addRun(at, at % cols, row, 1);
+        else if (column.lo >= 0)
+            addRun(at, at / cols, column, cols);
+    }
     return result;
 }
 

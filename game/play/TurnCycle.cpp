@@ -378,19 +378,33 @@ Routine Board::DestroyMatches() {
     for (;;) {
         MatchList lists = GetMatches(FIND_DIRECTION::NONE, 3);
         const size_t m = lists.size();
+        // The row runs as they stand: only a piece starting its destruction changes them (the
+        // marks below set what pieces become, not what matches), and a run of n cells is listed
+        // n times, so most lists find them as the one before left them.
+        MatchList rows;
+        bool rowsKnown = false;
+        auto rowRuns = [&]() -> const MatchList& {
+            if (!rowsKnown) rows = GetMatches(FIND_DIRECTION::ROW, 3);
+            rowsKnown = true;
+            return rows;
+        };
         for (auto& c : lists) {
             if ((c.size() == 3 || c.size() == 4) && (m == 5 || m == 6)) {
-                SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+                SetBombBreakerOrXBreakerCombine(rowRuns());
             } else if (c.size() == 3 && m >= 4 && m_iMark1PosColRowBreak == -1 &&
                        m_iMark2PosColRowBreak == -1) {
-                SetBombBreakerOrXBreakerCombine(GetMatches(FIND_DIRECTION::ROW, 3));
+                SetBombBreakerOrXBreakerCombine(rowRuns());
             } else if (c.size() == 4) {
                 SetColRowBreakerCombine(c);
             } else if (c.size() >= 5) {
                 SetRainbowCombine(c);
             }
-            for (Item* it : c)
-                if (it) it->Destroy(false);
+            for (Item* it : c) {
+                if (!it) continue;
+                const bool was = it->destroying;
+                it->Destroy(false);
+                if (it->destroying != was) rowsKnown = false;
+            }
         }
         co_await WaitForZero(&destroyingItems);
         Drop();
