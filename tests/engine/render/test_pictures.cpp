@@ -106,6 +106,14 @@ protected:
         for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
         return differ;
     }
+    // The same over the colours only: the output's unused fourth byte, which no window shows,
+    // is left as the blitter that drew last leaves it.
+    size_t DifferInColourFromFullDraw() {
+        const std::vector<uint32_t> full = FullDraw(), shown = Pixels();
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += ((shown[i] ^ full[i]) & 0xffffff) != 0;
+        return differ;
+    }
 
     // The scene drawn whole, every record, piece by piece, into a surface of its own.
     std::vector<uint32_t> FullDraw() {
@@ -377,6 +385,36 @@ TEST_F(Pictures, SmallChangesRedrawSmallRegionsThatLookLikeAFullDraw) {
         EXPECT_EQ(DifferFromFullDraw(), 0u) << "frame " << frame;
     }
     EXPECT_TRUE(sawPartial);
+}
+
+// A burst's crumbs: many copies turned alike (same picture, size, angle), each in its own
+// colour and fade, some mirrored, spinning and shrinking over a board, a few turned their own
+// way. Turned once and copied, they must look as if each were turned where it is drawn.
+TEST_F(Pictures, CopiesTurnedAlikeLookAsTurnedOneByOne) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            Add("halves.svg", {-3 + 2.f * float(i), -3 + 2.f * float(j)}, {2, 2}, i * 4 + j);
+    std::vector<SpriteRenderer*> crumbs;
+    for (int k = 0; k < 12; ++k) {
+        auto* c =
+            Add("crumb.svg", {-3.7f + 0.65f * float(k), 0.4f * float(k % 5) - 1}, {1.2f, 1.2f}, 100 + k);
+        c->color = {1, 0.5f + 0.04f * float(k), 1, k % 3 == 0 ? 0.6f : 1};
+        c->flipX = k % 4 == 1;
+        crumbs.push_back(c);
+    }
+    for (int frame = 0; frame < 14; ++frame) {
+        const float t = float(frame);
+        for (size_t k = 0; k < crumbs.size(); ++k) {
+            Transform* tr = crumbs[k]->transform();
+            // Two spins and one size per frame, as a burst's parts; the last one on its own.
+            tr->localRotation = k + 1 == crumbs.size() ? 7 * t : (k % 2 ? -1.f : 1.f) * (23 * t + 5);
+            const float s = 1 - 0.04f * t;
+            tr->localScale = {s, s, 1};
+            tr->localPosition = tr->localPosition + Vector3{0.05f, 0.03f, 0};
+        }
+        Draw();
+        EXPECT_EQ(DifferInColourFromFullDraw(), 0u) << "frame " << frame;
+    }
 }
 
 namespace {
