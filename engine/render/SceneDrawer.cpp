@@ -129,6 +129,19 @@ double TicksToMs(uint64_t ticks) {
 
 }  // namespace
 
+bool SceneDrawer::ShadesAround(const DrawRecord& r, int width, int height) const {
+    // The same over all the output but through clip pieces that do not overlap (a shade kept
+    // off a lit hole by a mask): each pixel is blended at most once.
+    if (r.kind != DrawRecord::Kind::Fill || r.blend != SDL_BLENDMODE_BLEND || r.clipCount == 0 ||
+        r.dst.x > 0 || r.dst.y > 0 || r.dst.x + r.dst.w < float(width) || r.dst.y + r.dst.h < float(height))
+        return false;
+    for (uint32_t a = 0; a < r.clipCount; ++a)
+        for (uint32_t b = a + 1; b < r.clipCount; ++b)
+            if (!m_recordClips[r.clipBegin + a].Intersect(m_recordClips[r.clipBegin + b]).Empty())
+                return false;
+    return true;
+}
+
 bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
     const Uint64 start = SDL_GetPerformanceCounter();
     m_rasterTicksAtStart = m_textures.RasterTicks();
@@ -305,11 +318,19 @@ void SceneDrawer::Render() {
             // the way back instead of blended over the whole output: the same rounding, a
             // fraction of the time.
             KeptPixels::Shade shade;
-            if (!prefix.direct.empty() && CoversAll(m_records[prefix.direct[0]], width, height)) {
+            const std::vector<PixelRect>* only = nullptr;  // the shade's pieces (around a lit hole)
+            if (!prefix.direct.empty()) {
                 const DrawRecord& r = m_records[prefix.direct[0]];
-                shade = {r.r, r.g, r.b, r.a};
+                if (CoversAll(r, width, height)) {
+                    shade = {r.r, r.g, r.b, r.a};
+                } else if (ShadesAround(r, width, height)) {
+                    shade = {r.r, r.g, r.b, r.a};
+                    m_shadePieces.assign(m_recordClips.begin() + r.clipBegin,
+                                         m_recordClips.begin() + r.clipBegin + r.clipCount);
+                    only = &m_shadePieces;
+                }
             }
-            if ((shown && (shade.a == 0 || !m_keptOn)) || m_keptPixels.Show(m_renderer, shade)) {
+            if ((shown && (shade.a == 0 || !m_keptOn)) || m_keptPixels.Show(m_renderer, shade, only)) {
                 if (!m_keptOn) shade.a = 0;  // the backdrop is drawn as it comes
                 if (shade.a != 0) prefix.direct.erase(prefix.direct.begin());
                 m_stats.keptRecords = int(prefix.kept.size());

@@ -145,6 +145,8 @@ private:
         int64_t lastUsed = 0;
     };
     static uint64_t TurnKey(const DrawRecord& r);
+    // A blended fill over the whole output through clip pieces that do not overlap.
+    bool ShadesAround(const DrawRecord& r, int width, int height) const;
     // Notes which of this frame's records share a turn with another (or with one kept).
     void PlanTurnedCopies();
     const TurnedCopy* TurnedOnce(const DrawRecord& r, uint64_t key);
@@ -241,6 +243,7 @@ private:
     std::vector<uint32_t> m_all, m_touching;
     std::vector<PixelRect> m_turned;  // bounds of this frame's turned copies
     std::vector<KeptDraw> m_keptDraws;
+    std::vector<PixelRect> m_shadePieces;
     std::unordered_map<uint64_t, TurnedCopy> m_turnedCopies;
     std::unordered_map<uint64_t, int> m_turnCounts;
     std::unordered_set<uint64_t> m_lastTurnKeys;  // the turns of the last frame drawn

@@ -624,6 +624,39 @@ TEST_F(Pictures, ABackdropFadingInOverAStillBoardLooksExactlyLikeAFullDraw) {
     }
 }
 
+// A lesson's shade: one colour over everything but a hole a mask keeps lit, fading in over a
+// still board, with a piece over it in the hole. Put back from the kept board with the shade
+// worked out around the hole, it must look as blending it piece by piece.
+TEST_F(Pictures, AShadeAroundALitHoleFadingInLooksExactlyLikeAFullDraw) {
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            auto* s = Add("halves.svg", {-4.5f + 1.8f * float(i), -4.5f + 1.8f * float(j)}, {1.8f, 1.8f},
+                          i * 6 + j);
+            s->color = {0.15f * float(i + 1), 0.9f, 0.15f * float(j + 1), 1};
+        }
+    AddMask({0.9f, -0.9f}, {3.6f, 1.8f});
+    auto* shade = Add("square.svg", {0.3f, 0.2f}, {40, 40}, 100);
+    shade->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    auto* lit = Add("square.svg", {0.9f, -0.9f}, {0.8f, 0.8f}, 101);
+    lit->color = {1, 0.8f, 0.2f, 1};
+    shade->gameObject()->SetActive(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        Draw();
+        EXPECT_EQ(DifferFromFullDraw(), 0u) << "the board alone";
+    }
+    shade->gameObject()->SetActive(true);
+    int kept = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        shade->color = {0.05f, 0.02f, 0.1f, std::min(0.7f, 0.1f + 0.06f * float(frame))};
+        lit->transform()->localRotation = 0;
+        lit->transform()->localPosition = {0.9f + 0.05f * float(frame), -0.9f, 0};
+        Draw();
+        kept = std::max(kept, m_drawer->stats().keptRecords);
+        EXPECT_EQ(DifferFromFullDraw(), 0u) << "frame " << frame;
+    }
+    EXPECT_GT(kept, 0) << "the board came from the kept pixels";
+}
+
 TEST_F(Pictures, SlicedPicturesKeepTheirEdgesWhetherPutTogetherOrNot) {
     UiBits ui;
     auto* panel = ui.Image("Panel", "halves.svg", {50, 50}, {80, 20});  // left half red, right half blue
