@@ -9,15 +9,21 @@
 // aim is well under 0.2 ms so headless turns stay cheap.
 // BM_FastForwardSequence: a 3 s sequence of routine waits and tweens, run from event to event
 // the way tests and headless runs do (Engine::RunUntil).
+// BM_PieceChurn: what a cascade does to the engine, 30 times over: 30 pieces made from a
+// template (a sprite, a collider and a behaviour each, under cells of a board), each falling
+// with a tween and ended when it lands, frame by frame.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Physics2D.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Templates.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 
@@ -196,6 +202,42 @@ void BM_FastForwardSequence(benchmark::State& state) {
     state.counters["simulated_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FastForwardSequence)->Unit(benchmark::kMicrosecond);
+
+struct Piece : Behaviour {
+    int color = 0;
+    void OnDestroy() override { benchmark::DoNotOptimize(color); }
+};
+
+void BM_PieceChurn(benchmark::State& state) {
+    Engine engine;
+    Templates::Register("Bench/Piece", [](Transform* parent) {
+        GameObject* go = GameObject::Create("piece", parent);
+        go->AddComponent<SpriteRenderer>();
+        go->AddComponent<BoxCollider2D>();
+        go->AddComponent<Piece>();
+        return go;
+    });
+    auto* board = GameObject::Create("Board");
+    std::vector<Transform*> cells;
+    for (int i = 0; i < 30; ++i) {
+        auto* cell = GameObject::Create("Cell", board->transform());
+        cell->transform()->localPosition = {float(i % 9), float(i / 9), 0};
+        cells.push_back(cell->transform());
+    }
+    engine.Tick(1.f / 60);
+    for (auto _ : state) {
+        for (int wave = 0; wave < 30; ++wave) {
+            for (Transform* cell : cells) {
+                GameObject* piece = Templates::Instantiate("Bench/Piece", cell);
+                piece->transform()->localPosition = {0, 2, 0};
+                Tween::MoveTo(piece, {0, 0, 0}, 0.05f).OnComplete([piece] { Destroy(piece); });
+            }
+            for (int f = 0; f < 5; ++f) engine.Tick(1.f / 60);
+        }
+    }
+    Templates::Clear();
+}
+BENCHMARK(BM_PieceChurn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

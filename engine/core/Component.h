@@ -64,7 +64,8 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     // The base versions report that they were not overridden, so the engine stops calling
-    // them: only behaviours that really update cost anything per frame.
+    // them, for every behaviour of that type: only behaviours that really update cost anything
+    // per frame. (An override therefore never calls them.)
     virtual void Update() { m_noUpdate = true; }
     // A behaviour whose Update has nothing to do for a while turns it off meanwhile; it keeps
     // its place in the update order.

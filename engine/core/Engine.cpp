@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
@@ -135,6 +137,24 @@ void BehaviourList::Compact() {
     m_items.resize(w);
 }
 
+namespace {
+// What a behaviour's type was found not to override: once one of a type has run the base Update
+// (or FixedUpdate), the others of that type never join the list for it. Most pieces' components
+// would otherwise join both lists when they start, be called once and leave.
+struct IdleCalls {
+    const std::type_info* type = nullptr;
+    bool noUpdate = false, noFixedUpdate = false;
+};
+IdleCalls& IdleCallsOf(const Behaviour* b) {
+    static thread_local IdleCalls table[256];  // a cache: a collision only costs the first call
+    const std::type_info* type = &typeid(*b);
+    auto key = std::uint64_t(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+    IdleCalls& e = table[key >> 56];
+    if (e.type != type) e = IdleCalls{type};
+    return e;
+}
+}  // namespace
+
 void Engine::RegisterBehaviour(Behaviour* b) {
     ++m_behaviourCount;
     b->m_startOrder = ++m_startOrder;
@@ -257,6 +277,9 @@ void Engine::RunStarts() {
         }
         if (!b->m_started) {
             b->m_started = true;
+            const IdleCalls& idle = IdleCallsOf(b);
+            b->m_noUpdate = b->m_noUpdate || idle.noUpdate;
+            b->m_noFixedUpdate = b->m_noFixedUpdate || idle.noFixedUpdate;
             LivenessChanged(b);
             b->Start();
         }
@@ -267,14 +290,18 @@ void Engine::RunStarts() {
 void Engine::RunUpdates() {
     m_updateList.Run([](Behaviour* b) {
         b->Update();
-        return !b->m_noUpdate;  // the base version: it never needs calling again
+        if (!b->m_noUpdate) return true;
+        IdleCallsOf(b).noUpdate = true;  // the base version: it never needs calling again
+        return false;
     });
 }
 
 void Engine::RunFixedUpdates() {
     m_fixedList.Run([](Behaviour* b) {
         b->FixedUpdate();
-        return !b->m_noFixedUpdate;
+        if (!b->m_noFixedUpdate) return true;
+        IdleCallsOf(b).noFixedUpdate = true;
+        return false;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_set>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -37,6 +38,28 @@ GameObject::GameObject(std::string n) {
 }
 
 GameObject::~GameObject() = default;
+
+const std::string* GameObject::InternPath(std::string_view path) {
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    // A few hundred paths at most, kept for the whole run (never destroyed: objects may outlive
+    // static destruction).
+    static auto* paths = new std::unordered_set<std::string, PathHash, std::equal_to<>>();
+    auto it = paths->find(path);
+    if (it == paths->end()) it = paths->emplace(path).first;
+    return &*it;
+}
+
+const std::string& GameObject::templatePath() const {
+    static const std::string none;
+    return m_templatePath ? *m_templatePath : none;
+}
+
+void GameObject::SetTemplatePath(std::string_view path) {
+    m_templatePath = path.empty() ? nullptr : InternPath(path);
+}
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     auto* go = new GameObject(std::move(name));
@@ -243,8 +266,8 @@ GameObject* GameObject::Find(std::string_view pathOrName) {
 GameObject* GameObject::Instantiate(GameObject* original, Transform* parent) {
     if (!original) return nullptr;
     GameObject* copy = nullptr;
-    if (!original->m_templatePath.empty()) {
-        copy = Templates::Instantiate(original->m_templatePath, parent);
+    if (original->m_templatePath) {
+        copy = Templates::Instantiate(*original->m_templatePath, parent);
         if (copy) {
             copy->transform()->localPosition = original->transform()->localPosition;
             copy->transform()->localScale = original->transform()->localScale;

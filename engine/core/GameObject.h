@@ -9,11 +9,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/memory/SmallBlocks.h"
 
 namespace engine {
 
 class Scene;
 class Engine;
+
+// An object's components, the transform first (kept in recycled memory: every piece has one).
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, memory::SmallAllocator<std::unique_ptr<Component>>>;
 
 class GameObject final : public Object {
 public:
@@ -43,8 +48,8 @@ public:
     Scene* scene() const;
 
     // The template path this object was made from ("" when built by hand).
-    const std::string& templatePath() const { return m_templatePath; }
-    void SetTemplatePath(std::string path) { m_templatePath = std::move(path); }
+    const std::string& templatePath() const;
+    void SetTemplatePath(std::string_view path);
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -76,7 +81,7 @@ public:
         for (auto* child : m_transform->children())
             child->gameObject()->GetComponentsInChildren(out, includeInactive);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    const ComponentList& components() const { return m_components; }
 
     ~GameObject() override;
 
@@ -88,15 +93,17 @@ private:
     void DeliverActivation(bool nowActive);
     void DestroyNow();
     static void StopRoutinesOf(Engine& e, Behaviour* b);
+    static const std::string* InternPath(std::string_view path);
 
     Transform* m_transform = nullptr;
-    std::vector<std::unique_ptr<Component>> m_components;
+    ComponentList m_components;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroying = false;
-    Scene* m_scene = nullptr;  // for root objects: the scene whose roots list holds them
-    std::string m_templatePath;
+    Scene* m_scene = nullptr;                     // for root objects: the scene whose roots list holds them
+    const std::string* m_templatePath = nullptr;  // interned: every piece made names its template
     friend class Engine;
+    friend class Templates;
     friend class Transform;
     friend struct SceneManager;
 };

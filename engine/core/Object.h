@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/memory/SmallBlocks.h"
+
 namespace engine {
 
 struct ObjectId {
@@ -42,6 +44,11 @@ public:
     virtual ~Object();
 
     ObjectId id() const { return m_id; }
+
+    // Pieces, effects and their components come and go by the dozen each turn: their memory is
+    // recycled rather than asked of the general allocator every time.
+    static void* operator new(std::size_t size) { return memory::AllocateSmall(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { memory::FreeSmall(p, size); }
 
     // Resolves an id to the object when it is still alive.
     static Object* Resolve(ObjectId id);

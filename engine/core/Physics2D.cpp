@@ -73,9 +73,30 @@ std::unique_ptr<Component> CircleCollider2D::Clone() const {
 }
 
 Collider2D* Physics2D::OverlapPoint(Vector2 world) {
+    // The pieces sit each under its own cell, all under one board: the point in the space of
+    // the shared grandparent is found once rather than walked up to the root for every piece.
+    const Vector3 point(world);
+    const Transform* shared = nullptr;
+    Vector3 inShared;
     auto& all = Colliders().items;
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (*it && (*it)->isActiveAndEnabled() && (*it)->OverlapPoint(world)) return *it;
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Collider2D* c = *it;
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const Transform* t = c->transform();
+        const Transform* p = t->parent();
+        const Transform* g = p ? p->parent() : nullptr;
+        Vector3 local;
+        if (g) {
+            if (g != shared) {
+                shared = g;
+                inShared = g->InverseTransformPoint(point);
+            }
+            local = t->FromParentSpace(p->FromParentSpace(inShared));
+        } else {
+            local = t->InverseTransformPoint(point);
+        }
+        if (c->ContainsLocal(Vector2{local.x, local.y} - c->offset)) return c;
+    }
     return nullptr;
 }
 

@@ -13,14 +13,18 @@ struct PathHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-std::unordered_map<std::string, Templates::Factory, PathHash, std::equal_to<>>& Registry() {
-    static std::unordered_map<std::string, Templates::Factory, PathHash, std::equal_to<>> r;
+struct Entry {
+    Templates::Factory factory;
+    const std::string* path;  // the copies' template path, shared by all of them
+};
+std::unordered_map<std::string, Entry, PathHash, std::equal_to<>>& Registry() {
+    static std::unordered_map<std::string, Entry, PathHash, std::equal_to<>> r;
     return r;
 }
 }  // namespace
 
 void Templates::Register(const std::string& path, Factory factory) {
-    Registry()[path] = std::move(factory);
+    Registry()[path] = Entry{std::move(factory), GameObject::InternPath(path)};
 }
 
 bool Templates::Has(std::string_view path) {
@@ -39,10 +43,11 @@ GameObject* Templates::Instantiate(std::string_view path, Transform* parent) {
     }
     Engine& e = Engine::Current();
     e.BeginDeferAwake();
-    GameObject* obj = it->second(parent);
+    const Entry& entry = it->second;
+    GameObject* obj = entry.factory(parent);
     if (obj) {
         obj->name += "(Clone)";
-        obj->SetTemplatePath(std::string(path));
+        obj->m_templatePath = entry.path;
     }
     e.EndDeferAwake();
     return obj;

@@ -113,8 +113,11 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = m_parent ? m_parent->InverseTransformPoint(world) : world;
-    p = Rotate(p - localPosition, -localRotation);
+    return FromParentSpace(m_parent ? m_parent->InverseTransformPoint(world) : world);
+}
+
+Vector3 Transform::FromParentSpace(Vector3 inParent) const {
+    Vector3 p = Rotate(inParent - localPosition, -localRotation);
     return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
             localScale.z != 0 ? p.z / localScale.z : 0};
 }

@@ -39,6 +39,8 @@ public:
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    // The last step of InverseTransformPoint: a point given in the parent's space, in this one's.
+    Vector3 FromParentSpace(Vector3 inParent) const;
 
 private:
     Transform* m_parent = nullptr;

@@ -104,6 +104,8 @@ Coroutine Scheduler::Start(Routine routine, uint64_t owner) {
     if (m_nextId == 0) m_nextId = 1;
     Coroutine c{p.state.id};
     m_roots.push_back(h);
+    m_ids.push_back(p.state.id);
+    m_owners.push_back(owner);
     m_kinds.push_back(WaitKind::None);
     m_wakeTimes.push_back(0);
     ++m_waiting[size_t(WaitKind::None)];
@@ -126,6 +128,7 @@ void Scheduler::Resume(size_t index) {
     if (h.done() || s.cancelled) {
         DestroyRoot(h);
         m_roots[index] = {};
+        m_ids[index] = 0;
         SetKind(index, WaitKind::None);
         m_dirty = true;
     } else {
@@ -145,13 +148,14 @@ void Scheduler::Stop(Coroutine c) {
     const size_t n = m_roots.size();
     for (size_t i = 0; i < n; ++i) {
         auto h = m_roots[i];
-        if (!h || h.promise().state.id != c.id) continue;
+        if (m_ids[i] != c.id || !h) continue;
         auto& s = h.promise().state;
         if (s.running) {
             s.cancelled = true;  // destroyed as soon as it suspends
         } else {
             DestroyRoot(h);
             m_roots[i] = {};
+            m_ids[i] = 0;
             SetKind(i, WaitKind::None);
             m_dirty = true;
         }
@@ -163,14 +167,16 @@ void Scheduler::StopOwner(uint64_t owner) {
     // Not what the ending routines start meanwhile (a destructor may start one).
     const size_t n = m_roots.size();
     for (size_t i = 0; i < n; ++i) {
+        if (m_owners[i] != owner) continue;
         auto h = m_roots[i];
-        if (!h || h.promise().state.owner != owner) continue;
+        if (!h) continue;
         auto& s = h.promise().state;
         if (s.running) {
             s.cancelled = true;
         } else {
             DestroyRoot(h);
             m_roots[i] = {};
+            m_ids[i] = 0;
             SetKind(i, WaitKind::None);
             m_dirty = true;
         }
@@ -188,6 +194,7 @@ void Scheduler::StopAll() {
         }
         DestroyRoot(h);
         m_roots[i] = {};
+        m_ids[i] = 0;
         SetKind(i, WaitKind::None);
     }
     m_dirty = true;
@@ -195,9 +202,12 @@ void Scheduler::StopAll() {
 }
 
 bool Scheduler::IsRunning(Coroutine c) const {
-    return c && std::any_of(m_roots.begin(), m_roots.end(), [&](auto h) {
-               return h && h.promise().state.id == c.id && !h.promise().state.cancelled;
-           });
+    if (!c) return false;
+    // A gone root's id is cleared with it, so the first match is the routine itself.
+    const auto it = std::find(m_ids.begin(), m_ids.end(), c.id);
+    if (it == m_ids.end()) return false;
+    auto h = m_roots[size_t(it - m_ids.begin())];
+    return h && !h.promise().state.cancelled;
 }
 
 void Scheduler::RunPhase(WaitKind phase) {
@@ -278,11 +288,15 @@ void Scheduler::Collect() {
     for (size_t i = 0; i < m_roots.size(); ++i) {
         if (!m_roots[i]) continue;
         m_roots[w] = m_roots[i];
+        m_ids[w] = m_ids[i];
+        m_owners[w] = m_owners[i];
         m_kinds[w] = m_kinds[i];
         m_wakeTimes[w++] = m_wakeTimes[i];
     }
     m_waiting[size_t(WaitKind::None)] -= m_roots.size() - w;  // every gone root waits for nothing
     m_roots.resize(w);
+    m_ids.resize(w);
+    m_owners.resize(w);
     m_kinds.resize(w);
     m_wakeTimes.resize(w);
     m_dirty = false;

@@ -18,6 +18,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/memory/SmallBlocks.h"
+
 namespace engine {
 
 enum class WaitKind : uint8_t { None, Seconds, Frames, Until, EndOfFrame, FixedUpdate };
@@ -42,6 +44,10 @@ public:
         RoutineState state;            // used only when this frame is the root
         RoutineState* root = nullptr;  // the root state this frame reports its waits to
         std::coroutine_handle<> continuation;
+
+        // Frames are made for every routine started and every one awaited: recycled memory.
+        static void* operator new(std::size_t size) { return memory::AllocateSmall(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { memory::FreeSmall(p, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -187,6 +193,9 @@ private:
     // What each root waits for, beside it (None: gone), so a phase passes over the routines
     // waiting for another without reaching into their frames.
     std::vector<WaitKind> m_kinds;
+    // Their ids and owners beside them too, so stopping and "is it running?" scan plain arrays.
+    std::vector<uint32_t> m_ids;
+    std::vector<uint64_t> m_owners;
     std::vector<double> m_wakeTimes;  // of the roots waiting for seconds, beside them as well
     size_t m_waiting[6] = {};         // roots by what they wait for, so a phase nobody waits for is skipped
     // No root waits for a time before this one (a bound, made exact by each full frame pass), so

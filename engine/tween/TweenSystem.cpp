@@ -73,18 +73,19 @@ TweenSystem* TweenSystem::Find() {
 }
 
 TweenSystem::Record& TweenSystem::Add(Kind kind, GameObject* target, float seconds, Ease ease) {
-    uint32_t slot;
+    Record* rec;
     if (!m_free.empty()) {
-        slot = m_free.back();
+        rec = m_free.back();
         m_free.pop_back();
     } else {
-        slot = uint32_t(m_slots.size());
-        m_slots.emplace_back();
+        if (m_count % kBlock == 0) m_blocks.push_back(std::make_unique<Record[]>(kBlock));
+        rec = &m_blocks.back()[m_count % kBlock];
+        rec->slot = m_count++;
     }
-    m_order.push_back(slot);
-    Record& r = m_slots[slot];
+    m_order.push_back(rec);
+    Record& r = *rec;
     // A used slot keeps its vectors' room; what Compact released is empty already.
-    r.id = (g_nextSerial++ << kSlotBits) | slot;
+    r.id = (g_nextSerial++ << kSlotBits) | r.slot;
     r.kind = kind;
     r.ease = ease;
     r.local = true;
@@ -106,8 +107,8 @@ TweenSystem::Record& TweenSystem::Add(Kind kind, GameObject* target, float secon
 
 TweenSystem::Record* TweenSystem::Lookup(uint64_t id) {
     const uint64_t slot = id & kSlotMask;
-    if (id == 0 || slot >= m_slots.size()) return nullptr;
-    Record& r = m_slots[slot];
+    if (id == 0 || slot >= m_count) return nullptr;
+    Record& r = m_blocks[slot / kBlock][slot % kBlock];
     return r.id == id && !r.dead ? &r : nullptr;
 }
 
@@ -118,48 +119,42 @@ void TweenSystem::Tick() {
         const double now = Time::timeAsDouble;
         const size_t n = m_order.size();  // tweens made by callbacks start next frame
         for (size_t i = 0; i < n; ++i) {
-            const uint32_t slot = m_order[i];
-            if (!m_slots[slot].dead) Step(slot, now);
+            Record& r = *m_order[i];
+            if (!r.dead) Step(r, now);
         }
     }
     if (m_depth == 0) Compact();
 }
 
-void TweenSystem::Step(uint32_t slot, double now) {
+void TweenSystem::Step(Record& r, double now) {
     GameObject* go = nullptr;
-    {
-        Record& r = m_slots[slot];
+    if (r.hasTarget && !(go = r.target.get())) {
+        Kill(r);  // its object is gone: end without a word
+        return;
+    }
+    if (!r.started) {
+        if (now + kTimeSlack < r.startTime) return;
+        if (!Begin(r)) return;
         if (r.hasTarget && !(go = r.target.get())) {
-            Kill(slot);  // its object is gone: end without a word
+            Kill(r);
             return;
         }
-        if (!r.started) {
-            if (now + kTimeSlack < r.startTime) return;
-            if (!Begin(slot)) return;
-            Record& again = m_slots[slot];
-            if (again.hasTarget && !(go = again.target.get())) {
-                Kill(slot);
-                return;
-            }
-        }
     }
-    const Record& r = m_slots[slot];
     float t = 1;
     if (r.duration > 0) {
         double elapsed = now - r.startTime;
         t = elapsed + kTimeSlack >= r.duration ? 1.f : std::clamp(float(elapsed / r.duration), 0.f, 1.f);
     }
-    Apply(slot, go, t);
-    if (m_slots[slot].onUpdate && !Call(slot, &Record::onUpdate, false)) return;
-    if (m_slots[slot].dead) return;
+    Apply(r, go, t);
+    if (r.onUpdate && !Call(r, &Record::onUpdate, false)) return;
+    if (r.dead) return;
     if (t >= 1) {
-        Kill(slot);
-        if (m_slots[slot].onComplete) Call(slot, &Record::onComplete, true);
+        Kill(r);
+        if (r.onComplete) Call(r, &Record::onComplete, true);
     }
 }
 
-bool TweenSystem::Begin(uint32_t slot) {
-    Record& r = m_slots[slot];
+bool TweenSystem::Begin(Record& r) {
     r.started = true;
     GameObject* go = r.target.get();
     if (go) {
@@ -205,7 +200,7 @@ bool TweenSystem::Begin(uint32_t slot) {
                 break;
         }
     }
-    return Call(slot, &Record::onStart, true);
+    return Call(r, &Record::onStart, true);
 }
 
 namespace {
@@ -216,9 +211,8 @@ inline float Eased(Ease ease, float t, bool end) {
 }
 }  // namespace
 
-void TweenSystem::Apply(uint32_t slot, GameObject* go, float t) {
+inline void TweenSystem::Apply(Record& r, GameObject* go, float t) {
     // The moves and scales of the pieces are nearly every step: they take the short road.
-    Record& r = m_slots[slot];
     const bool end = t >= 1;
     switch (r.kind) {
         case Kind::Move:
@@ -229,12 +223,11 @@ void TweenSystem::Apply(uint32_t slot, GameObject* go, float t) {
             go->transform()->localScale = end ? r.to : Vector3::Lerp(r.from, r.to, Eased(r.ease, t, end));
             return;
         default:
-            ApplyOther(slot, go, t);
+            ApplyOther(r, go, t);
     }
 }
 
-void TweenSystem::ApplyOther(uint32_t slot, GameObject* go, float t) {
-    Record& r = m_slots[slot];
+void TweenSystem::ApplyOther(Record& r, GameObject* go, float t) {
     const bool end = t >= 1;
     const float e = Eased(r.ease, t, end);
     Transform* tr = go ? go->transform() : nullptr;
@@ -288,9 +281,9 @@ void TweenSystem::ApplyOther(uint32_t slot, GameObject* go, float t) {
         case Kind::Value:
             if (r.onValue) {
                 float v = end ? r.to.x : r.from.x + (r.to.x - r.from.x) * e;
-                auto fn = std::move(r.onValue);  // the callback may grow the vector under us
+                auto fn = std::move(r.onValue);  // the callback may set another one
                 fn(v);
-                if (!m_slots[slot].onValue) m_slots[slot].onValue = std::move(fn);
+                if (!r.onValue) r.onValue = std::move(fn);
             }
             break;
         case Kind::ValueInt:
@@ -298,7 +291,7 @@ void TweenSystem::ApplyOther(uint32_t slot, GameObject* go, float t) {
                 int v = end ? r.intTo : int(r.intFrom + (double(r.intTo) - r.intFrom) * e);
                 auto fn = std::move(r.onInt);
                 fn(v);
-                if (!m_slots[slot].onInt) m_slots[slot].onInt = std::move(fn);
+                if (!r.onInt) r.onInt = std::move(fn);
             }
             break;
         case Kind::Delay:
@@ -306,45 +299,44 @@ void TweenSystem::ApplyOther(uint32_t slot, GameObject* go, float t) {
     }
 }
 
-bool TweenSystem::Call(uint32_t slot, std::function<void()> Record::*fn, bool once) {
-    Record& r = m_slots[slot];
+bool TweenSystem::Call(Record& r, std::function<void()> Record::*fn, bool once) {
     if (r.*fn) {
-        // Moved out while it runs: a callback that starts tweens may move every record.
+        // Moved out while it runs: the callback may set another one.
         auto call = std::move(r.*fn);
         r.*fn = nullptr;
         call();
-        if (!once && !(m_slots[slot].*fn)) m_slots[slot].*fn = std::move(call);
+        if (!once && !(r.*fn)) r.*fn = std::move(call);
     }
-    return !m_slots[slot].dead;
+    return !r.dead;
 }
 
-bool TweenSystem::End(uint32_t slot, bool complete) {
-    if (m_slots[slot].dead) return false;
-    GameObject* go = m_slots[slot].target.get();
-    if (!complete || (m_slots[slot].hasTarget && !go)) {
-        Kill(slot);
+bool TweenSystem::End(Record& r, bool complete) {
+    if (r.dead) return false;
+    GameObject* go = r.target.get();
+    if (!complete || (r.hasTarget && !go)) {
+        Kill(r);
         return true;
     }
     Pass pass(m_depth);
-    if (!m_slots[slot].started) {
-        if (!Begin(slot)) return true;
-        go = m_slots[slot].target.get();
-        if (m_slots[slot].hasTarget && !go) {
-            Kill(slot);
+    if (!r.started) {
+        if (!Begin(r)) return true;
+        go = r.target.get();
+        if (r.hasTarget && !go) {
+            Kill(r);
             return true;
         }
     }
-    Apply(slot, go, 1);
-    if (m_slots[slot].dead) return true;
-    Kill(slot);
-    Call(slot, &Record::onComplete, true);
+    Apply(r, go, 1);
+    if (r.dead) return true;
+    Kill(r);
+    Call(r, &Record::onComplete, true);
     return true;
 }
 
 bool TweenSystem::EndId(uint64_t id, bool complete) {
     Record* r = Lookup(id);
     if (!r) return false;
-    bool ended = End(uint32_t(id & kSlotMask), complete);
+    bool ended = End(*r, complete);
     if (m_depth == 0) Compact();
     return ended;
 }
@@ -355,8 +347,8 @@ int TweenSystem::EndWhere(const std::function<bool(const Record&)>& match, bool 
         Pass pass(m_depth);
         const size_t n = m_order.size();  // not what completion callbacks start meanwhile
         for (size_t i = 0; i < n; ++i) {
-            const uint32_t slot = m_order[i];
-            if (!m_slots[slot].dead && match(m_slots[slot]) && End(slot, complete)) ++ended;
+            Record& r = *m_order[i];
+            if (!r.dead && match(r) && End(r, complete)) ++ended;
         }
     }
     if (m_depth == 0) Compact();
@@ -366,11 +358,10 @@ int TweenSystem::EndWhere(const std::function<bool(const Record&)>& match, bool 
 double TweenSystem::NextEventTime() const {
     double best = std::numeric_limits<double>::infinity();
     const double now = Time::timeAsDouble;
-    for (uint32_t slot : m_order) {
-        const Record& r = m_slots[slot];
-        if (r.dead) continue;
+    for (const Record* r : m_order) {
+        if (r->dead) continue;
         // A start still ahead is an event (OnStart); otherwise the end is.
-        best = std::min(best, !r.started && r.startTime > now ? r.startTime : r.startTime + r.duration);
+        best = std::min(best, !r->started && r->startTime > now ? r->startTime : r->startTime + r->duration);
     }
     return best;
 }
@@ -378,10 +369,8 @@ double TweenSystem::NextEventTime() const {
 void TweenSystem::Clear() {
     // Tweens of objects that survive the scene change go on; value tweens without an owner
     // belong to the old scene's code.
-    for (uint32_t slot : m_order) {
-        Record& r = m_slots[slot];
-        if (!r.hasTarget || !r.target.get()) Kill(slot);
-    }
+    for (Record* r : m_order)
+        if (!r->hasTarget || !r->target.get()) Kill(*r);
     if (m_depth == 0) Compact();
 }
 
@@ -389,10 +378,10 @@ void TweenSystem::Compact() {
     if (!m_dirty) return;
     m_dirty = false;
     size_t w = 0;
-    for (uint32_t slot : m_order) {
-        Record& r = m_slots[slot];
+    for (Record* rec : m_order) {
+        Record& r = *rec;
         if (!r.dead) {
-            m_order[w++] = slot;
+            m_order[w++] = rec;
             continue;
         }
         // What the callbacks hold goes now, as it would with the record.
@@ -405,21 +394,18 @@ void TweenSystem::Compact() {
         r.path.clear();
         r.faded.clear();
         r.name.clear();
-        m_free.push_back(slot);
+        m_free.push_back(rec);
     }
     m_order.resize(w);
 }
 
 bool TweenSystem::IsTweening(ObjectId target) const {
-    return std::any_of(m_order.begin(), m_order.end(), [&](uint32_t slot) {
-        const Record& r = m_slots[slot];
-        return !r.dead && r.hasTarget && r.target.id() == target;
-    });
+    return std::any_of(m_order.begin(), m_order.end(),
+                       [&](const Record* r) { return !r->dead && r->hasTarget && r->target.id() == target; });
 }
 
 size_t TweenSystem::Count() const {
-    return size_t(
-        std::count_if(m_order.begin(), m_order.end(), [&](uint32_t slot) { return !m_slots[slot].dead; }));
+    return size_t(std::count_if(m_order.begin(), m_order.end(), [](const Record* r) { return !r->dead; }));
 }
 
 }  // namespace engine

@@ -3,13 +3,14 @@
 // Created on first use.
 //
 // Records live in a pool of slots that are used again, so starting a tween allocates nothing
-// once the pool has grown to the game's needs; a list of slots keeps the creation order, which
-// is the update order. A tween's id names its slot, so a handle finds its record at once.
-// Callbacks may start tweens (they update from the next frame) or end them (marked, their slots
-// freed after the pass); the loop reaches records by slot index, so a growing pool never leaves
-// it holding a stale reference.
+// once the pool has grown to the game's needs; a list of the records keeps the creation order,
+// which is the update order. A tween's id names its slot, so a handle finds its record at once.
+// The pool grows by blocks and records never move, so a callback that starts tweens leaves every
+// reference to a record good. Callbacks may start tweens (they update from the next frame) or
+// end them (marked, their slots freed after the pass).
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ public:
         std::function<void()> onStart;
         std::function<void(float)> onValue;
         std::function<void(int)> onInt;
+        uint32_t slot = 0;  // its place in the pool, part of its id
     };
 
     TweenSystem();
@@ -79,21 +81,23 @@ public:
     size_t Count() const;
 
 private:
-    void Step(uint32_t slot, double now);
-    bool Begin(uint32_t slot);  // false when the tween ended inside OnStart
-    void Apply(uint32_t slot, GameObject* go, float t);
-    [[gnu::noinline]] void ApplyOther(uint32_t slot, GameObject* go, float t);  // the rarer kinds
-    bool End(uint32_t slot, bool complete);
-    bool Call(uint32_t slot, std::function<void()> Record::*fn, bool once);
-    void Kill(uint32_t slot) {
-        m_slots[slot].dead = true;
+    void Step(Record& r, double now);
+    bool Begin(Record& r);  // false when the tween ended inside OnStart
+    void Apply(Record& r, GameObject* go, float t);
+    [[gnu::noinline]] void ApplyOther(Record& r, GameObject* go, float t);  // the rarer kinds
+    bool End(Record& r, bool complete);
+    bool Call(Record& r, std::function<void()> Record::*fn, bool once);
+    void Kill(Record& r) {
+        r.dead = true;
         m_dirty = true;
     }
     void Compact();
 
-    std::vector<Record> m_slots;
-    std::vector<uint32_t> m_order;  // slots of the tweens not yet removed, in creation order
-    std::vector<uint32_t> m_free;
+    static constexpr uint32_t kBlock = 64;
+    std::vector<std::unique_ptr<Record[]>> m_blocks;  // slot s is m_blocks[s / kBlock][s % kBlock]
+    uint32_t m_count = 0;                             // slots made so far
+    std::vector<Record*> m_order;                     // the tweens not yet removed, in creation order
+    std::vector<Record*> m_free;
     uint32_t m_shakeSeeds = 0;
     int m_depth = 0;  // > 0 while the pass or a completion is running callbacks
     bool m_dirty = false;

@@ -65,13 +65,6 @@ Vector2 RectTransform::ParentSize() const {
     return {0, 0};
 }
 
-Vector2 RectTransform::ParentPivot() const {
-    Transform* p = transform()->parent();
-    if (!p) return {0.5f, 0.5f};
-    if (auto* pr = p->gameObject()->GetComponent<RectTransform>()) return pr->pivot;
-    return {0.5f, 0.5f};
-}
-
 namespace {
 uint64_t g_passStamp = 0;  // nonzero only while SyncAll runs
 uint64_t g_passCounter = 0;
@@ -98,8 +91,12 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::AnchorReference() const {
-    Vector2 ps = ParentSize();
-    Vector2 pp = ParentPivot();
+    // The parent's rect looked up once for its size and its pivot (every element syncs before
+    // each hit test).
+    const Transform* p = transform()->parent();
+    const RectTransform* pr = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    Vector2 ps = pr ? pr->size() : Vector2{0, 0};
+    Vector2 pp = pr ? pr->pivot : Vector2{0.5f, 0.5f};
     float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
     float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
     return {(ax - pp.x) * ps.x, (ay - pp.y) * ps.y};

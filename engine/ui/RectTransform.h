@@ -96,7 +96,6 @@ private:
     static void SyncPass(bool activeOnly);
     Vector2 AnchorReference() const;
     Vector2 ParentSize() const;
-    Vector2 ParentPivot() const;
 
     bool m_synced = false;
     // Sizes found during one SyncAll pass (nothing changes a size within it), so each rect's

@@ -72,6 +72,10 @@ TEST_F(Fixture, HandleBecomesEmptyOnlyWhenTheObjectIsRemovedAtEndOfFrame) {
     auto* other = GameObject::Create("B");
     EXPECT_EQ(hObj.get(), nullptr);
     EXPECT_NE(Handle<GameObject>(other).get(), nullptr);
+    // Nor one that takes the memory the old one left (recycled blocks of its size).
+    auto* again = other->AddComponent<Recorder>();
+    EXPECT_EQ(hRec.get(), nullptr);
+    EXPECT_EQ(Handle<Recorder>(again).get(), again);
 }
 
 TEST_F(Fixture, DelayedDestroyHappensAfterTheDelay) {

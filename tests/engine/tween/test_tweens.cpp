@@ -356,6 +356,25 @@ TEST_F(TweenFixture, CallbacksMayStartAndKillTweensIncludingThemselves) {
     EXPECT_EQ(Tween::Count(), 0u);
 }
 
+TEST_F(TweenFixture, ATweenWhoseUpdateStartsManyOthersStillLandsAndCompletesOnce) {
+    // The pool grows by several blocks under the running tween's own callback.
+    auto* other = GameObject::Create("Other");
+    int completes = 0, started = 0, others = 0;
+    Tween::MoveTo(obj, {4, 0, 0}, 0.5f)
+        .OnUpdate([&] {
+            if (started++ > 0) return;
+            for (int i = 0; i < 300; ++i)
+                Tween::ScaleTo(other, {2, 2, 2}, 0.2f).OnComplete([&] { ++others; });
+        })
+        .OnComplete([&] { ++completes; });
+    h.StepSeconds(1);
+    EXPECT_EQ(tr()->localPosition, Vector3(4, 0, 0));
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(others, 300);
+    EXPECT_EQ(other->transform()->localScale, Vector3(2, 2, 2));
+    EXPECT_EQ(Tween::Count(), 0u);
+}
+
 TEST_F(TweenFixture, AHandleOfAnEndedTweenNeverReachesTheOneThatTookItsPlace) {
     // Ended tweens give their places to new ones; the old handles must stay dead.
     struct Case {
