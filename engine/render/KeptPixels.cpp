@@ -95,9 +95,10 @@ bool KeptPixels::FillTable(const Shade& shade, Table& out) {
     return ok;
 }
 
-bool KeptPixels::Show(SDL_Renderer* renderer, const Shade& shade) {
+bool KeptPixels::Show(SDL_Renderer* renderer, const Shade& shade, const std::vector<PixelRect>* only) {
     if (!Valid()) return false;
     const bool shaded = shade.a != 0;
+    if (only && only->empty()) return Show(renderer, {}, nullptr);
     if (shaded && (!m_haveTable || !(m_tableShade == shade))) {
         m_haveTable = FillTable(shade, m_table);
         m_tableShade = shade;
@@ -134,12 +135,26 @@ bool KeptPixels::Show(SDL_Renderer* renderer, const Shade& shade) {
                 std::memcpy(to, from, size_t(m_w) * 4);
                 continue;
             }
-            int x = 0;
-            if (m_table.arithmetic) x = ShadeRow(from, to, m_w, m_table);
-            for (; x < m_w; ++x) {
-                const uint32_t p = from[x];
-                to[x] = rest | uint32_t(red[(p >> 16) & 0xff]) << 16 | uint32_t(green[(p >> 8) & 0xff]) << 8 |
-                        blue[p & 0xff];
+            auto shadeSpan = [&](int x0, int x1) {
+                int x = x0;
+                if (m_table.arithmetic) x = x0 + ShadeRow(from + x0, to + x0, x1 - x0, m_table);
+                for (; x < x1; ++x) {
+                    const uint32_t p = from[x];
+                    to[x] = rest | uint32_t(red[(p >> 16) & 0xff]) << 16 |
+                            uint32_t(green[(p >> 8) & 0xff]) << 8 | blue[p & 0xff];
+                }
+            };
+            if (!only) {
+                shadeSpan(0, m_w);
+                continue;
+            }
+            // Plain where no rectangle covers the row, shaded where one does.
+            std::memcpy(to, from, size_t(m_w) * 4);
+            const int row = y0 + y;
+            for (const PixelRect& r : *only) {
+                if (row < r.y || row >= r.y + r.h) continue;
+                const int x0 = std::clamp(r.x, 0, m_w), x1 = std::clamp(r.x + r.w, 0, m_w);
+                if (x0 < x1) shadeSpan(x0, x1);
             }
         }
         SDL_UnlockTexture(m_strip);

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/SpriteDrawList.h"
+
 namespace engine {
 
 class KeptPixels {
@@ -33,8 +35,10 @@ public:
     bool Capture(SDL_Renderer* renderer, int width, int height);
     bool Valid() const { return !m_pixels.empty(); }
     void Invalidate();
-    // Draws the kept pixels over the whole output, with `shade` blended over them; unclipped.
-    bool Show(SDL_Renderer* renderer, const Shade& shade);
+    // Draws the kept pixels over the whole output, with `shade` blended over them; unclipped,
+    // or, with `only`, inside those rectangles alone (which must not overlap: a shade around a
+    // lit hole).
+    bool Show(SDL_Renderer* renderer, const Shade& shade, const std::vector<PixelRect>* only = nullptr);
 
     // What the software renderer's blended fill of `shade` makes of each value of a channel:
     // one table per channel (red, green, blue), read from a fill of its own, and the bits it

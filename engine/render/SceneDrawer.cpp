@@ -51,6 +51,7 @@ SceneDrawer::~SceneDrawer() {
         if (a.texture) SDL_DestroyTexture(a.texture);
     for (auto& [root, pic] : m_pictures)
         if (pic.texture) SDL_DestroyTexture(pic.texture);
+    DropTurnedCopies(true);
     if (m_white) SDL_DestroyTexture(m_white);
 }
 
@@ -79,6 +80,7 @@ void SceneDrawer::OnRenderReset(bool textures) {
     for (auto& [root, pic] : m_pictures)
         if (pic.texture) SDL_DestroyTexture(pic.texture);
     m_pictures.clear();
+    DropTurnedCopies(true);
     if (textures) {
         m_textures.Clear();
         if (m_white) SDL_DestroyTexture(m_white);
@@ -127,6 +129,19 @@ double TicksToMs(uint64_t ticks) {
 
 }  // namespace
 
+bool SceneDrawer::ShadesAround(const DrawRecord& r, int width, int height) const {
+    // The same over all the output but through clip pieces that do not overlap (a shade kept
+    // off a lit hole by a mask): each pixel is blended at most once.
+    if (r.kind != DrawRecord::Kind::Fill || r.blend != SDL_BLENDMODE_BLEND || r.clipCount == 0 ||
+        r.dst.x > 0 || r.dst.y > 0 || r.dst.x + r.dst.w < float(width) || r.dst.y + r.dst.h < float(height))
+        return false;
+    for (uint32_t a = 0; a < r.clipCount; ++a)
+        for (uint32_t b = a + 1; b < r.clipCount; ++b)
+            if (!m_recordClips[r.clipBegin + a].Intersect(m_recordClips[r.clipBegin + b]).Empty())
+                return false;
+    return true;
+}
+
 bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
     const Uint64 start = SDL_GetPerformanceCounter();
     m_rasterTicksAtStart = m_textures.RasterTicks();
@@ -149,6 +164,7 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
     m_texts.BeginFrame();
     if (m_frame % 120 == 0) DropStaleAssembled();
     m_records.clear();
+    m_turnKeys.clear();  // records drawn while the frame is worked out (a popup's picture) turn as they come
     m_recordDecoration.clear();
     m_recordClips.clear();
     m_vertices.clear();
@@ -227,6 +243,7 @@ void SceneDrawer::Render() {
         m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start);
         return;
     }
+    PlanTurnedCopies();
     // Only where the output keeps its pixels are the changed regions drawn into it. Elsewhere
     // (OpenGL: the back buffer is undefined after a present) every frame is drawn whole, from
     // the prefix texture where it helps: a frame texture and its copy cost those renderers
@@ -301,11 +318,19 @@ void SceneDrawer::Render() {
             // the way back instead of blended over the whole output: the same rounding, a
             // fraction of the time.
             KeptPixels::Shade shade;
-            if (!prefix.direct.empty() && CoversAll(m_records[prefix.direct[0]], width, height)) {
+            const std::vector<PixelRect>* only = nullptr;  // the shade's pieces (around a lit hole)
+            if (!prefix.direct.empty()) {
                 const DrawRecord& r = m_records[prefix.direct[0]];
-                shade = {r.r, r.g, r.b, r.a};
+                if (CoversAll(r, width, height)) {
+                    shade = {r.r, r.g, r.b, r.a};
+                } else if (ShadesAround(r, width, height)) {
+                    shade = {r.r, r.g, r.b, r.a};
+                    m_shadePieces.assign(m_recordClips.begin() + r.clipBegin,
+                                         m_recordClips.begin() + r.clipBegin + r.clipCount);
+                    only = &m_shadePieces;
+                }
             }
-            if ((shown && (shade.a == 0 || !m_keptOn)) || m_keptPixels.Show(m_renderer, shade)) {
+            if ((shown && (shade.a == 0 || !m_keptOn)) || m_keptPixels.Show(m_renderer, shade, only)) {
                 if (!m_keptOn) shade.a = 0;  // the backdrop is drawn as it comes
                 if (shade.a != 0) prefix.direct.erase(prefix.direct.begin());
                 m_stats.keptRecords = int(prefix.kept.size());
@@ -353,6 +378,7 @@ void SceneDrawer::Render() {
         m_shownRegions = plan.dirty;  // drawn straight into the output
     }
     SetClip(nullptr);
+    DropTurnedCopies(false);
     m_phases.kept = TicksToMs(keptTicks);
     m_phases.draw = TicksToMs(SDL_GetPerformanceCounter() - start - keptTicks);
 }
@@ -408,13 +434,17 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which, const PixelRect* r
     for (uint32_t i : which) {
         const DrawRecord& r = m_records[i];
         const uint32_t pieces = std::max<uint32_t>(1, r.clipCount);
+        const TurnedCopy* turned =
+            i < m_turnKeys.size() && m_turnKeys[i] ? TurnedOnce(r, m_turnKeys[i]) : nullptr;
+        if (turned && turned->src.w <= 0) continue;  // turned, nothing shows
         if (r.kind == DrawRecord::Kind::Fill) {
             SDL_SetRenderDrawBlendMode(m_renderer, r.blend);
             SDL_SetRenderDrawColor(m_renderer, r.r, r.g, r.b, r.a);
         } else {
-            SDL_SetTextureColorMod(r.texture, r.r, r.g, r.b);
-            SDL_SetTextureAlphaMod(r.texture, r.a);
-            SDL_SetTextureBlendMode(r.texture, r.blend);
+            SDL_Texture* t = turned ? turned->texture : r.texture;
+            SDL_SetTextureColorMod(t, r.r, r.g, r.b);
+            SDL_SetTextureAlphaMod(t, r.a);
+            SDL_SetTextureBlendMode(t, r.blend);
         }
         const bool plain = r.angle == 0 && r.flip == SDL_FLIP_NONE;
         const SDL_Rect* src = r.hasSrc ? &r.src : nullptr;
@@ -436,13 +466,124 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which, const PixelRect* r
                                        nullptr, 0);
                     break;
                 case DrawRecord::Kind::Copy:
-                    if (plain)
+                    if (turned) {
+                        // Where the renderer puts a turned copy: from the record's corner cut
+                        // to whole pixels, as it cuts it.
+                        const SDL_Rect to{int(r.dst.x) + turned->dx, int(r.dst.y) + turned->dy, turned->src.w,
+                                          turned->src.h};
+                        SDL_RenderCopy(m_renderer, turned->texture, &turned->src, &to);
+                    } else if (plain)
                         SDL_RenderCopyF(m_renderer, r.texture, src, &r.dst);
                     else
                         SDL_RenderCopyExF(m_renderer, r.texture, src, &r.dst, r.angle, &r.pivot, r.flip);
                     break;
             }
             ++m_stats.copies;
+        }
+    }
+}
+
+uint64_t SceneDrawer::TurnKey(const DrawRecord& r) {
+    // What the turned pixels depend on: the picture, its part, the size cut to whole pixels,
+    // the angle, the pivot and the mirroring. Colour and alpha are applied when it is copied.
+    Hash h;
+    h.Add(r.textureId);
+    if (r.hasSrc) h.Add(r.src.x), h.Add(r.src.y), h.Add(r.src.w), h.Add(r.src.h);
+    h.Add(int(r.dst.w)), h.Add(int(r.dst.h));
+    h.Add(r.angle), h.Add(r.pivot.x), h.Add(r.pivot.y);
+    h.Add(uint64_t(r.flip) | uint64_t(r.hasSrc) << 8);
+    return h.h | 1;  // never 0
+}
+
+void SceneDrawer::PlanTurnedCopies() {
+    m_turnKeys.assign(m_records.size(), 0);
+    if (!m_outputKeeps || !m_keptOn) return;
+    m_turnCounts.clear();
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        const DrawRecord& r = m_records[i];
+        // Blended only: an opaque turned copy is drawn through a mask of its own.
+        if (r.kind != DrawRecord::Kind::Copy || (r.angle == 0 && r.flip == SDL_FLIP_NONE) ||
+            r.blend != SDL_BLENDMODE_BLEND || !r.texture)
+            continue;
+        m_turnKeys[i] = TurnKey(r);
+        ++m_turnCounts[m_turnKeys[i]];
+    }
+    // One of a kind, new this frame and not turned already: rotating it into a picture of its
+    // own costs more than rotating it where it goes. One that keeps still (a beam's far head)
+    // is turned once for as long as it shows.
+    for (uint64_t& key : m_turnKeys)
+        if (key && m_turnCounts[key] < 2 && !m_turnedCopies.contains(key) && !m_lastTurnKeys.contains(key))
+            key = 0;
+    m_lastTurnKeys.clear();
+    for (const auto& [key, count] : m_turnCounts) m_lastTurnKeys.insert(key);
+}
+
+const SceneDrawer::TurnedCopy* SceneDrawer::TurnedOnce(const DrawRecord& r, uint64_t key) {
+    auto it = m_turnedCopies.find(key);
+    if (it != m_turnedCopies.end()) {
+        it->second.lastUsed = m_frame;
+        return &it->second;
+    }
+    const int w = int(r.dst.w), h = int(r.dst.h);  // as the renderer cuts them
+    if (w <= 0 || h <= 0) return nullptr;
+    // Room for every angle about the pivot, and a pixel of rounding beyond.
+    float reach = 0;
+    for (float x : {0.f, float(w)})
+        for (float y : {0.f, float(h)}) reach = std::max(reach, std::hypot(x - r.pivot.x, y - r.pivot.y));
+    const int left = int(std::ceil(reach - r.pivot.x)) + 2, top = int(std::ceil(reach - r.pivot.y)) + 2;
+    const int tw = left + int(std::ceil(r.pivot.x + reach)) + 2,
+              th = top + int(std::ceil(r.pivot.y + reach)) + 2;
+    if (tw > 1024 || th > 1024 || !SDL_RenderTargetSupported(m_renderer)) return nullptr;
+    SDL_Texture* target =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    if (!target) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    // Copied as turned, alpha and all: the colour and the blend come when it is drawn.
+    SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(r.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(r.texture, 255);
+    const SDL_FRect to{float(left), float(top), float(w), float(h)};
+    SDL_RenderCopyExF(m_renderer, r.texture, r.hasSrc ? &r.src : nullptr, &to, r.angle, &r.pivot, r.flip);
+    SDL_RenderFlush(m_renderer);
+    std::vector<uint32_t> pixels(size_t(tw) * size_t(th));
+    const bool read =
+        SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), tw * 4) == 0;
+    SDL_SetRenderTarget(m_renderer, previous);
+    m_clipKnown = false;
+    SetClip(nullptr);
+    if (!read) {
+        SDL_DestroyTexture(target);
+        return nullptr;
+    }
+    // Only the pixels it covers are copied.
+    int x0 = tw, y0 = th, x1 = -1, y1 = -1;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x)
+            if (pixels[size_t(y) * size_t(tw) + size_t(x)] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    TurnedCopy& c = m_turnedCopies[key];
+    c.texture = target;
+    c.src = x1 < 0 ? SDL_Rect{0, 0, 0, 0} : SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    c.dx = c.src.x - left, c.dy = c.src.y - top;
+    c.lastUsed = m_frame;
+    return &c;
+}
+
+void SceneDrawer::DropTurnedCopies(bool all) {
+    // Angles seldom come back: what this frame and the last did not draw goes.
+    for (auto it = m_turnedCopies.begin(); it != m_turnedCopies.end();) {
+        if (all || it->second.lastUsed < m_frame - 1) {
+            SDL_DestroyTexture(it->second.texture);
+            it = m_turnedCopies.erase(it);
+        } else {
+            ++it;
         }
     }
 }

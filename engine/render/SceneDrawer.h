@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/FrameStats.h"
@@ -135,6 +136,21 @@ private:
     // The records `which`, in order; with `region`, clipped to it.
     void Execute(const std::vector<uint32_t>& which, const PixelRect* region);
     void SetClip(const PixelRect* clip);
+    // On the software renderer every turned copy is rotated anew; copies turned alike (a
+    // burst's crumbs) are rotated once per frame and copied upright, pixel for pixel the same.
+    struct TurnedCopy {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect src{};      // the turned picture's pixels in `texture`
+        int dx = 0, dy = 0;  // where `src` goes, from the record's whole-pixel corner
+        int64_t lastUsed = 0;
+    };
+    static uint64_t TurnKey(const DrawRecord& r);
+    // A blended fill over the whole output through clip pieces that do not overlap.
+    bool ShadesAround(const DrawRecord& r, int width, int height) const;
+    // Notes which of this frame's records share a turn with another (or with one kept).
+    void PlanTurnedCopies();
+    const TurnedCopy* TurnedOnce(const DrawRecord& r, uint64_t key);
+    void DropTurnedCopies(bool all);
     // A render target of the output's size and layout in `texture` (made again on a resize).
     bool EnsureTarget(SDL_Texture*& texture, int& w, int& h, int width, int height);
 
@@ -227,6 +243,11 @@ private:
     std::vector<uint32_t> m_all, m_touching;
     std::vector<PixelRect> m_turned;  // bounds of this frame's turned copies
     std::vector<KeptDraw> m_keptDraws;
+    std::vector<PixelRect> m_shadePieces;
+    std::unordered_map<uint64_t, TurnedCopy> m_turnedCopies;
+    std::unordered_map<uint64_t, int> m_turnCounts;
+    std::unordered_set<uint64_t> m_lastTurnKeys;  // the turns of the last frame drawn
+    std::vector<uint64_t> m_turnKeys;             // per record of the frame being drawn; 0: drawn as it comes
 };
 
 }  // namespace engine

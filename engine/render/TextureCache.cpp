@@ -283,6 +283,10 @@ TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& pat
         pic.missing = true;
         return nullptr;
     }
+    if (pic.flat < 0 && longer <= kLookFlatAt && LookFlat(pic, s)) {
+        SDL_FreeSurface(s);
+        return nullptr;  // one colour all over: drawn as a fill, no texture
+    }
     Texture t = MakeTexture(s, tint);
     SDL_FreeSurface(s);
     if (!t.texture) return nullptr;
@@ -291,16 +295,21 @@ TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& pat
     return &pic.made.back();
 }
 
-void TextureCache::LookFlat(Picture& pic) {
-    ScopedTicks timed{m_rasterTicks};
+bool TextureCache::LookFlat(Picture& pic, SDL_Surface* s) {
     pic.flat = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(pic.data.data(), int(pic.data.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, 16, 16) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!s) return;
+    if (!s) {
+        // A big picture (a shade over the window) is looked at small first: made at its size,
+        // one colour all over would be rasterised for nothing.
+        SDL_RWops* rw = SDL_RWFromConstMem(pic.data.data(), int(pic.data.size()));
+        SDL_Surface* small = rw ? IMG_LoadSizedSVG_RW(rw, 16, 16) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!small) return false;
+        const bool same = LookFlat(pic, small);
+        SDL_FreeSurface(small);
+        return same;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return;
+    if (!rgba) return false;
     bool same = true;
     uint32_t first = 0;
     std::memcpy(&first, rgba->pixels, 4);
@@ -314,14 +323,14 @@ void TextureCache::LookFlat(Picture& pic) {
         pic.flatColor = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
     }
     SDL_FreeSurface(rgba);
+    return same;
 }
 
 const TextureCache::Texture& TextureCache::Get(const std::string& path, float w, float h, const Color& tint) {
     Picture& pic = Load(path);
     if (pic.missing) return Placeholder();
     const uint32_t packed = PackColor(tint);
-    if (pic.vector && pic.flat < 0) LookFlat(pic);
-    if (pic.flat == 1) {
+    auto flat = [&]() -> const Texture& {
         for (auto& [t, tex] : pic.flatTints)
             if (t == packed) return tex;
         Texture tex;
@@ -336,7 +345,8 @@ const TextureCache::Texture& TextureCache::Get(const std::string& path, float w,
         tex.id = m_nextId++;
         pic.flatTints.emplace_back(packed, tex);
         return pic.flatTints.back().second;
-    }
+    };
+    if (pic.flat == 1) return flat();
     Made* use = nullptr;
     if (!pic.vector) {
         for (auto& m : pic.made)
@@ -365,10 +375,17 @@ const TextureCache::Texture& TextureCache::Get(const std::string& path, float w,
         if (m.tint == packed) have.push_back(m.requested);
     const bool none = have.empty();
     SizeChoice choice = ChooseRasterSize(have, need, steady, m_budget > 0);
+    // A small picture is told to be of one colour from its first rasterisation, which is
+    // needed anyway (reading the document again just to look cost as much as the picture).
+    if (pic.flat < 0 && choice.make > kLookFlatAt) {
+        ScopedTicks timed{m_rasterTicks};
+        if (LookFlat(pic, nullptr)) return flat();
+    }
     if (choice.make) {
         use = Rasterise(pic, path, choice.make, w, h, packed);
         if (!none) --m_budget;
         if (!use && pic.missing) return Placeholder();
+        if (!use && pic.flat == 1) return flat();
     }
     if (!use) {
         const int size = choice.make ? 0 : choice.draw;

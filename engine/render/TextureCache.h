@@ -88,7 +88,11 @@ private:
     };
 
     Picture& Load(const std::string& path);
-    void LookFlat(Picture& pic);
+    // Whether the picture's first rasterisation `s` (or, with none, one at 16 x 16) is of one
+    // colour all over; noted in `pic`.
+    bool LookFlat(Picture& pic, SDL_Surface* s);
+    // The longest side up to which a first rasterisation is also looked at for one colour.
+    static constexpr int kLookFlatAt = 96;
     Made* Rasterise(Picture& pic, const std::string& path, int longer, float w, float h, uint32_t tint);
     Texture MakeTexture(SDL_Surface* surface, uint32_t tint);
     const Texture& Placeholder();

@@ -137,6 +137,7 @@ GameObject* MakeTargetPopup(Transform* parent) {
     BuildSlots(slots->transform(), popup, 130, 90, false);
     for (auto* h : {&popup->target1, &popup->target2, &popup->target3, &popup->target4})
         if (ui::Image* icon = h->get()) icon->gameObject()->SetActive(false);
+    popup->Fill();
     return root->gameObject();
 }
 

@@ -15,8 +15,12 @@ TargetSlot UITargetPopup::Slot(int n) const {
 }
 
 void UITargetPopup::Start() {
+    Fill();  // again: the level may have changed since it was made
+    for (int n = 1; n <= 4; ++n) StartCoroutine(FlyToTopBar(n));
+}
+
+void UITargetPopup::Fill() {
     for (int n = 1; n <= 4; ++n) {
-        StartCoroutine(FlyToTopBar(n));
         TargetSlot slot = Slot(n);
         if (!LayoutTargetSlot(slot, n)) continue;
         ui::Image* icon = slot.icon.get();

@@ -15,6 +15,9 @@ public:
     engine::Handle<engine::ui::Image> stills[4];
 
     TargetSlot Slot(int n) const;  // 1..4
+    // Shows the level's targets in the slots. Done as the popup is made, so its first frame
+    // already shows them (filled in a frame later, its opening picture was made twice).
+    void Fill();
 
 protected:
     void Start() override;

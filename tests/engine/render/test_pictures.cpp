@@ -106,6 +106,14 @@ protected:
         for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != full[i];
         return differ;
     }
+    // The same over the colours only: the output's unused fourth byte, which no window shows,
+    // is left as the blitter that drew last leaves it.
+    size_t DifferInColourFromFullDraw() {
+        const std::vector<uint32_t> full = FullDraw(), shown = Pixels();
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += ((shown[i] ^ full[i]) & 0xffffff) != 0;
+        return differ;
+    }
 
     // The scene drawn whole, every record, piece by piece, into a surface of its own.
     std::vector<uint32_t> FullDraw() {
@@ -379,6 +387,36 @@ TEST_F(Pictures, SmallChangesRedrawSmallRegionsThatLookLikeAFullDraw) {
     EXPECT_TRUE(sawPartial);
 }
 
+// A burst's crumbs: many copies turned alike (same picture, size, angle), each in its own
+// colour and fade, some mirrored, spinning and shrinking over a board, a few turned their own
+// way. Turned once and copied, they must look as if each were turned where it is drawn.
+TEST_F(Pictures, CopiesTurnedAlikeLookAsTurnedOneByOne) {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            Add("halves.svg", {-3 + 2.f * float(i), -3 + 2.f * float(j)}, {2, 2}, i * 4 + j);
+    std::vector<SpriteRenderer*> crumbs;
+    for (int k = 0; k < 12; ++k) {
+        auto* c =
+            Add("crumb.svg", {-3.7f + 0.65f * float(k), 0.4f * float(k % 5) - 1}, {1.2f, 1.2f}, 100 + k);
+        c->color = {1, 0.5f + 0.04f * float(k), 1, k % 3 == 0 ? 0.6f : 1};
+        c->flipX = k % 4 == 1;
+        crumbs.push_back(c);
+    }
+    for (int frame = 0; frame < 14; ++frame) {
+        const float t = float(frame);
+        for (size_t k = 0; k < crumbs.size(); ++k) {
+            Transform* tr = crumbs[k]->transform();
+            // Two spins and one size per frame, as a burst's parts; the last one on its own.
+            tr->localRotation = k + 1 == crumbs.size() ? 7 * t : (k % 2 ? -1.f : 1.f) * (23 * t + 5);
+            const float s = 1 - 0.04f * t;
+            tr->localScale = {s, s, 1};
+            tr->localPosition = tr->localPosition + Vector3{0.05f, 0.03f, 0};
+        }
+        Draw();
+        EXPECT_EQ(DifferInColourFromFullDraw(), 0u) << "frame " << frame;
+    }
+}
+
 namespace {
 // UI on the 100-pixel output: the canvas is 720 units wide, so 7.2 units per pixel; positions
 // are measured from the centre.
@@ -584,6 +622,39 @@ TEST_F(Pictures, ABackdropFadingInOverAStillBoardLooksExactlyLikeAFullDraw) {
             EXPECT_EQ(DifferFromFullDraw(), 0u) << c.what << ", frame " << frame;
         }
     }
+}
+
+// A lesson's shade: one colour over everything but a hole a mask keeps lit, fading in over a
+// still board, with a piece over it in the hole. Put back from the kept board with the shade
+// worked out around the hole, it must look as blending it piece by piece.
+TEST_F(Pictures, AShadeAroundALitHoleFadingInLooksExactlyLikeAFullDraw) {
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+            auto* s = Add("halves.svg", {-4.5f + 1.8f * float(i), -4.5f + 1.8f * float(j)}, {1.8f, 1.8f},
+                          i * 6 + j);
+            s->color = {0.15f * float(i + 1), 0.9f, 0.15f * float(j + 1), 1};
+        }
+    AddMask({0.9f, -0.9f}, {3.6f, 1.8f});
+    auto* shade = Add("square.svg", {0.3f, 0.2f}, {40, 40}, 100);
+    shade->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    auto* lit = Add("square.svg", {0.9f, -0.9f}, {0.8f, 0.8f}, 101);
+    lit->color = {1, 0.8f, 0.2f, 1};
+    shade->gameObject()->SetActive(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        Draw();
+        EXPECT_EQ(DifferFromFullDraw(), 0u) << "the board alone";
+    }
+    shade->gameObject()->SetActive(true);
+    int kept = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        shade->color = {0.05f, 0.02f, 0.1f, std::min(0.7f, 0.1f + 0.06f * float(frame))};
+        lit->transform()->localRotation = 0;
+        lit->transform()->localPosition = {0.9f + 0.05f * float(frame), -0.9f, 0};
+        Draw();
+        kept = std::max(kept, m_drawer->stats().keptRecords);
+        EXPECT_EQ(DifferFromFullDraw(), 0u) << "frame " << frame;
+    }
+    EXPECT_GT(kept, 0) << "the board came from the kept pixels";
 }
 
 TEST_F(Pictures, SlicedPicturesKeepTheirEdgesWhetherPutTogetherOrNot) {

@@ -174,6 +174,12 @@ TEST_F(HudTest, TheTargetPopupsIconsFlyToTheTopBar) {
     LevelLoader::instance->LoadLevel(false);
     h.LoadScene(PlayScene::kName);
     ASSERT_TRUE(h.FastForwardUntil([] { return GameObject::Find("TargetPopup(Clone)") != nullptr; }, 10));
+    // Filled in as it is made: the first frame it is drawn in (and its opening picture) shows
+    // the targets already.
+    GameObject* firstIcon = GameObject::Find("CanvasUIPopup/TargetPopup(Clone)/Target/Item1/target1");
+    ASSERT_NE(firstIcon, nullptr);
+    EXPECT_TRUE(firstIcon->activeSelf());
+    EXPECT_FALSE(GameObject::Find("CanvasUIPopup/TargetPopup(Clone)/Target/Item2")->activeSelf());
     h.StepFrames(1);
     GameObject* popupIcon = GameObject::Find("CanvasUIPopup/TargetPopup(Clone)/Target/Item1/target1");
     ASSERT_NE(popupIcon, nullptr);
