@@ -217,11 +217,14 @@ void Scheduler::RunPhase(WaitKind phase) {
                   0
             : m_waiting[size_t(phase)] == 0)
         return;
+    // No timer due this frame (the bound says so): only the polling routines need a look, and
+    // the bound stays good, as no timed wait has changed.
+    bool pollOnly = false;
     if (phase == WaitKind::Seconds) {
-        if (m_waiting[size_t(WaitKind::Frames)] + m_waiting[size_t(WaitKind::Until)] == 0 &&
-            Time::timeAsDouble + kTimeSlack < m_earliestWake)
-            return;                                                // nothing polls and nothing is due
-        m_earliestWake = std::numeric_limits<double>::infinity();  // found again by this pass
+        pollOnly = Time::timeAsDouble + kTimeSlack < m_earliestWake;
+        if (pollOnly && m_waiting[size_t(WaitKind::Frames)] + m_waiting[size_t(WaitKind::Until)] == 0)
+            return;  // nothing polls and nothing is due
+        if (!pollOnly) m_earliestWake = std::numeric_limits<double>::infinity();  // found again by this pass
     }
     uint64_t passStart = ++g_passCounter;
     ++m_phaseDepth;
@@ -240,6 +243,7 @@ void Scheduler::RunPhase(WaitKind phase) {
         // The frame phase handles every per-frame kind; the others their own.
         if (phase == WaitKind::Seconds) {
             if (kind == WaitKind::Seconds) {
+                if (pollOnly) continue;
                 if (Time::timeAsDouble + kTimeSlack < m_wakeTimes[i]) {  // not yet due
                     NoteWake(m_wakeTimes[i]);
                     continue;

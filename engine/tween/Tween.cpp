@@ -30,7 +30,10 @@ TweenHandle& TweenHandle::OnStart(std::function<void()> fn) {
 }
 
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
-    if (Record* r = Live(m_id)) r->onUpdate = std::move(fn);
+    if (Record* r = Live(m_id)) {
+        r->onUpdate = std::move(fn);
+        r->plain = false;  // it has something to call now
+    }
     return *this;
 }
 

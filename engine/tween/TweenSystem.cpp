@@ -92,6 +92,7 @@ TweenSystem::Record& TweenSystem::Add(Kind kind, GameObject* target, float secon
     r.hasTarget = target != nullptr;
     r.started = false;
     r.dead = false;
+    r.plain = false;
     r.option = false;
     r.target = target;
     r.createTime = r.startTime = Time::timeAsDouble;
@@ -112,6 +113,14 @@ TweenSystem::Record* TweenSystem::Lookup(uint64_t id) {
     return r.id == id && !r.dead ? &r : nullptr;
 }
 
+namespace {
+// The eased time; linear inside (0, 1) is the time itself, without the call.
+inline float Eased(Ease ease, float t, bool end) {
+    if (end) return 1.f;
+    return ease == Ease::Linear && t > 0 ? t : Easing::Evaluate(ease, t);
+}
+}  // namespace
+
 void TweenSystem::Tick() {
     if (m_order.empty()) return;
     {
@@ -120,7 +129,10 @@ void TweenSystem::Tick() {
         const size_t n = m_order.size();  // tweens made by callbacks start next frame
         for (size_t i = 0; i < n; ++i) {
             Record& r = *m_order[i];
-            if (!r.dead) Step(r, now);
+            if (r.plain)
+                StepPlain(r, now);
+            else if (!r.dead)
+                Step(r, now);
         }
     }
     if (m_depth == 0) Compact();
@@ -149,6 +161,31 @@ void TweenSystem::Step(Record& r, double now) {
     if (r.onUpdate && !Call(r, &Record::onUpdate, false)) return;
     if (r.dead) return;
     if (t >= 1) {
+        Kill(r);
+        if (r.onComplete) Call(r, &Record::onComplete, true);
+    }
+}
+
+// A plain record's step: Step and Apply for a started move or scale with nothing to call on
+// the way, the same arithmetic without the checks that cannot hold.
+inline void TweenSystem::StepPlain(Record& r, double now) {
+    GameObject* go = r.target.get();
+    if (!go) {
+        Kill(r);
+        return;
+    }
+    float t = 1;
+    if (r.duration > 0) {
+        double elapsed = now - r.startTime;
+        t = elapsed + kTimeSlack >= r.duration ? 1.f : std::clamp(float(elapsed / r.duration), 0.f, 1.f);
+    }
+    const bool end = t >= 1;
+    const Vector3 v = end ? r.to : Vector3::Lerp(r.from, r.to, Eased(r.ease, t, end));
+    if (r.kind == Kind::Move)
+        SetPosition(go->transform(), v, r.local);
+    else
+        go->transform()->localScale = v;
+    if (end) {
         Kill(r);
         if (r.onComplete) Call(r, &Record::onComplete, true);
     }
@@ -200,16 +237,10 @@ bool TweenSystem::Begin(Record& r) {
                 break;
         }
     }
-    return Call(r, &Record::onStart, true);
+    if (!Call(r, &Record::onStart, true)) return false;
+    r.plain = r.hasTarget && (r.kind == Kind::Move || r.kind == Kind::Scale) && !r.onUpdate;
+    return true;
 }
-
-namespace {
-// The eased time; linear inside (0, 1) is the time itself, without the call.
-inline float Eased(Ease ease, float t, bool end) {
-    if (end) return 1.f;
-    return ease == Ease::Linear && t > 0 ? t : Easing::Evaluate(ease, t);
-}
-}  // namespace
 
 inline void TweenSystem::Apply(Record& r, GameObject* go, float t) {
     // The moves and scales of the pieces are nearly every step: they take the short road.

@@ -35,6 +35,8 @@ public:
         bool started = false;
         bool dead = false;
         bool option = false;  // FadeTo: include children; MovePath: start at the first point
+        // Started, live, a move or scale of an object, no OnUpdate: stepped the short way.
+        bool plain = false;
         float duration = 0;
         Handle<GameObject> target;
         double startTime = 0;  // createTime + delay
@@ -82,6 +84,7 @@ public:
 
 private:
     void Step(Record& r, double now);
+    void StepPlain(Record& r, double now);
     bool Begin(Record& r);  // false when the tween ended inside OnStart
     void Apply(Record& r, GameObject* go, float t);
     [[gnu::noinline]] void ApplyOther(Record& r, GameObject* go, float t);  // the rarer kinds
@@ -89,6 +92,7 @@ private:
     bool Call(Record& r, std::function<void()> Record::*fn, bool once);
     void Kill(Record& r) {
         r.dead = true;
+        r.plain = false;
         m_dirty = true;
     }
     void Compact();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/time/Time.h"
@@ -247,6 +250,43 @@ TEST_F(RoutineFixture, TimersStartedAtAnyPointResumeOnTime) {
         EXPECT_GE(woke[k].at, expected[k].at - 1e-6) << woke[k].name;
         EXPECT_LT(woke[k].at, expected[k].at + 0.0101) << woke[k].name;
     }
+}
+
+namespace {
+using Log = std::vector<std::string>;
+void Note(Log* log, const char* name) {
+    log->push_back(name + std::string(" ") + std::to_string(Time::frameCount));
+}
+Routine After(float seconds, const char* name, Log* log) {
+    co_await WaitForSeconds(seconds);
+    Note(log, name);
+}
+Routine Poll(Log* log, Behaviour* owner) {
+    for (int i = 1; i <= 20; ++i) {
+        co_await NextFrame();
+        Note(log, "poll");
+        if (i == 11) owner->StartCoroutine(After(4 / 64.f, "started by the poll", log));
+    }
+}
+}  // namespace
+
+// Frames of 1/64 s, so every wait below ends exactly on a frame. Within a frame, routines resume
+// in the order they were started, whatever they wait for.
+TEST_F(RoutineFixture, TimersResumeOnTimeBesideARoutineThatPollsEveryFrame) {
+    Log log;
+    host->StartCoroutine(After(8 / 64.f, "early", &log));
+    host->StartCoroutine(Poll(&log, host));
+    host->StartCoroutine(After(32 / 64.f, "after the poll", &log));  // nothing polls by then
+    h.StepFrames(40, 1 / 64.f);
+
+    Log expected;
+    for (int f = 1; f <= 20; ++f) {
+        if (f == 8) expected.push_back("early 8");
+        expected.push_back("poll " + std::to_string(f));
+        if (f == 15) expected.push_back("started by the poll 15");
+    }
+    expected.push_back("after the poll 32");
+    EXPECT_EQ(log, expected);
 }
 
 TEST(RandomRanges, IntegerTopIsExcludedAndSeedsReplay) {

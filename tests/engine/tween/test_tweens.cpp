@@ -320,6 +320,68 @@ TEST_F(TweenFixture, TweenOfADestroyedObjectEndsSilently) {
     EXPECT_EQ(Tween::Count(), 0u);
 }
 
+// A move or scale with nothing to call each frame takes a shorter road; whatever is set on it
+// once it runs must still count, and its object's end must still end it.
+TEST_F(TweenFixture, WhatIsSetOnARunningMoveOrScaleStillCounts) {
+    for (bool scale : {false, true}) {
+        SCOPED_TRACE(scale ? "scale" : "move");
+        auto start = [&](GameObject* o) {
+            return scale ? Tween::ScaleTo(o, {4, 4, 4}, 1.f) : Tween::MoveTo(o, {4, 0, 0}, 1.f);
+        };
+        auto value = [&](GameObject* o) {
+            return scale ? o->transform()->localScale.x : o->transform()->localPosition.x;
+        };
+
+        // An update set after some frames is called on every frame from then on.
+        int late = 0;
+        GameObject* lateObj = GameObject::Create("Late");
+        TweenHandle a = start(lateObj);
+        h.StepFrames(3);
+        a.OnUpdate([&] { ++late; });
+        h.StepFrames(5);
+        EXPECT_EQ(late, 5);
+
+        // One set by the start callback runs from the first frame.
+        int fromStart = 0;
+        TweenHandle b = start(GameObject::Create("FromStart"));
+        b.OnStart([&, b]() mutable { b.OnUpdate([&] { ++fromStart; }); });
+        h.StepFrames(4);
+        EXPECT_EQ(fromStart, 4);
+
+        // A curve changed midway shapes the rest of it.
+        GameObject* eased = GameObject::Create("Eased");
+        if (scale) eased->transform()->localScale = {0, 0, 0};
+        TweenHandle c = start(eased);
+        h.StepSeconds(0.25, 0.25f);
+        c.SetEase(Ease::InQuad);
+        h.StepSeconds(0.25, 0.25f);
+        EXPECT_NEAR(value(eased), 4 * 0.25f, 1e-5f);
+
+        // Killed by an earlier tween's callback, it does not move in that frame either.
+        GameObject* victim = GameObject::Create("Victim");
+        float killedAt = -1;
+        Tween::Delay(0.1f, [&] {
+            killedAt = value(victim);
+            Tween::Kill(victim);
+        });
+        start(victim);
+        h.StepSeconds(0.5);
+        EXPECT_GT(killedAt, 0.f);
+        EXPECT_EQ(value(victim), killedAt);
+
+        // Its object destroyed, it ends without completing.
+        int completed = 0;
+        GameObject* doomed = GameObject::Create("Doomed");
+        start(doomed).OnComplete([&] { ++completed; });
+        h.StepFrames(2);
+        Destroy(doomed);
+        h.StepSeconds(2);
+        EXPECT_EQ(completed, 0);
+        EXPECT_EQ(value(lateObj), 4.f);
+        EXPECT_EQ(Tween::Count(), 0u);
+    }
+}
+
 TEST_F(TweenFixture, CallbacksMayStartAndKillTweensIncludingThemselves) {
     // A chain: each completion starts the next move; one OnUpdate kills its own tween; another
     // starts a burst of tweens (the record list grows under the running callback).
