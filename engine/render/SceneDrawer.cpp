@@ -534,28 +534,17 @@ const SceneDrawer::TurnedCopy* SceneDrawer::TurnedOnce(const DrawRecord& r, uint
     const int tw = left + int(std::ceil(r.pivot.x + reach)) + 2,
               th = top + int(std::ceil(r.pivot.y + reach)) + 2;
     if (tw > 1024 || th > 1024 || !SDL_RenderTargetSupported(m_renderer)) return nullptr;
-    SDL_Texture* target =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
-    if (!target) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-    SDL_SetRenderTarget(m_renderer, target);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(m_renderer);
     // Copied as turned, alpha and all: the colour and the blend come when it is drawn.
-    SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(r.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(r.texture, 255);
+    SDL_Texture* previous = nullptr;
+    SDL_Texture* target = OpenCopyTarget(SDL_PIXELFORMAT_ARGB8888, tw, th, r.texture, &previous);
+    if (!target) return nullptr;
     const SDL_FRect to{float(left), float(top), float(w), float(h)};
     SDL_RenderCopyExF(m_renderer, r.texture, r.hasSrc ? &r.src : nullptr, &to, r.angle, &r.pivot, r.flip);
     SDL_RenderFlush(m_renderer);
     std::vector<uint32_t> pixels(size_t(tw) * size_t(th));
     const bool read =
         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), tw * 4) == 0;
-    SDL_SetRenderTarget(m_renderer, previous);
-    m_clipKnown = false;
-    SetClip(nullptr);
+    CloseCopyTarget(previous);
     if (!read) {
         SDL_DestroyTexture(target);
         return nullptr;

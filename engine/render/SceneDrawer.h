@@ -136,6 +136,11 @@ private:
     // The records `which`, in order; with `region`, clipped to it.
     void Execute(const std::vector<uint32_t>& which, const PixelRect* region);
     void SetClip(const PixelRect* clip);
+    // A cleared, transparent w x h target made current, with `source` set to be copied onto it
+    // as it is (alpha included, untinted); null when none can be made. `previous` is the target
+    // to go back to with CloseCopyTarget.
+    SDL_Texture* OpenCopyTarget(Uint32 format, int w, int h, SDL_Texture* source, SDL_Texture** previous);
+    void CloseCopyTarget(SDL_Texture* previous);
     // On the software renderer every turned copy is rotated anew; copies turned alike (a
     // burst's crumbs) are rotated once per frame and copied upright, pixel for pixel the same.
     struct TurnedCopy {

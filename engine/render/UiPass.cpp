@@ -557,27 +557,17 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
     if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.num_texture_formats > 0 &&
         SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
         format = info.texture_formats[0];
-    SDL_Texture* target = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!target) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-    SDL_SetRenderTarget(m_renderer, target);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(m_renderer);
     // Copied as they are, alpha included: the whole is blended when it is drawn.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_Texture* previous = nullptr;
+    SDL_Texture* target = OpenCopyTarget(format, w, h, texture, &previous);
+    if (!target) return nullptr;
     for (const PiecePlacement& piece : pieces) {
         SDL_Rect src = WholePixels(piece.src);
         SDL_Rect to = WholePixels(piece.dst);
         if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopy(m_renderer, texture, &src, &to);
     }
     SDL_RenderFlush(m_renderer);
-    SDL_SetRenderTarget(m_renderer, previous);
-    m_clipKnown = false;  // each target has its own clip rectangle
-    SetClip(nullptr);
+    CloseCopyTarget(previous);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
     a.texture = target;
@@ -586,6 +576,28 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
     a.id = m_nextAssembledId++;
     a.lastUsed = m_frame;
     return &a;
+}
+
+SDL_Texture* SceneDrawer::OpenCopyTarget(Uint32 format, int w, int h, SDL_Texture* source,
+                                         SDL_Texture** previous) {
+    SDL_Texture* target = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return nullptr;
+    *previous = SDL_GetRenderTarget(m_renderer);
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    return target;
+}
+
+void SceneDrawer::CloseCopyTarget(SDL_Texture* previous) {
+    SDL_SetRenderTarget(m_renderer, previous);
+    m_clipKnown = false;  // each target has its own clip rectangle
+    SetClip(nullptr);
 }
 
 void SceneDrawer::DropStaleAssembled() {

@@ -14,6 +14,13 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 constexpr float kPi = 3.14159265358979f;
 
+// How far a started tween is at `now`, from 0 to 1 (1 from its end on, or at once without a duration).
+inline float Progress(const TweenSystem::Record& r, double now) {
+    if (!(r.duration > 0)) return 1;
+    const double elapsed = now - r.startTime;
+    return elapsed + kTimeSlack >= r.duration ? 1.f : std::clamp(float(elapsed / r.duration), 0.f, 1.f);
+}
+
 // Ids are unique for the whole process, so a handle kept from an earlier engine never names a
 // tween of a later one: a serial number above the slot's index.
 uint64_t g_nextSerial = 1;
@@ -152,11 +159,7 @@ void TweenSystem::Step(Record& r, double now) {
             return;
         }
     }
-    float t = 1;
-    if (r.duration > 0) {
-        double elapsed = now - r.startTime;
-        t = elapsed + kTimeSlack >= r.duration ? 1.f : std::clamp(float(elapsed / r.duration), 0.f, 1.f);
-    }
+    const float t = Progress(r, now);
     Apply(r, go, t);
     if (r.onUpdate && !Call(r, &Record::onUpdate, false)) return;
     if (r.dead) return;
@@ -174,11 +177,7 @@ inline void TweenSystem::StepPlain(Record& r, double now) {
         Kill(r);
         return;
     }
-    float t = 1;
-    if (r.duration > 0) {
-        double elapsed = now - r.startTime;
-        t = elapsed + kTimeSlack >= r.duration ? 1.f : std::clamp(float(elapsed / r.duration), 0.f, 1.f);
-    }
+    const float t = Progress(r, now);
     const bool end = t >= 1;
     const Vector3 v = end ? r.to : Vector3::Lerp(r.from, r.to, Eased(r.ease, t, end));
     if (r.kind == Kind::Move)

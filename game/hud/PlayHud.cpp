@@ -205,37 +205,20 @@ std::string IconTemplate(TARGET_TYPE type, int color, float* scale) {
         case TARGET_TYPE::COOKIE:
             *scale = 1;
             return color >= 1 && color <= 6 ? Configure::CookiePrefab(color) : std::string();
-        case TARGET_TYPE::MARSHMALLOW:
-            *scale = 1;
-            return Configure::Marshmallow();
-        case TARGET_TYPE::WAFFLE:
-            *scale = 0.85f;
-            return Configure::Waffle1();
         case TARGET_TYPE::COLLECTIBLE:
             *scale = 1;
             return color >= 1 && color <= 20 ? Configure::ItemsPrefab("collectible", color) : std::string();
-        case TARGET_TYPE::COLUMN_ROW_BREAKER:
-            return Configure::ColumnRowBreaker();
-        case TARGET_TYPE::BOMB_BREAKER:
-            return Configure::GenericBombBreaker();
-        case TARGET_TYPE::X_BREAKER:
-            return Configure::GenericXBreaker();
+        case TARGET_TYPE::WAFFLE:
+            *scale = 0.85f;
+            break;
+        case TARGET_TYPE::MARSHMALLOW:
         case TARGET_TYPE::CAGE:
             *scale = 1;
-            return Configure::Cage1();
-        case TARGET_TYPE::RAINBOW:
-            return Configure::CookieRainbow();
-        case TARGET_TYPE::GINGERBREAD:
-            return Configure::GingerbreadGeneric();
-        case TARGET_TYPE::CHOCOLATE:
-            return Configure::Chocolate1();
-        case TARGET_TYPE::ROCK_CANDY:
-            return Configure::RockCandyGeneric();
-        case TARGET_TYPE::NONE:
-        case TARGET_TYPE::SCORE:
+            break;
+        default:
             break;
     }
-    return {};
+    return PlayTemplates::TargetTemplatePath(type);
 }
 }  // namespace
 

@@ -61,28 +61,8 @@ Collected KindToTarget(const Item* item) {
 }
 
 std::string SpriteOf(const Item* item, TARGET_TYPE type) {
-    switch (type) {
-        case TARGET_TYPE::COOKIE:
-            return PlayTemplates::ItemTemplatePath(item->type);
-        case TARGET_TYPE::GINGERBREAD:
-            return Configure::GingerbreadGeneric();
-        case TARGET_TYPE::MARSHMALLOW:
-            return Configure::Marshmallow();
-        case TARGET_TYPE::CHOCOLATE:
-            return Configure::Chocolate1();
-        case TARGET_TYPE::COLUMN_ROW_BREAKER:
-            return Configure::ColumnRowBreaker();
-        case TARGET_TYPE::BOMB_BREAKER:
-            return Configure::GenericBombBreaker();
-        case TARGET_TYPE::X_BREAKER:
-            return Configure::GenericXBreaker();
-        case TARGET_TYPE::RAINBOW:
-            return Configure::CookieRainbow();
-        case TARGET_TYPE::ROCK_CANDY:
-            return Configure::RockCandyGeneric();
-        default:
-            return "";
-    }
+    return type == TARGET_TYPE::COOKIE ? PlayTemplates::ItemTemplatePath(item->type)
+                                       : PlayTemplates::TargetTemplatePath(type);
 }
 
 // The first target (1..4) of the type, of the colour where it matters, that still needs some.

@@ -20,6 +20,7 @@
 #include "game/play/EffectPool.h"
 #include "game/play/Item.h"
 #include "game/play/Layers.h"
+#include "game/play/LevelLoader.h"
 #include "game/play/Node.h"
 
 using namespace engine;
@@ -487,6 +488,37 @@ const std::string& ItemTemplatePath(ITEM_TYPE kind) {
     static const std::string none;
     const auto k = size_t(static_cast<int32_t>(kind));
     return k < paths.size() ? paths[k] : none;
+}
+
+std::string TargetTemplatePath(TARGET_TYPE type) {
+    switch (type) {
+        case TARGET_TYPE::GINGERBREAD:
+            return Configure::GingerbreadGeneric();
+        case TARGET_TYPE::MARSHMALLOW:
+            return Configure::Marshmallow();
+        case TARGET_TYPE::WAFFLE:
+            return Configure::Waffle1();
+        case TARGET_TYPE::CHOCOLATE:
+            return Configure::Chocolate1();
+        case TARGET_TYPE::COLUMN_ROW_BREAKER:
+            return Configure::ColumnRowBreaker();
+        case TARGET_TYPE::BOMB_BREAKER:
+            return Configure::GenericBombBreaker();
+        case TARGET_TYPE::X_BREAKER:
+            return Configure::GenericXBreaker();
+        case TARGET_TYPE::CAGE:
+            return Configure::Cage1();
+        case TARGET_TYPE::RAINBOW:
+            return Configure::CookieRainbow();
+        case TARGET_TYPE::ROCK_CANDY:
+            return Configure::RockCandyGeneric();
+        case TARGET_TYPE::NONE:
+        case TARGET_TYPE::SCORE:
+        case TARGET_TYPE::COOKIE:
+        case TARGET_TYPE::COLLECTIBLE:
+            break;
+    }
+    return {};
 }
 
 void Register() {
