@@ -176,13 +176,7 @@ void DirtyRegionPlanner::JoinAcross(std::vector<PixelRect>& regions, const std::
         int touched = 0;
         for (const PixelRect& r : regions) {
             if (r.Intersect(draw).Empty()) continue;
-            if (touched++ == 0) {
-                hull = r;
-                continue;
-            }
-            const int x1 = std::max(hull.x + hull.w, r.x + r.w), y1 = std::max(hull.y + hull.h, r.y + r.h);
-            hull.x = std::min(hull.x, r.x), hull.y = std::min(hull.y, r.y);
-            hull.w = x1 - hull.x, hull.h = y1 - hull.y;
+            hull = touched++ == 0 ? r : hull.Hull(r);
         }
         if (touched < 2) continue;
         // The hull takes the place of the first region it covers, so the order stays stable.

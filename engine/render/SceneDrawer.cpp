@@ -47,12 +47,18 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string contentDir)
 
 SceneDrawer::~SceneDrawer() {
     if (m_prefix) SDL_DestroyTexture(m_prefix);
+    DropMadePictures();
+    if (m_white) SDL_DestroyTexture(m_white);
+}
+
+void SceneDrawer::DropMadePictures() {
     for (auto& [key, a] : m_assembled)
         if (a.texture) SDL_DestroyTexture(a.texture);
+    m_assembled.clear();
     for (auto& [root, pic] : m_pictures)
         if (pic.texture) SDL_DestroyTexture(pic.texture);
+    m_pictures.clear();
     DropTurnedCopies(true);
-    if (m_white) SDL_DestroyTexture(m_white);
 }
 
 SDL_Texture* SceneDrawer::WhiteTexture() {
@@ -74,13 +80,7 @@ void SceneDrawer::OnRenderReset(bool textures) {
     m_prefixPlanner.Invalidate();
     m_keptPixels.Invalidate();
     m_shownValid = false;
-    for (auto& [key, a] : m_assembled)
-        if (a.texture) SDL_DestroyTexture(a.texture);
-    m_assembled.clear();
-    for (auto& [root, pic] : m_pictures)
-        if (pic.texture) SDL_DestroyTexture(pic.texture);
-    m_pictures.clear();
-    DropTurnedCopies(true);
+    DropMadePictures();
     if (textures) {
         m_textures.Clear();
         if (m_white) SDL_DestroyTexture(m_white);
@@ -116,24 +116,18 @@ void SceneDrawer::Draw(Engine& engine, int width, int height) {
 
 namespace {
 
-// A blended fill over the whole output, unclipped (a popup's backdrop).
-bool CoversAll(const SceneDrawer::DrawRecord& r, int width, int height) {
-    return r.kind == SceneDrawer::DrawRecord::Kind::Fill && r.blend == SDL_BLENDMODE_BLEND &&
-           r.clipCount == 0 && r.dst.x <= 0 && r.dst.y <= 0 && r.dst.x + r.dst.w >= float(width) &&
-           r.dst.y + r.dst.h >= float(height);
-}
-
 double TicksToMs(uint64_t ticks) {
     return double(ticks) * 1000.0 / double(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
 
-bool SceneDrawer::ShadesAround(const DrawRecord& r, int width, int height) const {
-    // The same over all the output but through clip pieces that do not overlap (a shade kept
-    // off a lit hole by a mask): each pixel is blended at most once.
-    if (r.kind != DrawRecord::Kind::Fill || r.blend != SDL_BLENDMODE_BLEND || r.clipCount == 0 ||
-        r.dst.x > 0 || r.dst.y > 0 || r.dst.x + r.dst.w < float(width) || r.dst.y + r.dst.h < float(height))
+bool SceneDrawer::ShadesAll(const DrawRecord& r, int width, int height) const {
+    // A blended fill over the whole output (a popup's backdrop), unclipped or through clip
+    // pieces that do not overlap (a shade kept off a lit hole by a mask): each pixel is blended
+    // at most once.
+    if (r.kind != DrawRecord::Kind::Fill || r.blend != SDL_BLENDMODE_BLEND || r.dst.x > 0 || r.dst.y > 0 ||
+        r.dst.x + r.dst.w < float(width) || r.dst.y + r.dst.h < float(height))
         return false;
     for (uint32_t a = 0; a < r.clipCount; ++a)
         for (uint32_t b = a + 1; b < r.clipCount; ++b)
@@ -321,13 +315,13 @@ void SceneDrawer::Render() {
             const std::vector<PixelRect>* only = nullptr;  // the shade's pieces (around a lit hole)
             if (!prefix.direct.empty()) {
                 const DrawRecord& r = m_records[prefix.direct[0]];
-                if (CoversAll(r, width, height)) {
+                if (ShadesAll(r, width, height)) {
                     shade = {r.r, r.g, r.b, r.a};
-                } else if (ShadesAround(r, width, height)) {
-                    shade = {r.r, r.g, r.b, r.a};
-                    m_shadePieces.assign(m_recordClips.begin() + r.clipBegin,
-                                         m_recordClips.begin() + r.clipBegin + r.clipCount);
-                    only = &m_shadePieces;
+                    if (r.clipCount > 0) {
+                        m_shadePieces.assign(m_recordClips.begin() + r.clipBegin,
+                                             m_recordClips.begin() + r.clipBegin + r.clipCount);
+                        only = &m_shadePieces;
+                    }
                 }
             }
             if ((shown && (shade.a == 0 || !m_keptOn)) || m_keptPixels.Show(m_renderer, shade, only)) {
@@ -678,12 +672,7 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
     }
     if (!m_clips.empty()) {
         PixelRect hull = m_clips.front();
-        for (const PixelRect& piece : m_clips) {
-            int x1 = std::max(hull.x + hull.w, piece.x + piece.w),
-                y1 = std::max(hull.y + hull.h, piece.y + piece.h);
-            hull.x = std::min(hull.x, piece.x), hull.y = std::min(hull.y, piece.y);
-            hull.w = x1 - hull.x, hull.h = y1 - hull.y;
-        }
+        for (const PixelRect& piece : m_clips) hull = hull.Hull(piece);
         r.bounds = r.bounds.Intersect(hull);
     }
     r.area = float(r.bounds.w) * float(r.bounds.h);

@@ -136,8 +136,8 @@ private:
     // The records `which`, in order; with `region`, clipped to it.
     void Execute(const std::vector<uint32_t>& which, const PixelRect* region);
     void SetClip(const PixelRect* clip);
-    // A cleared, transparent w x h target made current, with `source` set to be copied onto it
-    // as it is (alpha included, untinted); null when none can be made. `previous` is the target
+    // A cleared, transparent w x h target made current, with `source` (if any) set to be copied
+    // onto it as it is (alpha included, untinted); null when none can be made. `previous` is the target
     // to go back to with CloseCopyTarget.
     SDL_Texture* OpenCopyTarget(Uint32 format, int w, int h, SDL_Texture* source, SDL_Texture** previous);
     void CloseCopyTarget(SDL_Texture* previous);
@@ -151,11 +151,12 @@ private:
     };
     static uint64_t TurnKey(const DrawRecord& r);
     // A blended fill over the whole output through clip pieces that do not overlap.
-    bool ShadesAround(const DrawRecord& r, int width, int height) const;
+    bool ShadesAll(const DrawRecord& r, int width, int height) const;
     // Notes which of this frame's records share a turn with another (or with one kept).
     void PlanTurnedCopies();
     const TurnedCopy* TurnedOnce(const DrawRecord& r, uint64_t key);
     void DropTurnedCopies(bool all);
+    void DropMadePictures();  // popup pictures, assembled panels, turned copies
     // A render target of the output's size and layout in `texture` (made again on a resize).
     bool EnsureTarget(SDL_Texture*& texture, int& w, int& h, int width, int height);
 

@@ -84,6 +84,12 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+PixelRect PixelRect::Hull(const PixelRect& o) const {
+    const int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    const int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 ViewTransform ViewTransform::For(const Camera& camera, int outputWidth, int outputHeight) {
     ViewTransform v;
     const Rect& r = camera.rect;

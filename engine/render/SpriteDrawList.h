@@ -20,6 +20,8 @@ struct PixelRect {
     bool Empty() const { return w <= 0 || h <= 0; }
     bool operator==(const PixelRect&) const = default;
     PixelRect Intersect(const PixelRect& o) const;
+    // The smallest rectangle holding both.
+    PixelRect Hull(const PixelRect& o) const;
 };
 
 // World placement accumulated down the tree, like Transform's position/rotation/lossyScale.

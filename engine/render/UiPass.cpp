@@ -51,6 +51,11 @@ void SceneDrawer::AddUi(int width, int height) {
     ui::BuildDrawList(*m_uiItems);
     const std::vector<ui::DrawItem>& items = *m_uiItems;
     auto owner = [&](size_t i) { return items[i].graphic ? items[i].graphic->gameObject() : nullptr; };
+    auto plain = [&](size_t i) {
+        const size_t first = m_records.size();
+        AddUiItem(items[i], width, height);
+        MarkDecoration(first, owner(i));
+    };
     for (size_t i = 0; i < items.size();) {
         if (const GameObject* root = m_picturesOn ? ui::DrawnWhole::RootOf(owner(i)) : nullptr) {
             // Its subtree is drawn depth first: the items that follow while they lie under it.
@@ -60,17 +65,10 @@ void SceneDrawer::AddUi(int width, int height) {
                 i = end;
                 continue;
             }
-            for (; i < end; ++i) {
-                const size_t first = m_records.size();
-                AddUiItem(items[i], width, height);
-                MarkDecoration(first, owner(i));
-            }
+            for (; i < end; ++i) plain(i);
             continue;
         }
-        const size_t first = m_records.size();
-        AddUiItem(items[i], width, height);
-        MarkDecoration(first, owner(i));
-        ++i;
+        plain(i++);
     }
 }
 
@@ -167,14 +165,7 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
         PixelRect box;
         for (size_t i = first; i < m_records.size(); ++i) {
             const PixelRect& b = m_records[i].bounds;
-            if (b.Empty()) continue;
-            if (box.Empty()) {
-                box = b;
-                continue;
-            }
-            const int x1 = std::max(box.x + box.w, b.x + b.w), y1 = std::max(box.y + box.h, b.y + b.h);
-            box.x = std::min(box.x, b.x), box.y = std::min(box.y, b.y);
-            box.w = x1 - box.x, box.h = y1 - box.y;
+            if (!b.Empty()) box = box.Empty() ? b : box.Hull(b);
         }
         if (!box.Empty() && box.w <= 2 * width && box.h <= 2 * height)
             pic.texture = RenderPicture(first, box);
@@ -206,8 +197,8 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
 
 SDL_Texture* SceneDrawer::RenderPicture(size_t first, const PixelRect& box) {
     if (!SDL_RenderTargetSupported(m_renderer)) return nullptr;
-    SDL_Texture* target =
-        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+    SDL_Texture* previous = nullptr;
+    SDL_Texture* target = OpenCopyTarget(SDL_PIXELFORMAT_ARGB8888, box.w, box.h, nullptr, &previous);
     if (!target) return nullptr;
     // The records, moved to the picture's corner.
     std::vector<uint32_t> which;
@@ -221,13 +212,6 @@ SDL_Texture* SceneDrawer::RenderPicture(size_t first, const PixelRect& box) {
         }
         which.push_back(uint32_t(i));
     }
-    SDL_Texture* previous = SDL_GetRenderTarget(m_renderer);
-    SDL_SetRenderTarget(m_renderer, target);
-    m_clipKnown = false;
-    SetClip(nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(m_renderer);
     // Blending over transparent black leaves colour multiplied by alpha; read back, it is
     // divided out, so the picture blends like any other.
     Execute(which, nullptr);
@@ -235,9 +219,7 @@ SDL_Texture* SceneDrawer::RenderPicture(size_t first, const PixelRect& box) {
     std::vector<uint32_t> pixels(size_t(box.w) * size_t(box.h));
     const bool read =
         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), box.w * 4) == 0;
-    SDL_SetRenderTarget(m_renderer, previous);
-    m_clipKnown = false;
-    SetClip(nullptr);
+    CloseCopyTarget(previous);
     SDL_DestroyTexture(target);
     if (!read) return nullptr;
     for (uint32_t& p : pixels) {
@@ -584,13 +566,16 @@ SDL_Texture* SceneDrawer::OpenCopyTarget(Uint32 format, int w, int h, SDL_Textur
     if (!target) return nullptr;
     *previous = SDL_GetRenderTarget(m_renderer);
     SDL_SetRenderTarget(m_renderer, target);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
+    m_clipKnown = false;  // each target has its own clip rectangle
+    SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
     SDL_RenderClear(m_renderer);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
+    if (source) {
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+    }
     return target;
 }
 

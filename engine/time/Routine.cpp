@@ -126,11 +126,7 @@ void Scheduler::Resume(size_t index) {
     g_running = outer;
     // The vector may have grown while the routine ran; look the handle up again by index.
     if (h.done() || s.cancelled) {
-        DestroyRoot(h);
-        m_roots[index] = {};
-        m_ids[index] = 0;
-        SetKind(index, WaitKind::None);
-        m_dirty = true;
+        Forget(index);
     } else {
         SetKind(index, s.kind);
         m_wakeTimes[index] = s.wakeTime;
@@ -143,6 +139,15 @@ void Scheduler::DestroyRoot(Routine::Handle h) {
     h.destroy();
 }
 
+void Scheduler::Forget(size_t index) {
+    DestroyRoot(m_roots[index]);
+    // Looked up again by index: what the frame's destructors started may have grown the arrays.
+    m_roots[index] = {};
+    m_ids[index] = 0;
+    SetKind(index, WaitKind::None);
+    m_dirty = true;  // squeezed out by the next Collect
+}
+
 void Scheduler::Stop(Coroutine c) {
     if (!c) return;
     const size_t n = m_roots.size();
@@ -153,11 +158,7 @@ void Scheduler::Stop(Coroutine c) {
         if (s.running) {
             s.cancelled = true;  // destroyed as soon as it suspends
         } else {
-            DestroyRoot(h);
-            m_roots[i] = {};
-            m_ids[i] = 0;
-            SetKind(i, WaitKind::None);
-            m_dirty = true;
+            Forget(i);
         }
         return;
     }
@@ -174,11 +175,7 @@ void Scheduler::StopOwner(uint64_t owner) {
         if (s.running) {
             s.cancelled = true;
         } else {
-            DestroyRoot(h);
-            m_roots[i] = {};
-            m_ids[i] = 0;
-            SetKind(i, WaitKind::None);
-            m_dirty = true;
+            Forget(i);
         }
     }
 }
@@ -192,10 +189,7 @@ void Scheduler::StopAll() {
             h.promise().state.cancelled = true;
             continue;
         }
-        DestroyRoot(h);
-        m_roots[i] = {};
-        m_ids[i] = 0;
-        SetKind(i, WaitKind::None);
+        Forget(i);
     }
     m_dirty = true;
     if (m_phaseDepth == 0) Collect();  // never shift indices under a running phase

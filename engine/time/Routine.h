@@ -188,6 +188,8 @@ private:
     void RunPhase(WaitKind kind);
     void Collect();
     static void DestroyRoot(Routine::Handle h);
+    // Destroys the root at `index` and leaves its place empty.
+    void Forget(size_t index);
 
     std::vector<Routine::Handle> m_roots;
     // What each root waits for, beside it (None: gone), so a phase passes over the routines

@@ -169,8 +169,8 @@ void TweenSystem::Step(Record& r, double now) {
     }
 }
 
-// A plain record's step: Step and Apply for a started move or scale with nothing to call on
-// the way, the same arithmetic without the checks that cannot hold.
+// A plain record's step: Step for a started move or scale with nothing to call on the way,
+// without the checks that cannot hold.
 inline void TweenSystem::StepPlain(Record& r, double now) {
     GameObject* go = r.target.get();
     if (!go) {
@@ -178,13 +178,8 @@ inline void TweenSystem::StepPlain(Record& r, double now) {
         return;
     }
     const float t = Progress(r, now);
-    const bool end = t >= 1;
-    const Vector3 v = end ? r.to : Vector3::Lerp(r.from, r.to, Eased(r.ease, t, end));
-    if (r.kind == Kind::Move)
-        SetPosition(go->transform(), v, r.local);
-    else
-        go->transform()->localScale = v;
-    if (end) {
+    Apply(r, go, t);
+    if (t >= 1) {
         Kill(r);
         if (r.onComplete) Call(r, &Record::onComplete, true);
     }

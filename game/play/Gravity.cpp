@@ -269,14 +269,11 @@ void Item::Drop() {
     if (dropping) return;
     // Every piece of the board is asked after each fall; most stand in their cell already.
     Vector3 here = transform()->localPosition;
+    const float perCell = Configure::instance->dropTime;
     if (dropPath.size() < 2) {
-        Vector3 target = board->NodeLocalPosition(node->i, node->j);
+        const Vector3 target = board->NodeLocalPosition(node->i, node->j);
         if (std::fabs(here.x - target.x) <= 0.1f && std::fabs(here.y - target.y) <= 0.1f) return;
-    }
-    dropping = true;
-    float perCell = Configure::instance->dropTime;
-    if (dropPath.size() < 2) {
-        Vector3 target = board->NodeLocalPosition(node->i, node->j);
+        dropping = true;
         board->droppingItems += 1;
         float seconds = (here.y - target.y) / Board::NodeSize() * perCell;
         Tween::MoveTo(gameObject(), target, seconds, Ease::Linear)
@@ -284,6 +281,7 @@ void Item::Drop() {
             .OnComplete([this] { OnCompleteDrop(); });
         return;
     }
+    dropping = true;
     board->droppingItems += 1;
     while (here.y - dropPath.front().y > 0.1f)
         dropPath.insert(dropPath.begin(), dropPath.front() + Vector3{0, Board::NodeSize(), 0});
