@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Decoration.h"
 #include "engine/core/Engine.h"
+#include "engine/render/PixelBlend.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -52,11 +53,9 @@ SceneDrawer::~SceneDrawer() {
 }
 
 void SceneDrawer::DropMadePictures() {
-    for (auto& [key, a] : m_assembled)
-        if (a.texture) SDL_DestroyTexture(a.texture);
+    for (auto& [key, a] : m_assembled) a.Free();
     m_assembled.clear();
-    for (auto& [root, pic] : m_pictures)
-        if (pic.texture) SDL_DestroyTexture(pic.texture);
+    for (auto& [root, pic] : m_pictures) pic.Free();
     m_pictures.clear();
     DropTurnedCopies(true);
 }
@@ -466,6 +465,7 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which, const PixelRect* r
                         const SDL_Rect to{int(r.dst.x) + turned->dx, int(r.dst.y) + turned->dy, turned->src.w,
                                           turned->src.h};
                         SDL_RenderCopy(m_renderer, turned->texture, &turned->src, &to);
+                    } else if (plain && r.pixels && BlendHeld(r, clip)) {
                     } else if (plain)
                         SDL_RenderCopyF(m_renderer, r.texture, src, &r.dst);
                     else
@@ -475,6 +475,17 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which, const PixelRect* r
             ++m_stats.copies;
         }
     }
+}
+
+bool SceneDrawer::BlendHeld(const DrawRecord& r, const PixelRect* clip) {
+    if (!m_outputSurface || !m_outputKeeps || r.hasSrc || r.blend != SDL_BLENDMODE_BLEND ||
+        SDL_GetRenderTarget(m_renderer))
+        return false;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(r.texture, &mode) != 0) return false;
+    SDL_RenderFlush(m_renderer);  // what came before lands first
+    const uint32_t modulate = uint32_t(r.r) << 24 | uint32_t(r.g) << 16 | uint32_t(r.b) << 8 | r.a;
+    return BlendCopy(r.pixels, r.dst, mode, modulate, m_outputSurface, clip, m_stretched);
 }
 
 uint64_t SceneDrawer::TurnKey(const DrawRecord& r) {

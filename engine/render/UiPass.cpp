@@ -80,6 +80,22 @@ bool SceneDrawer::Picture::Item::operator==(const Item& o) const {
            sprite == o.sprite && fill == o.fill && size == o.size && text == o.text;
 }
 
+void SceneDrawer::Assembled::Free() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) SDL_FreeSurface(surface);
+    texture = nullptr;
+    surface = nullptr;
+    pixels = {};
+}
+
+void SceneDrawer::Picture::Free() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) SDL_FreeSurface(surface);
+    texture = nullptr;
+    surface = nullptr;
+    pixels = {};
+}
+
 bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end, int width, int height) {
     const Transform& t = *root->transform();
     const float s = t.localScale.x;
@@ -140,8 +156,7 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
         if (soon && pic.quickRemakes >= 1) return false;
         pic.quickRemakes = soon ? pic.quickRemakes + 1 : 0;
         pic.madeAt = m_frame;
-        if (pic.texture) SDL_DestroyTexture(pic.texture);
-        pic.texture = nullptr;
+        pic.Free();
         // Changed right after it was made (a popup filling in): all of it again; changed later
         // (a part flying off): all but what changed.
         std::vector<char> in(n, 1);
@@ -168,10 +183,12 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
             if (!b.Empty()) box = box.Empty() ? b : box.Hull(b);
         }
         if (!box.Empty() && box.w <= 2 * width && box.h <= 2 * height)
-            pic.texture = RenderPicture(first, box);
+            pic.texture = RenderPicture(first, box, pic.pixels);
         m_records.resize(first);
         m_stats.uiRecords = uiRecords;
         if (!pic.texture) return false;
+        pic.surface = SDL_CreateRGBSurfaceWithFormatFrom(pic.pixels.data(), box.w, box.h, 32, box.w * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
         pic.items = pic.now;
         pic.box = box;
         pic.id = m_nextAssembledId++;
@@ -184,6 +201,7 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
                          {o.x, h0 - o.y}, nullptr);
     r.texture = pic.texture;
     r.textureId = pic.id;
+    r.pixels = pic.surface;
     r.blend = SDL_BLENDMODE_BLEND;
     Seal(r);
     for (size_t i = begin; i < end; ++i)
@@ -195,7 +213,7 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
     return true;
 }
 
-SDL_Texture* SceneDrawer::RenderPicture(size_t first, const PixelRect& box) {
+SDL_Texture* SceneDrawer::RenderPicture(size_t first, const PixelRect& box, std::vector<uint32_t>& pixels) {
     if (!SDL_RenderTargetSupported(m_renderer)) return nullptr;
     SDL_Texture* previous = nullptr;
     SDL_Texture* target = OpenCopyTarget(SDL_PIXELFORMAT_ARGB8888, box.w, box.h, nullptr, &previous);
@@ -216,7 +234,7 @@ SDL_Texture* SceneDrawer::RenderPicture(size_t first, const PixelRect& box) {
     // divided out, so the picture blends like any other.
     Execute(which, nullptr);
     SDL_RenderFlush(m_renderer);
-    std::vector<uint32_t> pixels(size_t(box.w) * size_t(box.h));
+    pixels.assign(size_t(box.w) * size_t(box.h), 0);
     const bool read =
         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), box.w * 4) == 0;
     CloseCopyTarget(previous);
@@ -441,6 +459,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
             textureId = a->id;
             opaque = false;
             finish(r);
+            r.pixels = a->surface;
             return;
         }
         for (PiecePlacement piece : pieces) {
@@ -549,6 +568,12 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
         if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopy(m_renderer, texture, &src, &to);
     }
     SDL_RenderFlush(m_renderer);
+    if (m_outputKeeps && m_outputSurface && w * h >= kHeldPixels && format == SDL_PIXELFORMAT_ARGB8888) {
+        a.pixels.resize(size_t(w) * size_t(h));
+        if (SDL_RenderReadPixels(m_renderer, nullptr, format, a.pixels.data(), w * 4) == 0)
+            a.surface = SDL_CreateRGBSurfaceWithFormatFrom(a.pixels.data(), w, h, 32, w * 4, format);
+        if (!a.surface) a.pixels = {};
+    }
     CloseCopyTarget(previous);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
@@ -590,10 +615,7 @@ void SceneDrawer::DropStaleAssembled() {
     // gone or long at rest lets it go.
     for (auto it = m_pictures.begin(); it != m_pictures.end();) {
         Picture& pic = it->second;
-        if (pic.lastSeen < m_frame - 2 || pic.lastUsed < m_frame - 600) {
-            if (pic.texture) SDL_DestroyTexture(pic.texture);
-            pic.texture = nullptr;
-        }
+        if (pic.lastSeen < m_frame - 2 || pic.lastUsed < m_frame - 600) pic.Free();
         if (pic.lastSeen < m_frame - 2)
             it = m_pictures.erase(it);
         else
@@ -601,7 +623,7 @@ void SceneDrawer::DropStaleAssembled() {
     }
     for (auto it = m_assembled.begin(); it != m_assembled.end();) {
         if (it->second.lastWanted < m_frame - 120) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it->second.Free();
             it = m_assembled.erase(it);
         } else {
             ++it;
