@@ -39,7 +39,9 @@ template <BlendRounding R>
 int BlendFour(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
     const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(mod)), zero);
-    auto div255 = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+    auto div255 = [&](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
     const __m128i colour = _mm_set1_epi32(0x00ffffff), alphaByte = _mm_set1_epi32(int(0xff000000u));
     const __m128i opaque = _mm_set1_epi32(255);
     auto half = [&](__m128i s, __m128i d) {
@@ -65,7 +67,8 @@ int BlendFour(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
         if (plain) {
             const __m128i a = _mm_srli_epi32(s, 24);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) {
-                if constexpr (R == BlendRounding::Divide255) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(d, colour));
+                if constexpr (R == BlendRounding::Divide255)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(d, colour));
                 continue;
             }
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, opaque)) == 0xffff) {
@@ -134,12 +137,13 @@ bool BlendCopy(SDL_Surface* picture, const SDL_FRect& dst, SDL_ScaleMode mode, u
     int pitch = picture->pitch / 4;
     if (stretched) {
         scratch.resize(size_t(at.w) * size_t(at.h));
-        SDL_Surface* to =
-            SDL_CreateRGBSurfaceWithFormatFrom(scratch.data(), at.w, at.h, 32, at.w * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scratch.data(), at.w, at.h, 32, at.w * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
         if (!to) return false;
         const SDL_Rect all{0, 0, at.w, at.h};
-        const bool made = (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(picture, nullptr, to, &all)
-                                                        : SDL_SoftStretchLinear(picture, nullptr, to, &all)) == 0;
+        const bool made =
+            (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(picture, nullptr, to, &all)
+                                          : SDL_SoftStretchLinear(picture, nullptr, to, &all)) == 0;
         SDL_FreeSurface(to);
         if (!made) return false;
         from = scratch.data();
@@ -148,9 +152,10 @@ bool BlendCopy(SDL_Surface* picture, const SDL_FRect& dst, SDL_ScaleMode mode, u
     // The renderer's blitter for modulated copies is also the one that scales as it blends (a
     // nearest stretch wholly inside the output); the rest go through its plain one.
     const bool inside = whole.Intersect(at) == at;
-    const BlendRounding rounding = modulate != 0xffffffffu || (stretched && mode == SDL_ScaleModeNearest && inside)
-                                       ? BlendRounding::Divide255
-                                       : BlendRounding::Shift8;
+    const BlendRounding rounding =
+        modulate != 0xffffffffu || (stretched && mode == SDL_ScaleModeNearest && inside)
+            ? BlendRounding::Divide255
+            : BlendRounding::Shift8;
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
     BlendOnto(from, pitch, at.x, at.y, static_cast<uint32_t*>(out->pixels), out->pitch / 4, visible, rounding,
               modulate);

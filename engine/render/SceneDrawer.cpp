@@ -654,6 +654,7 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
     } else {
         r.texture = tex.texture;
         r.textureId = tex.id;
+        r.pixels = tex.pixels;
         r.r = Channel(c.r), r.g = Channel(c.g), r.b = Channel(c.b), r.a = alpha;
         r.blend = tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         r.dst = {q.x, q.y, q.w, q.h};

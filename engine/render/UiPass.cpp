@@ -381,6 +381,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     }
 
     SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;
     uint64_t textureId = 0;
     float texW = 4, texH = 4;
     bool opaque = true;
@@ -410,6 +411,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         opaqueInside = tex.opaqueInside;
         insideColor = tex.insideColor;
         texture = tex.texture;
+        pixels = tex.pixels;
         textureId = tex.id;
         texW = float(tex.w), texH = float(tex.h);
         opaque = tex.opaque;
@@ -417,6 +419,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         if (tex.flat) {
             // One colour all over: drawn as the solid white picture in that colour.
             texture = WhiteTexture();
+            pixels = nullptr;
             texW = texH = 4;
             auto channel = [&](int shift) { return float((tex.flatColor >> shift) & 0xff) / 255.f; };
             mod = {mod.r * channel(24), mod.g * channel(16), mod.b * channel(8), mod.a * channel(0)};
@@ -428,6 +431,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     if (!texture) return;
     auto finish = [&](DrawRecord& r) {
         r.texture = texture;
+        r.pixels = pixels;
         r.textureId = textureId;
         r.r = Channel(mod.r), r.g = Channel(mod.g), r.b = Channel(mod.b), r.a = alpha;
         r.blend = opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -456,10 +460,10 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
                      angle, pivotAt, clip);
             SetFlip(r, flip, clip);
             texture = a->texture;
+            pixels = a->surface;
             textureId = a->id;
             opaque = false;
             finish(r);
-            r.pixels = a->surface;
             return;
         }
         for (PiecePlacement piece : pieces) {

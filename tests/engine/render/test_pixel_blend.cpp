@@ -125,7 +125,8 @@ TEST(PixelBlend, AClippedCopyIsTheWholeCopyInsideTheClipAndNothingOutside) {
     std::vector<uint32_t> scratch;
     SDL_Surface* whole = Copy(s.background);
     ASSERT_TRUE(BlendCopy(s.picture, dst, SDL_ScaleModeNearest, 0xffffffffu, whole, nullptr, scratch));
-    for (const PixelRect clip : {PixelRect{0, 0, 32, 32}, PixelRect{32, 32, 32, 32}, PixelRect{41, 5, 13, 70}}) {
+    for (const PixelRect clip :
+         {PixelRect{0, 0, 32, 32}, PixelRect{32, 32, 32, 32}, PixelRect{41, 5, 13, 70}}) {
         SDL_Surface* part = Copy(s.background);
         ASSERT_TRUE(BlendCopy(s.picture, dst, SDL_ScaleModeNearest, 0xffffffffu, part, &clip, scratch));
         size_t wrong = 0;
