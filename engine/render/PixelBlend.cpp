@@ -23,6 +23,13 @@ inline uint32_t Divide255(uint32_t s, uint32_t d, uint32_t mod) {
     return out;  // the fourth byte left clear, as SDL's blitter leaves it
 }
 
+inline uint32_t Opaque255(uint32_t s, uint32_t mod) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= Div255(((s >> shift) & 0xff) * ((mod >> shift) & 0xff)) << shift;
+    return out;
+}
+
 inline uint32_t Shift8(uint32_t s, uint32_t d) {
     const uint32_t a = s >> 24, keep = 255 - a;
     if (a == 0) return d;
@@ -94,12 +101,40 @@ int BlendFour(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
 }
 #endif
 
+#if defined(__SSE2__)
+int CopyFour(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(mod)), zero);
+    const __m128i colour = _mm_set1_epi32(0x00ffffff);
+    auto half = [&](__m128i s) {
+        const __m128i v = _mm_mullo_epi16(s, mod16);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i out =
+            _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero)), half(_mm_unpackhi_epi8(s, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(out, colour));
+    }
+    return i;
+}
+#endif
+
 template <BlendRounding R>
 void BlendRow(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
     int i = 0;
 #if defined(__SSE2__)
-    i = BlendFour<R>(src, dst, count, mod);
+    if constexpr (R == BlendRounding::Opaque255) {
+        i = CopyFour(src, dst, count, mod);
+    } else {
+        i = BlendFour<R>(src, dst, count, mod);
+    }
 #endif
+    if constexpr (R == BlendRounding::Opaque255) {
+        for (; i < count; ++i) dst[i] = Opaque255(src[i], mod);
+        return;
+    }
     for (; i < count; ++i)
         dst[i] = R == BlendRounding::Divide255 ? Divide255(src[i], dst[i], mod) : Shift8(src[i], dst[i]);
 }
@@ -113,18 +148,29 @@ void BlendOnto(const uint32_t* src, int srcPitch, int x, int y, uint32_t* dst, i
     for (int row = visible.y; row < visible.y + visible.h; ++row) {
         const uint32_t* from = src + size_t(row - y) * size_t(srcPitch) + size_t(visible.x - x);
         uint32_t* to = dst + size_t(row) * size_t(dstPitch) + size_t(visible.x);
-        if (rounding == BlendRounding::Divide255)
-            BlendRow<BlendRounding::Divide255>(from, to, visible.w, mod);
-        else
-            BlendRow<BlendRounding::Shift8>(from, to, visible.w, mod);
+        switch (rounding) {
+            case BlendRounding::Divide255:
+                BlendRow<BlendRounding::Divide255>(from, to, visible.w, mod);
+                break;
+            case BlendRounding::Shift8:
+                BlendRow<BlendRounding::Shift8>(from, to, visible.w, mod);
+                break;
+            case BlendRounding::Opaque255:
+                BlendRow<BlendRounding::Opaque255>(from, to, visible.w, mod);
+                break;
+        }
     }
 }
 
-bool BlendCopy(SDL_Surface* picture, const SDL_FRect& dst, SDL_ScaleMode mode, uint32_t modulate,
-               SDL_Surface* out, const PixelRect* clip, std::vector<uint32_t>& scratch) {
+bool BlendCopy(SDL_Surface* picture, const SDL_Rect* part, const SDL_FRect& dst, SDL_ScaleMode mode,
+               uint32_t modulate, bool blend, SDL_Surface* out, const PixelRect* clip,
+               std::vector<uint32_t>& scratch) {
     if (!picture || !out || out->format->format != SDL_PIXELFORMAT_RGB888 ||
-        picture->format->format != SDL_PIXELFORMAT_ARGB8888)
+        picture->format->format != SDL_PIXELFORMAT_ARGB8888 || (!blend && modulate == 0xffffffffu))
         return false;
+    // The part asked for, inside the picture, as the renderer cuts it.
+    SDL_Rect src{0, 0, picture->w, picture->h};
+    if (part && !SDL_IntersectRect(part, &src, &src)) return true;
     // Where the renderer puts a copy: its corner and size each cut to whole pixels.
     const PixelRect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
     if (at.Empty()) return true;
@@ -132,9 +178,10 @@ bool BlendCopy(SDL_Surface* picture, const SDL_FRect& dst, SDL_ScaleMode mode, u
     PixelRect visible = at.Intersect(whole);
     if (clip) visible = visible.Intersect(*clip);
     if (visible.Empty()) return true;
-    const bool stretched = at.w != picture->w || at.h != picture->h;
-    const uint32_t* from = static_cast<const uint32_t*>(picture->pixels);
+    const bool stretched = at.w != src.w || at.h != src.h;
     int pitch = picture->pitch / 4;
+    const uint32_t* from =
+        static_cast<const uint32_t*>(picture->pixels) + size_t(src.y) * size_t(pitch) + size_t(src.x);
     if (stretched) {
         scratch.resize(size_t(at.w) * size_t(at.h));
         SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scratch.data(), at.w, at.h, 32, at.w * 4,
@@ -142,8 +189,8 @@ bool BlendCopy(SDL_Surface* picture, const SDL_FRect& dst, SDL_ScaleMode mode, u
         if (!to) return false;
         const SDL_Rect all{0, 0, at.w, at.h};
         const bool made =
-            (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(picture, nullptr, to, &all)
-                                          : SDL_SoftStretchLinear(picture, nullptr, to, &all)) == 0;
+            (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(picture, &src, to, &all)
+                                          : SDL_SoftStretchLinear(picture, &src, to, &all)) == 0;
         SDL_FreeSurface(to);
         if (!made) return false;
         from = scratch.data();
@@ -153,7 +200,8 @@ bool BlendCopy(SDL_Surface* picture, const SDL_FRect& dst, SDL_ScaleMode mode, u
     // nearest stretch wholly inside the output); the rest go through its plain one.
     const bool inside = whole.Intersect(at) == at;
     const BlendRounding rounding =
-        modulate != 0xffffffffu || (stretched && mode == SDL_ScaleModeNearest && inside)
+        !blend ? BlendRounding::Opaque255
+        : modulate != 0xffffffffu || (stretched && mode == SDL_ScaleModeNearest && inside)
             ? BlendRounding::Divide255
             : BlendRounding::Shift8;
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);

@@ -20,6 +20,8 @@ enum class BlendRounding : uint8_t {
     // c * a >> 8 + d * (255 - a) >> 8, a transparent pixel skipped and an opaque one copied
     // (SDL's blitter for a picture blended at its own size).
     Shift8,
+    // c * m / 255, alpha ignored: a modulated copy that does not blend (an opaque panel's middle).
+    Opaque255,
 };
 
 // Blends `src` (`srcPitch` pixels a row), whose top left corner lies at output pixel (x, y),
@@ -28,13 +30,16 @@ enum class BlendRounding : uint8_t {
 void BlendOnto(const uint32_t* src, int srcPitch, int x, int y, uint32_t* dst, int dstPitch,
                const PixelRect& visible, BlendRounding rounding, uint32_t modulate = 0xffffffffu);
 
-// What SDL_RenderCopyF of a texture made from `picture` (ARGB8888, blended, scaled with
-// `mode`, colour and alpha modulated by `modulate`, RGBA) at `dst` does to `out` (RGB888, the
-// software renderer's own output, nothing queued on it) inside `clip`: the same pixels, but
+// What SDL_RenderCopyF of `part` (none: all) of a texture made from `picture` (ARGB8888, scaled
+// with `mode`, colour and alpha modulated by `modulate`, RGBA, blended or with `blend` false
+// copied as it is) at `dst` does to `out` (RGB888, the software renderer's own output, nothing
+// queued on it) inside `clip`: the same pixels, but
 // for one cut by a clip, which the renderer stretches part by part (a level or a pixel
 // apart); this stretches it whole, so every region of a frame draws it alike. `scratch` holds
-// the stretched picture. False, drawing nothing, for an output it does not handle.
-bool BlendCopy(SDL_Surface* picture, const SDL_FRect& dst, SDL_ScaleMode mode, uint32_t modulate,
-               SDL_Surface* out, const PixelRect* clip, std::vector<uint32_t>& scratch);
+// the stretched picture. False, drawing nothing, for an output it does not handle and for an
+// unmodulated copy that does not blend (the renderer's own is a plain copy).
+bool BlendCopy(SDL_Surface* picture, const SDL_Rect* part, const SDL_FRect& dst, SDL_ScaleMode mode,
+               uint32_t modulate, bool blend, SDL_Surface* out, const PixelRect* clip,
+               std::vector<uint32_t>& scratch);
 
 }  // namespace engine

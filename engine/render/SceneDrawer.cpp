@@ -478,14 +478,15 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which, const PixelRect* r
 }
 
 bool SceneDrawer::BlendHeld(const DrawRecord& r, const PixelRect* clip) {
-    if (!m_outputSurface || !m_outputKeeps || r.hasSrc || r.blend != SDL_BLENDMODE_BLEND ||
-        SDL_GetRenderTarget(m_renderer))
+    if (!m_outputSurface || !m_outputKeeps ||
+        (r.blend != SDL_BLENDMODE_BLEND && r.blend != SDL_BLENDMODE_NONE) || SDL_GetRenderTarget(m_renderer))
         return false;
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     if (SDL_GetTextureScaleMode(r.texture, &mode) != 0) return false;
     SDL_RenderFlush(m_renderer);  // what came before lands first
     const uint32_t modulate = uint32_t(r.r) << 24 | uint32_t(r.g) << 16 | uint32_t(r.b) << 8 | r.a;
-    return BlendCopy(r.pixels, r.dst, mode, modulate, m_outputSurface, clip, m_stretched);
+    return BlendCopy(r.pixels, r.hasSrc ? &r.src : nullptr, r.dst, mode, modulate,
+                     r.blend == SDL_BLENDMODE_BLEND, m_outputSurface, clip, m_stretched);
 }
 
 uint64_t SceneDrawer::TurnKey(const DrawRecord& r) {

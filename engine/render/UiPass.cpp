@@ -690,6 +690,7 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
         if (shown != 1) to = {x, y, texW, texH};
         DrawRecord& r = Push(DrawRecord::Kind::Copy, to, -item.rotation, pivotAt, clip);
         r.texture = tex->texture;
+        r.pixels = tex->pixels;
         r.textureId = tex->id;
         r.a = alpha;
         r.blend = SDL_BLENDMODE_BLEND;

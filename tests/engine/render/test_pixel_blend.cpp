@@ -53,15 +53,16 @@ size_t ColoursApart(SDL_Surface* a, SDL_Surface* b) {
 }
 
 // What the renderer's copy draws over `background`.
-SDL_Surface* RendererCopy(Surfaces& s, const SDL_FRect& dst, SDL_ScaleMode mode, uint32_t modulate) {
+SDL_Surface* RendererCopy(Surfaces& s, const SDL_Rect* part, const SDL_FRect& dst, SDL_ScaleMode mode,
+                          uint32_t modulate, bool blend) {
     SDL_Surface* out = Copy(s.background);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
     SDL_Texture* t = SDL_CreateTextureFromSurface(r, s.picture);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(t, mode);
     SDL_SetTextureColorMod(t, Uint8(modulate >> 24), Uint8(modulate >> 16), Uint8(modulate >> 8));
     SDL_SetTextureAlphaMod(t, Uint8(modulate));
-    SDL_RenderCopyF(r, t, nullptr, &dst);
+    SDL_RenderCopyF(r, t, part, &dst);
     SDL_RenderFlush(r);
     SDL_DestroyTexture(t);
     SDL_DestroyRenderer(r);
@@ -72,11 +73,14 @@ SDL_Surface* RendererCopy(Surfaces& s, const SDL_FRect& dst, SDL_ScaleMode mode,
 
 TEST(PixelBlend, BlendsAsTheRenderersOwnCopyWhicheverBlitterItTakes) {
     constexpr uint32_t kPlain = 0xffffffffu, kTinted = 0xfaeddbffu, kFaded = 0xffffff80u;
+    static constexpr SDL_Rect kPart{7, 5, 20, 15}, kBeyond{30, 20, 40, 30};
     const struct Case {
         const char* what;
         SDL_FRect dst;
         SDL_ScaleMode mode;
         uint32_t modulate;
+        const SDL_Rect* part = nullptr;
+        bool blend = true;
     } cases[] = {
         {"at its own size", {10.6f, 7.2f, 50, 40}, SDL_ScaleModeNearest, kPlain},
         {"at its own size, tinted", {10.6f, 7.2f, 50, 40}, SDL_ScaleModeNearest, kTinted},
@@ -93,6 +97,32 @@ TEST(PixelBlend, BlendsAsTheRenderersOwnCopyWhicheverBlitterItTakes) {
         {"shrunk, smooth, tinted", {30, 20, 33.4f, 21.9f}, SDL_ScaleModeLinear, kTinted},
         {"grown, smooth, over the left edge", {-20, 10, 90, 70}, SDL_ScaleModeLinear, kPlain},
         {"bigger than the output, smooth", {-30, -20, 180, 130}, SDL_ScaleModeLinear, kPlain},
+        // A panel's piece, a bar's filled part.
+        {"a part at its own size, tinted", {12.3f, 9, 20, 15}, SDL_ScaleModeLinear, kTinted, &kPart},
+        {"a part stretched, smooth, tinted", {12.3f, 9, 61.5f, 17.2f}, SDL_ScaleModeLinear, kTinted, &kPart},
+        {"a part stretched, nearest", {12.3f, 9, 61.5f, 37.2f}, SDL_ScaleModeNearest, kPlain, &kPart},
+        {"a part stretched over the edge", {90, 60, 61.5f, 37.2f}, SDL_ScaleModeLinear, kPlain, &kPart},
+        {"a part reaching past the picture", {3, 3, 40, 30}, SDL_ScaleModeLinear, kFaded, &kBeyond},
+        // An opaque panel's middle, tinted, copied without blending.
+        {"unblended, at its own size", {10, 7, 50, 40}, SDL_ScaleModeLinear, kTinted, nullptr, false},
+        {"unblended part, stretched smooth",
+         {12.3f, 9, 61.5f, 57.2f},
+         SDL_ScaleModeLinear,
+         kTinted,
+         &kPart,
+         false},
+        {"unblended, stretched nearest",
+         {5.3f, 4.8f, 71.7f, 55.2f},
+         SDL_ScaleModeNearest,
+         kTinted,
+         nullptr,
+         false},
+        {"unblended, stretched over the edge",
+         {80.5f, -10, 71.7f, 55.2f},
+         SDL_ScaleModeLinear,
+         kTinted,
+         nullptr,
+         false},
     };
     std::mt19937 random(11);
     for (const Case& c : cases) {
@@ -102,10 +132,11 @@ TEST(PixelBlend, BlendsAsTheRenderersOwnCopyWhicheverBlitterItTakes) {
         ASSERT_TRUE(s.picture && s.background);
         FillPicture(s.picture, random);
         FillPicture(s.background, random);
-        SDL_Surface* theirs = RendererCopy(s, c.dst, c.mode, c.modulate);
+        SDL_Surface* theirs = RendererCopy(s, c.part, c.dst, c.mode, c.modulate, c.blend);
         SDL_Surface* ours = Copy(s.background);
         std::vector<uint32_t> scratch;
-        ASSERT_TRUE(BlendCopy(s.picture, c.dst, c.mode, c.modulate, ours, nullptr, scratch)) << c.what;
+        ASSERT_TRUE(BlendCopy(s.picture, c.part, c.dst, c.mode, c.modulate, c.blend, ours, nullptr, scratch))
+            << c.what;
         EXPECT_EQ(ColoursApart(ours, theirs), 0u) << c.what;
         SDL_FreeSurface(theirs);
         SDL_FreeSurface(ours);
@@ -124,11 +155,13 @@ TEST(PixelBlend, AClippedCopyIsTheWholeCopyInsideTheClipAndNothingOutside) {
     const SDL_FRect dst{7.5f, 3.2f, 83.3f, 61.7f};
     std::vector<uint32_t> scratch;
     SDL_Surface* whole = Copy(s.background);
-    ASSERT_TRUE(BlendCopy(s.picture, dst, SDL_ScaleModeNearest, 0xffffffffu, whole, nullptr, scratch));
+    ASSERT_TRUE(
+        BlendCopy(s.picture, nullptr, dst, SDL_ScaleModeNearest, 0xffffffffu, true, whole, nullptr, scratch));
     for (const PixelRect clip :
          {PixelRect{0, 0, 32, 32}, PixelRect{32, 32, 32, 32}, PixelRect{41, 5, 13, 70}}) {
         SDL_Surface* part = Copy(s.background);
-        ASSERT_TRUE(BlendCopy(s.picture, dst, SDL_ScaleModeNearest, 0xffffffffu, part, &clip, scratch));
+        ASSERT_TRUE(BlendCopy(s.picture, nullptr, dst, SDL_ScaleModeNearest, 0xffffffffu, true, part, &clip,
+                              scratch));
         size_t wrong = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
