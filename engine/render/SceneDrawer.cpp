@@ -323,7 +323,8 @@ void SceneDrawer::Render() {
                     }
                 }
             }
-            if ((shown && (shade.a == 0 || !m_keptOn)) || m_keptPixels.Show(m_renderer, shade, only)) {
+            if ((shown && (shade.a == 0 || !m_keptOn)) ||
+                m_keptPixels.Show(m_renderer, shade, only, m_outputSurface)) {
                 if (!m_keptOn) shade.a = 0;  // the backdrop is drawn as it comes
                 if (shade.a != 0) prefix.direct.erase(prefix.direct.begin());
                 m_stats.keptRecords = int(prefix.kept.size());
