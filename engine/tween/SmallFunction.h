@@ -28,17 +28,21 @@ class SmallFunction<R(Args...)> {
     struct IsStdFunction<std::function<S>> : std::true_type {};
 
     template <class F>
-    static constexpr bool kInPlace = sizeof(F) <= kRoom && alignof(F) <= alignof(void*) &&
-                                     std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>;
+    static constexpr bool kInPlace =
+        sizeof(F) <= kRoom &&
+        alignof(F) <= alignof(void*) && std::is_trivially_copyable_v<F>&& std::is_trivially_destructible_v<F>;
 
 public:
     SmallFunction() = default;
     SmallFunction(std::nullptr_t) {}  // NOLINT: implicit, like std::function
 
-    template <class F, class D = std::decay_t<F>,
-              class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>>>
+    template <
+        class F, class D = std::decay_t<F>,
+        class = std::enable_if_t<!std::is_same_v<D, SmallFunction> && std::is_invocable_r_v<R, D&, Args...>>>
     SmallFunction(F&& f) {  // NOLINT: implicit, like std::function
-        if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D> || IsStdFunction<D>::value) {
+        // A function named directly is never null; pointers and std::function may be.
+        if constexpr (std::is_pointer_v<std::remove_reference_t<F>> || std::is_member_pointer_v<D> ||
+                      IsStdFunction<D>::value) {
             if (!f) return;
         }
         if constexpr (kInPlace<D>) {
@@ -83,6 +87,7 @@ public:
 
 private:
     void Reset() {
+        if (!m_call) return;  // most are empty when dropped: one test
         if (m_drop) m_drop(m_room);
         m_call = nullptr;
         m_drop = nullptr;

@@ -53,8 +53,10 @@ TEST(SmallFunction, CallsWhatItWasGivenWithItsOwnStateAfterMoves) {
     EXPECT_EQ(seen, "xxx");
 
     SmallFunction<void()> plain = &PlainCall;
+    SmallFunction<void()> named = PlainCall;
     plain();
-    EXPECT_EQ(g_plainCalls, 1);
+    named();
+    EXPECT_EQ(g_plainCalls, 2);
 }
 
 TEST(SmallFunction, WhatItHoldsIsReleasedExactlyOnce) {
