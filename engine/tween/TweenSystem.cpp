@@ -144,11 +144,11 @@ void TweenSystem::Step(Record& r, double now) {
     }
     const float t = Progress(r, now);
     Apply(r, go, t);
-    if (r.onUpdate && !Call(r, &Record::onUpdate, false)) return;
+    if (r.onUpdate && !Call(r, &Record::onUpdate)) return;
     if (r.dead) return;
     if (t >= 1) {
         Kill(r);
-        if (r.onComplete) Call(r, &Record::onComplete, true);
+        if (r.onComplete) CallOnce(r.onComplete);
     }
 }
 
@@ -171,7 +171,7 @@ void TweenSystem::Step(Record& r, double now) {
         else
             SetPosition(tr, r.to, r.local);
         Kill(r);
-        if (r.onComplete) Call(r, &Record::onComplete, true);
+        if (r.onComplete) CallOnce(r.onComplete);
         return;
     }
     const Vector3 v = Vector3::Lerp(r.from, r.to, Eased(r.ease, t, false));
@@ -244,7 +244,8 @@ bool TweenSystem::Begin(Record& r) {
                 break;
         }
     }
-    if (!Call(r, &Record::onStart, true)) return false;
+    if (r.onStart) CallOnce(r.onStart);
+    if (r.dead) return false;
     r.plain = r.hasTarget && (r.kind == Kind::Move || r.kind == Kind::Scale) && !r.onUpdate;
     return true;
 }
@@ -337,12 +338,12 @@ void TweenSystem::ApplyOther(Record& r, GameObject* go, float t) {
     }
 }
 
-bool TweenSystem::Call(Record& r, SmallFunction<void()> Record::*fn, bool once) {
+bool TweenSystem::Call(Record& r, SmallFunction<void()> Record::*fn) {
     if (r.*fn) {
         // Moved out while it runs: the callback may set another one.
         auto call = std::move(r.*fn);
         call();
-        if (!once && !(r.*fn)) r.*fn = std::move(call);
+        if (!(r.*fn)) r.*fn = std::move(call);
     }
     return !r.dead;
 }
@@ -366,7 +367,7 @@ bool TweenSystem::End(Record& r, bool complete) {
     Apply(r, go, 1);
     if (r.dead) return true;
     Kill(r);
-    Call(r, &Record::onComplete, true);
+    if (r.onComplete) CallOnce(r.onComplete);
     return true;
 }
 

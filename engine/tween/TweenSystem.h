@@ -89,7 +89,9 @@ private:
     void Apply(Record& r, GameObject* go, float t);
     [[gnu::noinline]] void ApplyOther(Record& r, GameObject* go, float t);  // the rarer kinds
     bool End(Record& r, bool complete);
-    bool Call(Record& r, SmallFunction<void()> Record::*fn, bool once);
+    bool Call(Record& r, SmallFunction<void()> Record::*fn);  // a callback kept for the next step
+    // A start or end callback: taken out of its record as it runs, so it may set another one.
+    static void CallOnce(SmallFunction<void()>& fn) { SmallFunction<void()>(std::move(fn))(); }
     void Kill(Record& r) {
         r.dead = true;
         r.plain = false;
