@@ -174,6 +174,17 @@ std::optional<Move> Color(const Board& board, const std::vector<int>& colors, bo
                     failed = true;
                     continue;
                 }
+                // Each of the twelve lines up the mover with one of the four two-cell arms
+                // from X, and the middle one needs three of X's neighbours: without either,
+                // every try below fails, so the cell is passed over as they would leave it.
+                auto joins = [&](int offset) { return (cells.Flags(at + offset) & Cells::kJoins) != 0; };
+                const bool arm = (joins(-1) && joins(-2)) || (joins(1) && joins(2)) ||
+                                 (joins(-rowStep) && joins(-2 * rowStep)) ||
+                                 (joins(rowStep) && joins(2 * rowStep));
+                if (!arm && int(joins(-1)) + int(joins(1)) + int(joins(-rowStep)) + int(joins(rowStep)) < 3) {
+                    failed = true;
+                    continue;
+                }
                 for (size_t k = 0; k < 12; ++k) {
                     if ((cells.Flags(at + offsets[k][0]) & Cells::kJoinsAndMoves) &&
                         (cells.Flags(at + offsets[k][1]) & Cells::kJoins) &&
