@@ -1,5 +1,6 @@
 #include "game/play/HintSearch.h"
 
+#include <array>
 #include <initializer_list>
 
 #include "game/play/Board.h"
@@ -10,7 +11,7 @@ namespace HintSearch {
 
 namespace {
 // Left, right, top, bottom: the order every neighbour walk of the hint uses.
-std::vector<Node*> Around(const Node* n) {
+std::array<Node*, 4> Around(const Node* n) {
     return {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()};
 }
 
