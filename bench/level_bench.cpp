@@ -45,6 +45,7 @@ void BM_LevelTwoFrames(benchmark::State& state) {
         auto engine = std::make_unique<Engine>(Engine::Options{7, kWidth, kHeight});
         PlayerPrefs::UseMemory();
         auto drawer = std::make_unique<SceneDrawer>(renderer, Resources::ContentRoot().string());
+        drawer->SetOutputSurface(surface);
         Composition::InstallServices();
         SceneFlow::RegisterScenes();
         PlayScene::EnsureControllers();

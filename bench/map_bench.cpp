@@ -32,6 +32,7 @@ struct MapFrame {
         Debug::SetStderr(false);
         PlayerPrefs::UseMemory();
         drawer = std::make_unique<SceneDrawer>(renderer, Resources::ContentRoot().string());
+        drawer->SetOutputSurface(surface);
         Composition::InstallServices();
         SceneFlow::RegisterScenes();
         PlayScene::EnsureControllers();

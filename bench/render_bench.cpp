@@ -36,6 +36,7 @@ struct Frame {
         Debug::SetStderr(false);
         SetDemoMotion(motion);
         drawer = std::make_unique<SceneDrawer>(renderer, Resources::ContentRoot().string());
+        drawer->SetOutputSurface(surface);
         RegisterDemoScene(engine);
         engine.LoadScene(kDemoScene);
         for (int i = 0; i < 30; ++i) Step();  // every picture rasterised at its size
@@ -110,6 +111,7 @@ void OpenPopup(benchmark::State& state, bool whole) {
     for (auto _ : state) {
         // A drawer of its own: the board's pictures made, the popup's labels not yet.
         f.drawer = std::make_unique<SceneDrawer>(f.renderer, Resources::ContentRoot().string());
+        f.drawer->SetOutputSurface(f.surface);
         f.drawer->SetWholePictures(whole);
         for (int i = 0; i < 10; ++i) f.Step();
         auto* backdrop =

@@ -446,6 +446,8 @@ int DesktopHost::Run(Engine& engine) {
         const bool picture = (lastFrame && !m_options.screenshotPath.empty()) || m_screenshotRequested;
         // Counted runs draw every frame: the same pictures whatever the machine.
         const bool draw = m_options.fixedStep || picture || m_pacing.DrawThisFrame();
+        // The software renderer's output is the window's surface (made again on a resize).
+        if (draw && m_partial) m_drawer->SetOutputSurface(SDL_GetWindowSurface(m_window));
         // A frame that would show what is on screen already is not drawn again.
         const bool changed = draw && (m_drawer->Prepare(engine, w, h) || picture);
         if (draw)

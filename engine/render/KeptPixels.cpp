@@ -43,15 +43,14 @@ KeptPixels::~KeptPixels() {
 }
 
 void KeptPixels::Invalidate() {
-    m_pixels.clear();
-    m_w = m_h = 0;
+    m_w = m_h = 0;  // the buffer stays: filling a new one with zeros first cost as much as the read
 }
 
 bool KeptPixels::Capture(SDL_Renderer* renderer, int width, int height) {
     Invalidate();
     if (width <= 0 || height <= 0) return false;
     SDL_RenderFlush(renderer);
-    m_pixels.resize(size_t(width) * size_t(height));
+    if (m_pixels.size() != size_t(width) * size_t(height)) m_pixels.assign(size_t(width) * size_t(height), 0);
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, m_pixels.data(), width * 4) != 0) {
         Invalidate();
         return false;
@@ -95,14 +94,61 @@ bool KeptPixels::FillTable(const Shade& shade, Table& out) {
     return ok;
 }
 
-bool KeptPixels::Show(SDL_Renderer* renderer, const Shade& shade, const std::vector<PixelRect>* only) {
+void KeptPixels::ShowRow(int row, uint32_t* to, bool shaded, const std::vector<PixelRect>* only) const {
+    const uint32_t* from = &m_pixels[size_t(row) * size_t(m_w)];
+    if (!shaded) {
+        std::memcpy(to, from, size_t(m_w) * 4);
+        return;
+    }
+    const auto& red = m_table.channel[0];
+    const auto& green = m_table.channel[1];
+    const auto& blue = m_table.channel[2];
+    const uint32_t rest = m_table.rest;
+    auto shadeSpan = [&](int x0, int x1) {
+        int x = x0;
+        if (m_table.arithmetic) x = x0 + ShadeRow(from + x0, to + x0, x1 - x0, m_table);
+        for (; x < x1; ++x) {
+            const uint32_t p = from[x];
+            to[x] = rest | uint32_t(red[(p >> 16) & 0xff]) << 16 | uint32_t(green[(p >> 8) & 0xff]) << 8 |
+                    blue[p & 0xff];
+        }
+    };
+    if (!only) {
+        shadeSpan(0, m_w);
+        return;
+    }
+    // Plain where no rectangle covers the row, shaded where one does.
+    std::memcpy(to, from, size_t(m_w) * 4);
+    for (const PixelRect& r : *only) {
+        if (row < r.y || row >= r.y + r.h) continue;
+        const int x0 = std::clamp(r.x, 0, m_w), x1 = std::clamp(r.x + r.w, 0, m_w);
+        if (x0 < x1) shadeSpan(x0, x1);
+    }
+}
+
+bool KeptPixels::Show(SDL_Renderer* renderer, const Shade& shade, const std::vector<PixelRect>* only,
+                      SDL_Surface* out) {
     if (!Valid()) return false;
     const bool shaded = shade.a != 0;
-    if (only && only->empty()) return Show(renderer, {}, nullptr);
+    if (only && only->empty()) return Show(renderer, {}, nullptr, out);
+    if (out && (out->w != m_w || out->h != m_h || out->format->format != SDL_PIXELFORMAT_RGB888))
+        out = nullptr;
     if (shaded && (!m_haveTable || !(m_tableShade == shade))) {
         m_haveTable = FillTable(shade, m_table);
         m_tableShade = shade;
         if (!m_haveTable) return false;
+    }
+    if (out) {
+        // Straight into the output: no strip to fill and copy again.
+        SDL_RenderFlush(renderer);
+        if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+        for (int y = 0; y < m_h; ++y)
+            ShowRow(y,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                                size_t(y) * size_t(out->pitch)),
+                    shaded, only);
+        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+        return true;
     }
     if (m_strip && m_stripOwner != renderer) {
         SDL_DestroyTexture(m_strip);
@@ -118,45 +164,16 @@ bool KeptPixels::Show(SDL_Renderer* renderer, const Shade& shade, const std::vec
         if (!m_strip) return false;
         SDL_SetTextureBlendMode(m_strip, SDL_BLENDMODE_NONE);
     }
-    const auto& red = m_table.channel[0];
-    const auto& green = m_table.channel[1];
-    const auto& blue = m_table.channel[2];
-    const uint32_t rest = m_table.rest;
     for (int y0 = 0; y0 < m_h; y0 += kStripRows) {
         const int rows = std::min(kStripRows, m_h - y0);
         const SDL_Rect area{0, 0, m_w, rows};
         void* locked = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(m_strip, &area, &locked, &pitch) != 0) return false;
-        for (int y = 0; y < rows; ++y) {
-            const uint32_t* from = &m_pixels[size_t(y0 + y) * size_t(m_w)];
-            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch));
-            if (!shaded) {
-                std::memcpy(to, from, size_t(m_w) * 4);
-                continue;
-            }
-            auto shadeSpan = [&](int x0, int x1) {
-                int x = x0;
-                if (m_table.arithmetic) x = x0 + ShadeRow(from + x0, to + x0, x1 - x0, m_table);
-                for (; x < x1; ++x) {
-                    const uint32_t p = from[x];
-                    to[x] = rest | uint32_t(red[(p >> 16) & 0xff]) << 16 |
-                            uint32_t(green[(p >> 8) & 0xff]) << 8 | blue[p & 0xff];
-                }
-            };
-            if (!only) {
-                shadeSpan(0, m_w);
-                continue;
-            }
-            // Plain where no rectangle covers the row, shaded where one does.
-            std::memcpy(to, from, size_t(m_w) * 4);
-            const int row = y0 + y;
-            for (const PixelRect& r : *only) {
-                if (row < r.y || row >= r.y + r.h) continue;
-                const int x0 = std::clamp(r.x, 0, m_w), x1 = std::clamp(r.x + r.w, 0, m_w);
-                if (x0 < x1) shadeSpan(x0, x1);
-            }
-        }
+        for (int y = 0; y < rows; ++y)
+            ShowRow(y0 + y,
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + size_t(y) * size_t(pitch)),
+                    shaded, only);
         SDL_UnlockTexture(m_strip);
         const SDL_Rect at{0, y0, m_w, rows};
         SDL_RenderCopy(renderer, m_strip, &area, &at);

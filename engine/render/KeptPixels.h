@@ -33,12 +33,14 @@ public:
 
     // Reads what the renderer's output shows now (width x height). False when it cannot.
     bool Capture(SDL_Renderer* renderer, int width, int height);
-    bool Valid() const { return !m_pixels.empty(); }
+    bool Valid() const { return m_w > 0 && m_h > 0; }
     void Invalidate();
     // Draws the kept pixels over the whole output, with `shade` blended over them; unclipped,
     // or, with `only`, inside those rectangles alone (which must not overlap: a shade around a
     // lit hole).
-    bool Show(SDL_Renderer* renderer, const Shade& shade, const std::vector<PixelRect>* only = nullptr);
+    // With `out`, the renderer's own output surface, the rows are written straight into it.
+    bool Show(SDL_Renderer* renderer, const Shade& shade, const std::vector<PixelRect>* only = nullptr,
+              SDL_Surface* out = nullptr);
 
     // What the software renderer's blended fill of `shade` makes of each value of a channel:
     // one table per channel (red, green, blue), read from a fill of its own, and the bits it
@@ -55,8 +57,10 @@ public:
     static bool FillTable(const Shade& shade, Table& out);
 
 private:
+    // Row `row` of the kept pixels, shaded as asked, into `to`.
+    void ShowRow(int row, uint32_t* to, bool shaded, const std::vector<PixelRect>* only) const;
     static constexpr int kStripRows = 64;
-    std::vector<uint32_t> m_pixels;  // SDL_PIXELFORMAT_RGB888
+    std::vector<uint32_t> m_pixels;  // SDL_PIXELFORMAT_RGB888; kept between captures of one size
     int m_w = 0, m_h = 0;
     SDL_Texture* m_strip = nullptr;
     SDL_Renderer* m_stripOwner = nullptr;

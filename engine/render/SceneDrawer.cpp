@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Decoration.h"
 #include "engine/core/Engine.h"
+#include "engine/render/PixelBlend.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -52,11 +53,9 @@ SceneDrawer::~SceneDrawer() {
 }
 
 void SceneDrawer::DropMadePictures() {
-    for (auto& [key, a] : m_assembled)
-        if (a.texture) SDL_DestroyTexture(a.texture);
+    for (auto& [key, a] : m_assembled) a.Free();
     m_assembled.clear();
-    for (auto& [root, pic] : m_pictures)
-        if (pic.texture) SDL_DestroyTexture(pic.texture);
+    for (auto& [root, pic] : m_pictures) pic.Free();
     m_pictures.clear();
     DropTurnedCopies(true);
 }
@@ -324,7 +323,8 @@ void SceneDrawer::Render() {
                     }
                 }
             }
-            if ((shown && (shade.a == 0 || !m_keptOn)) || m_keptPixels.Show(m_renderer, shade, only)) {
+            if ((shown && (shade.a == 0 || !m_keptOn)) ||
+                m_keptPixels.Show(m_renderer, shade, only, m_outputSurface)) {
                 if (!m_keptOn) shade.a = 0;  // the backdrop is drawn as it comes
                 if (shade.a != 0) prefix.direct.erase(prefix.direct.begin());
                 m_stats.keptRecords = int(prefix.kept.size());
@@ -466,6 +466,7 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which, const PixelRect* r
                         const SDL_Rect to{int(r.dst.x) + turned->dx, int(r.dst.y) + turned->dy, turned->src.w,
                                           turned->src.h};
                         SDL_RenderCopy(m_renderer, turned->texture, &turned->src, &to);
+                    } else if (plain && r.pixels && BlendHeld(r, clip)) {
                     } else if (plain)
                         SDL_RenderCopyF(m_renderer, r.texture, src, &r.dst);
                     else
@@ -475,6 +476,18 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which, const PixelRect* r
             ++m_stats.copies;
         }
     }
+}
+
+bool SceneDrawer::BlendHeld(const DrawRecord& r, const PixelRect* clip) {
+    if (!m_outputSurface || !m_outputKeeps ||
+        (r.blend != SDL_BLENDMODE_BLEND && r.blend != SDL_BLENDMODE_NONE) || SDL_GetRenderTarget(m_renderer))
+        return false;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(r.texture, &mode) != 0) return false;
+    SDL_RenderFlush(m_renderer);  // what came before lands first
+    const uint32_t modulate = uint32_t(r.r) << 24 | uint32_t(r.g) << 16 | uint32_t(r.b) << 8 | r.a;
+    return BlendCopy(r.pixels, r.hasSrc ? &r.src : nullptr, r.dst, mode, modulate,
+                     r.blend == SDL_BLENDMODE_BLEND, m_outputSurface, clip, m_stretched);
 }
 
 uint64_t SceneDrawer::TurnKey(const DrawRecord& r) {
@@ -643,6 +656,7 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
     } else {
         r.texture = tex.texture;
         r.textureId = tex.id;
+        r.pixels = tex.pixels;
         r.r = Channel(c.r), r.g = Channel(c.g), r.b = Channel(c.b), r.a = alpha;
         r.blend = tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         r.dst = {q.x, q.y, q.w, q.h};

@@ -48,6 +48,11 @@ public:
     // while nothing on screen changes.
     bool Prepare(Engine& engine, int width, int height);
     void Render();
+    // The surface the software renderer draws into (a window's, or the one it was made on):
+    // big stretched copies of the drawer's own pictures are then blended straight into it.
+    // None: everything goes through the renderer.
+    void SetOutputSurface(SDL_Surface* surface) { m_outputSurface = surface; }
+    bool OutputKeepsPixels() const { return m_outputKeeps; }
     // The output lost what was shown (exposed, reset): the next Prepare reports a change.
     void ForgetShown() { m_shownValid = false; }
     // After a Prepare that reported a change: whether only draws of objects marked as
@@ -88,6 +93,8 @@ public:
         uint32_t vertexBegin = 0, vertexCount = 0;  // Geometry: a triangle list
         SDL_Texture* texture = nullptr;
         uint64_t textureId = 0;
+        // The texture's pixels (ARGB8888), where the drawer holds them (a popup's picture).
+        SDL_Surface* pixels = nullptr;
         SDL_FRect dst{};
         SDL_FPoint pivot{};
         float angle = 0;
@@ -126,8 +133,12 @@ private:
     // copy of a picture of them at rest and returns true, or adds nothing and returns false.
     bool AddAsPicture(const GameObject* root, size_t begin, size_t end, int width, int height);
     // Draws records [first, m_records.size()) into a new texture covering `box` (straight
-    // alpha, as every picture is blended); none when it cannot.
-    SDL_Texture* RenderPicture(size_t first, const PixelRect& box);
+    // alpha, as every picture is blended), its pixels kept in `pixels`; none when it cannot.
+    SDL_Texture* RenderPicture(size_t first, const PixelRect& box, std::vector<uint32_t>& pixels);
+    // A blended copy of a picture whose pixels the drawer holds, stretched as it is drawn
+    // and blended straight into the output surface inside `clip`; false where the renderer
+    // must draw it.
+    bool BlendHeld(const DrawRecord& r, const PixelRect* clip);
     void Seal(DrawRecord& r);
     // The records from `first` on were made for `owner`: note whether it is decoration.
     void MarkDecoration(size_t first, const GameObject* owner);
@@ -161,6 +172,8 @@ private:
     bool EnsureTarget(SDL_Texture*& texture, int& w, int& h, int width, int height);
 
     SDL_Renderer* m_renderer;
+    SDL_Surface* m_outputSurface = nullptr;
+    std::vector<uint32_t> m_stretched;  // a picture stretched to its drawn size, to be blended
     TextureCache m_textures;
     TextCache m_texts;
     SDL_Texture* m_white = nullptr;
@@ -174,12 +187,21 @@ private:
         int64_t lastUsed = 0;
         int64_t lastWanted = 0;
         int steadyFrames = 0;
+        // A big one's pixels (ARGB8888), on the software renderer, to blend them itself.
+        std::vector<uint32_t> pixels;
+        SDL_Surface* surface = nullptr;
+        void Free();
     };
+    // From this many pixels an assembled panel keeps its pixels.
+    static constexpr int kHeldPixels = 64 * 64;
     std::unordered_map<uint64_t, Assembled> m_assembled;
     // Pictures of marked UI objects at rest, drawn scaled while they grow or shrink.
     struct Picture {
         SDL_Texture* texture = nullptr;
         uint64_t id = 0;
+        std::vector<uint32_t> pixels;    // the texture's, ARGB8888
+        SDL_Surface* surface = nullptr;  // over `pixels`
+        void Free();                     // the texture and its pixels
         // What each item showed and where it lay at rest when it was drawn, to tell whether it
         // still shows the same.
         struct Item {

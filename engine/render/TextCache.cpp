@@ -49,9 +49,15 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string contentDir)
     if (!m_ttfReady) Debug::LogError(std::string("No text: ") + TTF_GetError());
 }
 
+void TextCache::Line::Free() {
+    if (pixels) SDL_FreeSurface(pixels);
+    if (texture) SDL_DestroyTexture(texture);
+    pixels = nullptr;
+    texture = nullptr;
+}
+
 TextCache::~TextCache() {
-    for (auto& [key, e] : m_lines)
-        if (e.line.texture) SDL_DestroyTexture(e.line.texture);
+    for (auto& [key, e] : m_lines) e.line.Free();
     for (auto& [key, f] : m_fonts)
         if (f.font) TTF_CloseFont(f.font);
     if (m_ttfReady) TTF_Quit();
@@ -174,7 +180,8 @@ const TextCache::Line* TextCache::RenderLine(const FontChoice& font, int pixelSi
             }
         }
         if (s) {
-            entry.line.texture = CreateBlendTexture(m_renderer, s);
+            entry.line.texture =
+                CreateBlendTexture(m_renderer, s, nullptr, 0xffffffff, nullptr, &entry.line.pixels);
             entry.line.w = s->w;
             entry.line.h = s->h;
             entry.line.id = m_nextId++;
@@ -195,10 +202,8 @@ void TextCache::BeginFrame() {
     for (auto it = m_lines.begin(); it != m_lines.end();) {
         bool drop = it->second.lastUsed < stale;
         if (drop) {
-            if (it->second.line.texture) {
-                SDL_DestroyTexture(it->second.line.texture);
-                m_bytes -= size_t(it->second.line.w) * size_t(it->second.line.h) * 4;
-            }
+            if (it->second.line.texture) m_bytes -= size_t(it->second.line.w) * size_t(it->second.line.h) * 4;
+            it->second.line.Free();
             it = m_lines.erase(it);
         } else {
             ++it;
@@ -215,10 +220,8 @@ void TextCache::BeginFrame() {
     for (auto& [when, key] : order) {
         if (m_bytes <= kLineBytes * 3 / 4) break;
         auto it = m_lines.find(key);
-        if (it->second.line.texture) {
-            SDL_DestroyTexture(it->second.line.texture);
-            m_bytes -= size_t(it->second.line.w) * size_t(it->second.line.h) * 4;
-        }
+        if (it->second.line.texture) m_bytes -= size_t(it->second.line.w) * size_t(it->second.line.h) * 4;
+        it->second.line.Free();
         m_lines.erase(it);
     }
 }

@@ -33,8 +33,10 @@ public:
 
     struct Line {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // on the software renderer, the texture's own (ARGB8888)
         int w = 0, h = 0;
         uint64_t id = 0;
+        void Free();
     };
     // None for an empty line or when no font can be opened.
     const Line* RenderLine(const FontChoice& font, int pixelSize, std::string_view text, SDL_Color color,

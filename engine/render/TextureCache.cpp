@@ -124,14 +124,17 @@ void LookInside(SDL_Surface* s, TextureCache::Texture& t) {
 }
 
 SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque, uint32_t tint,
-                                TextureCache::Texture* inside) {
+                                TextureCache::Texture* inside, SDL_Surface** held) {
     // In the renderer's own first format: the software renderer's fast blending blitters only
     // cover its native layout (ARGB), and other renderers then upload without converting.
     SDL_RendererInfo info{};
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0 &&
-        SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
+    const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    if (known && info.num_texture_formats > 0 && SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[0]))
         format = info.texture_formats[0];
+    if (held) *held = nullptr;
+    const bool hold = held && known && info.name && std::strcmp(info.name, "software") == 0 &&
+                      format == SDL_PIXELFORMAT_ARGB8888;
     SDL_Surface* converted = nullptr;
     if (surface->format->format != format || tint != 0xffffffff) {
         converted = SDL_ConvertSurfaceFormat(surface, format, 0);
@@ -139,7 +142,24 @@ SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bo
         surface = converted;
         Tint(surface, tint);
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_Texture* t = nullptr;
+    if (hold) {
+        // A streaming texture of the software renderer is a surface of its own whose pixels
+        // it lends out, and they stay where they are for as long as it lives.
+        t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (t && SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch) == 0 &&
+            SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+            SDL_UnlockTexture(t);
+            *held = SDL_CreateRGBSurfaceWithFormatFrom(pixels, surface->w, surface->h, 32, pitch, format);
+        }
+        if (t && !*held) {
+            SDL_DestroyTexture(t);
+            t = nullptr;
+        }
+    }
+    if (!t) t = SDL_CreateTextureFromSurface(renderer, surface);
     if (!t) {
         if (converted) SDL_FreeSurface(converted);
         return nullptr;
@@ -180,6 +200,8 @@ bool TextureCache::IsMissing(const std::string& path) const {
 
 void TextureCache::Free(Made& m) {
     if (!m.tex.texture) return;
+    if (m.tex.pixels) SDL_FreeSurface(m.tex.pixels);
+    m.tex.pixels = nullptr;
     SDL_DestroyTexture(m.tex.texture);
     m_bytes -= size_t(m.tex.w) * size_t(m.tex.h) * 4;
     m.tex.texture = nullptr;
@@ -187,7 +209,7 @@ void TextureCache::Free(Made& m) {
 
 TextureCache::Texture TextureCache::MakeTexture(SDL_Surface* surface, uint32_t tint) {
     Texture t;
-    t.texture = CreateBlendTexture(m_renderer, surface, &t.opaque, tint, &t);
+    t.texture = CreateBlendTexture(m_renderer, surface, &t.opaque, tint, &t, &t.pixels);
     if (!t.texture) {
         Debug::LogError(std::string("Could not make a texture: ") + SDL_GetError());
         return t;

@@ -29,6 +29,8 @@ public:
         int w = 0, h = 0;
         bool opaque = false;  // every pixel fully opaque: may be drawn without blending
         uint64_t id = 0;      // unique per texture ever made, so a reused address never looks the same
+        // On the software renderer: the texture's own pixels (ARGB8888), to blend it itself.
+        SDL_Surface* pixels = nullptr;
         // A picture of one colour all over (a shade, a panel): no texture, drawn as a filled
         // rectangle of `flatColor` (RGBA, tint applied), at any size and for free.
         bool flat = false;
@@ -112,9 +114,12 @@ private:
 };
 
 // Builds a texture from a surface with the blending every picture uses (straight alpha),
-// multiplying every pixel by `tint` (RGBA, 8 bits each) on the way.
+// multiplying every pixel by `tint` (RGBA, 8 bits each) on the way. With `held`, on the
+// software renderer, also a surface over the texture's own pixels (freed by the caller,
+// before the texture goes); none elsewhere.
 SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bool* opaque = nullptr,
-                                uint32_t tint = 0xffffffff, TextureCache::Texture* inside = nullptr);
+                                uint32_t tint = 0xffffffff, TextureCache::Texture* inside = nullptr,
+                                SDL_Surface** held = nullptr);
 // Fills `flatInside`, `opaqueInside` and `insideColor` of `t` from a 32-bit surface (empty
 // rectangles for other surfaces).
 void LookInside(SDL_Surface* surface, TextureCache::Texture& t);

@@ -80,6 +80,22 @@ bool SceneDrawer::Picture::Item::operator==(const Item& o) const {
            sprite == o.sprite && fill == o.fill && size == o.size && text == o.text;
 }
 
+void SceneDrawer::Assembled::Free() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) SDL_FreeSurface(surface);
+    texture = nullptr;
+    surface = nullptr;
+    pixels = {};
+}
+
+void SceneDrawer::Picture::Free() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) SDL_FreeSurface(surface);
+    texture = nullptr;
+    surface = nullptr;
+    pixels = {};
+}
+
 bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end, int width, int height) {
     const Transform& t = *root->transform();
     const float s = t.localScale.x;
@@ -140,8 +156,7 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
         if (soon && pic.quickRemakes >= 1) return false;
         pic.quickRemakes = soon ? pic.quickRemakes + 1 : 0;
         pic.madeAt = m_frame;
-        if (pic.texture) SDL_DestroyTexture(pic.texture);
-        pic.texture = nullptr;
+        pic.Free();
         // Changed right after it was made (a popup filling in): all of it again; changed later
         // (a part flying off): all but what changed.
         std::vector<char> in(n, 1);
@@ -168,10 +183,12 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
             if (!b.Empty()) box = box.Empty() ? b : box.Hull(b);
         }
         if (!box.Empty() && box.w <= 2 * width && box.h <= 2 * height)
-            pic.texture = RenderPicture(first, box);
+            pic.texture = RenderPicture(first, box, pic.pixels);
         m_records.resize(first);
         m_stats.uiRecords = uiRecords;
         if (!pic.texture) return false;
+        pic.surface = SDL_CreateRGBSurfaceWithFormatFrom(pic.pixels.data(), box.w, box.h, 32, box.w * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
         pic.items = pic.now;
         pic.box = box;
         pic.id = m_nextAssembledId++;
@@ -184,6 +201,7 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
                          {o.x, h0 - o.y}, nullptr);
     r.texture = pic.texture;
     r.textureId = pic.id;
+    r.pixels = pic.surface;
     r.blend = SDL_BLENDMODE_BLEND;
     Seal(r);
     for (size_t i = begin; i < end; ++i)
@@ -195,7 +213,7 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
     return true;
 }
 
-SDL_Texture* SceneDrawer::RenderPicture(size_t first, const PixelRect& box) {
+SDL_Texture* SceneDrawer::RenderPicture(size_t first, const PixelRect& box, std::vector<uint32_t>& pixels) {
     if (!SDL_RenderTargetSupported(m_renderer)) return nullptr;
     SDL_Texture* previous = nullptr;
     SDL_Texture* target = OpenCopyTarget(SDL_PIXELFORMAT_ARGB8888, box.w, box.h, nullptr, &previous);
@@ -216,7 +234,7 @@ SDL_Texture* SceneDrawer::RenderPicture(size_t first, const PixelRect& box) {
     // divided out, so the picture blends like any other.
     Execute(which, nullptr);
     SDL_RenderFlush(m_renderer);
-    std::vector<uint32_t> pixels(size_t(box.w) * size_t(box.h));
+    pixels.assign(size_t(box.w) * size_t(box.h), 0);
     const bool read =
         SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), box.w * 4) == 0;
     CloseCopyTarget(previous);
@@ -363,6 +381,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     }
 
     SDL_Texture* texture = nullptr;
+    SDL_Surface* pixels = nullptr;
     uint64_t textureId = 0;
     float texW = 4, texH = 4;
     bool opaque = true;
@@ -392,6 +411,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         opaqueInside = tex.opaqueInside;
         insideColor = tex.insideColor;
         texture = tex.texture;
+        pixels = tex.pixels;
         textureId = tex.id;
         texW = float(tex.w), texH = float(tex.h);
         opaque = tex.opaque;
@@ -399,6 +419,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         if (tex.flat) {
             // One colour all over: drawn as the solid white picture in that colour.
             texture = WhiteTexture();
+            pixels = nullptr;
             texW = texH = 4;
             auto channel = [&](int shift) { return float((tex.flatColor >> shift) & 0xff) / 255.f; };
             mod = {mod.r * channel(24), mod.g * channel(16), mod.b * channel(8), mod.a * channel(0)};
@@ -410,6 +431,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     if (!texture) return;
     auto finish = [&](DrawRecord& r) {
         r.texture = texture;
+        r.pixels = pixels;
         r.textureId = textureId;
         r.r = Channel(mod.r), r.g = Channel(mod.g), r.b = Channel(mod.b), r.a = alpha;
         r.blend = opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
@@ -438,6 +460,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
                      angle, pivotAt, clip);
             SetFlip(r, flip, clip);
             texture = a->texture;
+            pixels = a->surface;
             textureId = a->id;
             opaque = false;
             finish(r);
@@ -549,6 +572,12 @@ const SceneDrawer::Assembled* SceneDrawer::AssembleSliced(SDL_Texture* texture,
         if (src.w > 0 && src.h > 0 && to.w > 0 && to.h > 0) SDL_RenderCopy(m_renderer, texture, &src, &to);
     }
     SDL_RenderFlush(m_renderer);
+    if (m_outputKeeps && m_outputSurface && w * h >= kHeldPixels && format == SDL_PIXELFORMAT_ARGB8888) {
+        a.pixels.resize(size_t(w) * size_t(h));
+        if (SDL_RenderReadPixels(m_renderer, nullptr, format, a.pixels.data(), w * 4) == 0)
+            a.surface = SDL_CreateRGBSurfaceWithFormatFrom(a.pixels.data(), w, h, 32, w * 4, format);
+        if (!a.surface) a.pixels = {};
+    }
     CloseCopyTarget(previous);
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
@@ -590,10 +619,7 @@ void SceneDrawer::DropStaleAssembled() {
     // gone or long at rest lets it go.
     for (auto it = m_pictures.begin(); it != m_pictures.end();) {
         Picture& pic = it->second;
-        if (pic.lastSeen < m_frame - 2 || pic.lastUsed < m_frame - 600) {
-            if (pic.texture) SDL_DestroyTexture(pic.texture);
-            pic.texture = nullptr;
-        }
+        if (pic.lastSeen < m_frame - 2 || pic.lastUsed < m_frame - 600) pic.Free();
         if (pic.lastSeen < m_frame - 2)
             it = m_pictures.erase(it);
         else
@@ -601,7 +627,7 @@ void SceneDrawer::DropStaleAssembled() {
     }
     for (auto it = m_assembled.begin(); it != m_assembled.end();) {
         if (it->second.lastWanted < m_frame - 120) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it->second.Free();
             it = m_assembled.erase(it);
         } else {
             ++it;
@@ -664,6 +690,7 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
         if (shown != 1) to = {x, y, texW, texH};
         DrawRecord& r = Push(DrawRecord::Kind::Copy, to, -item.rotation, pivotAt, clip);
         r.texture = tex->texture;
+        r.pixels = tex->pixels;
         r.textureId = tex->id;
         r.a = alpha;
         r.blend = SDL_BLENDMODE_BLEND;

@@ -47,6 +47,9 @@ protected:
         m_renderer = m_surface ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
         if (!m_renderer) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
         m_drawer = std::make_unique<SceneDrawer>(m_renderer, RENDER_FIXTURES);
+        // Held pictures are blended straight into the output; the full draws go through the
+        // renderer, so every comparison with them also checks that blending.
+        m_drawer->SetOutputSurface(m_surface);
         auto* cam = GameObject::Create("Main Camera");
         cam->transform()->localPosition = {0, 0, -10};
         m_camera = cam->AddComponent<Camera>();

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/render/TextureCache.h"
 
 using namespace engine;
@@ -42,6 +44,52 @@ TEST(TextureCache, PicturesOfOneColourAreFillsAtAnyFirstSize) {
         // Asked again at another size: the same judgement.
         cache.BeginFrame();
         EXPECT_EQ(cache.Get(c.picture, c.size * 0.5f, c.size * 0.5f, c.tint).flat, c.flat) << c.what;
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+TEST(TextureCache, OnTheSoftwareRendererAPicturesPixelsAreWhatItsTextureShows) {
+    // The drawer blends a picture from its held pixels: they must be the texture's own, tint
+    // baked in, and stay so while the picture lives.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
+    TextureCache cache(renderer, RENDER_FIXTURES);
+    for (const Color tint : {Color::White(), Color{1, 0.5f, 0.25f, 1}}) {
+        cache.BeginFrame();
+        const TextureCache::Texture& t = cache.Get("Art/halves.svg", 40, 20, tint);
+        ASSERT_NE(t.texture, nullptr);
+        ASSERT_NE(t.pixels, nullptr);
+        ASSERT_EQ(t.pixels->format->format, SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_EQ(t.pixels->w, t.w);
+        EXPECT_EQ(t.pixels->h, t.h);
+        // Copied as it is onto the output, the texture shows the held colours.
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect at{0, 0, t.w, t.h};
+        SDL_RenderCopy(renderer, t.texture, nullptr, &at);
+        SDL_RenderFlush(renderer);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        size_t apart = 0;
+        for (int y = 0; y < t.h; ++y)
+            for (int x = 0; x < t.w; ++x) {
+                const uint32_t held =
+                    static_cast<const uint32_t*>(t.pixels->pixels)[y * t.pixels->pitch / 4 + x];
+                const uint32_t shown =
+                    static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+                apart += ((held ^ shown) & 0xffffff) != 0;
+            }
+        EXPECT_EQ(apart, 0u);
+        // And they are the picture (red, then blue), tinted.
+        auto heldAt = [&](int x, int y) {
+            return static_cast<const uint32_t*>(t.pixels->pixels)[y * t.pixels->pitch / 4 + x];
+        };
+        const uint32_t red = 0xff000000u | uint32_t(std::lround(255 * tint.r)) << 16;
+        const uint32_t blue = 0xff000000u | uint32_t(std::lround(255 * tint.b));
+        EXPECT_EQ(heldAt(t.w / 4, t.h / 2), red);
+        EXPECT_EQ(heldAt(t.w * 3 / 4, t.h / 2), blue);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

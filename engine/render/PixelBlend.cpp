@@ -1,0 +1,214 @@
+#include "engine/render/PixelBlend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+// v / 255 cut down, for v up to 255 * 255.
+inline uint32_t Div255(uint32_t v) {
+    return (v + 1 + (v >> 8)) >> 8;
+}
+
+// `mod`: ARGB, as the pixels (times 255 divided by 255 leaves a channel as it is).
+inline uint32_t Divide255(uint32_t s, uint32_t d, uint32_t mod) {
+    const uint32_t a = Div255((s >> 24) * (mod >> 24)), keep = 255 - a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = Div255(((s >> shift) & 0xff) * ((mod >> shift) & 0xff));
+        out |= (Div255(c * a) + Div255(((d >> shift) & 0xff) * keep)) << shift;
+    }
+    return out;  // the fourth byte left clear, as SDL's blitter leaves it
+}
+
+inline uint32_t Opaque255(uint32_t s, uint32_t mod) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= Div255(((s >> shift) & 0xff) * ((mod >> shift) & 0xff)) << shift;
+    return out;
+}
+
+inline uint32_t Shift8(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24, keep = 255 - a;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t out = d & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= ((((s >> shift) & 0xff) * a >> 8) + (((d >> shift) & 0xff) * keep >> 8)) << shift;
+    return out;
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time: each channel widened to 16 bits, times its pixel's alpha.
+template <BlendRounding R>
+int BlendFour(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(mod)), zero);
+    auto div255 = [&](__m128i v) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    const __m128i colour = _mm_set1_epi32(0x00ffffff), alphaByte = _mm_set1_epi32(int(0xff000000u));
+    const __m128i opaque = _mm_set1_epi32(255);
+    auto half = [&](__m128i s, __m128i d) {
+        if constexpr (R == BlendRounding::Divide255) s = div255(_mm_mullo_epi16(s, mod16));
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+        __m128i keep = _mm_sub_epi16(full, a);
+        __m128i x = _mm_mullo_epi16(s, a), y = _mm_mullo_epi16(d, keep);
+        if constexpr (R == BlendRounding::Divide255) {
+            x = div255(x);
+            y = div255(y);
+        } else {
+            x = _mm_srli_epi16(x, 8);
+            y = _mm_srli_epi16(y, 8);
+        }
+        return _mm_add_epi16(x, y);
+    };
+    // Unmodulated, four clear or four opaque pixels (most of a panel) come out as they are.
+    const bool plain = mod == 0xffffffffu;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        if (plain) {
+            const __m128i a = _mm_srli_epi32(s, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xffff) {
+                if constexpr (R == BlendRounding::Divide255)
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(d, colour));
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, opaque)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 R == BlendRounding::Divide255 ? _mm_and_si128(s, colour) : s);
+                continue;
+            }
+        }
+        __m128i out = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                       half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+        if constexpr (R == BlendRounding::Divide255) {
+            out = _mm_and_si128(out, colour);
+        } else {
+            out = _mm_or_si128(_mm_and_si128(out, colour), _mm_and_si128(d, alphaByte));
+            const __m128i a = _mm_srli_epi32(s, 24);
+            const __m128i clear = _mm_cmpeq_epi32(a, zero), solid = _mm_cmpeq_epi32(a, opaque);
+            out = _mm_or_si128(_mm_and_si128(solid, s), _mm_andnot_si128(solid, out));
+            out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+    return i;
+}
+#endif
+
+#if defined(__SSE2__)
+int CopyFour(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(mod)), zero);
+    const __m128i colour = _mm_set1_epi32(0x00ffffff);
+    auto half = [&](__m128i s) {
+        const __m128i v = _mm_mullo_epi16(s, mod16);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i out =
+            _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero)), half(_mm_unpackhi_epi8(s, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(out, colour));
+    }
+    return i;
+}
+#endif
+
+template <BlendRounding R>
+void BlendRow(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
+    int i = 0;
+#if defined(__SSE2__)
+    if constexpr (R == BlendRounding::Opaque255) {
+        i = CopyFour(src, dst, count, mod);
+    } else {
+        i = BlendFour<R>(src, dst, count, mod);
+    }
+#endif
+    if constexpr (R == BlendRounding::Opaque255) {
+        for (; i < count; ++i) dst[i] = Opaque255(src[i], mod);
+        return;
+    }
+    for (; i < count; ++i)
+        dst[i] = R == BlendRounding::Divide255 ? Divide255(src[i], dst[i], mod) : Shift8(src[i], dst[i]);
+}
+
+}  // namespace
+
+void BlendOnto(const uint32_t* src, int srcPitch, int x, int y, uint32_t* dst, int dstPitch,
+               const PixelRect& visible, BlendRounding rounding, uint32_t modulate) {
+    if (visible.Empty()) return;
+    const uint32_t mod = (modulate & 0xff) << 24 | modulate >> 8;  // RGBA to the pixels' ARGB
+    for (int row = visible.y; row < visible.y + visible.h; ++row) {
+        const uint32_t* from = src + size_t(row - y) * size_t(srcPitch) + size_t(visible.x - x);
+        uint32_t* to = dst + size_t(row) * size_t(dstPitch) + size_t(visible.x);
+        switch (rounding) {
+            case BlendRounding::Divide255:
+                BlendRow<BlendRounding::Divide255>(from, to, visible.w, mod);
+                break;
+            case BlendRounding::Shift8:
+                BlendRow<BlendRounding::Shift8>(from, to, visible.w, mod);
+                break;
+            case BlendRounding::Opaque255:
+                BlendRow<BlendRounding::Opaque255>(from, to, visible.w, mod);
+                break;
+        }
+    }
+}
+
+bool BlendCopy(SDL_Surface* picture, const SDL_Rect* part, const SDL_FRect& dst, SDL_ScaleMode mode,
+               uint32_t modulate, bool blend, SDL_Surface* out, const PixelRect* clip,
+               std::vector<uint32_t>& scratch) {
+    if (!picture || !out || out->format->format != SDL_PIXELFORMAT_RGB888 ||
+        picture->format->format != SDL_PIXELFORMAT_ARGB8888 || (!blend && modulate == 0xffffffffu))
+        return false;
+    // The part asked for, inside the picture, as the renderer cuts it.
+    SDL_Rect src{0, 0, picture->w, picture->h};
+    if (part && !SDL_IntersectRect(part, &src, &src)) return true;
+    // Where the renderer puts a copy: its corner and size each cut to whole pixels.
+    const PixelRect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (at.Empty()) return true;
+    const PixelRect whole{0, 0, out->w, out->h};
+    PixelRect visible = at.Intersect(whole);
+    if (clip) visible = visible.Intersect(*clip);
+    if (visible.Empty()) return true;
+    const bool stretched = at.w != src.w || at.h != src.h;
+    int pitch = picture->pitch / 4;
+    const uint32_t* from =
+        static_cast<const uint32_t*>(picture->pixels) + size_t(src.y) * size_t(pitch) + size_t(src.x);
+    if (stretched) {
+        scratch.resize(size_t(at.w) * size_t(at.h));
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scratch.data(), at.w, at.h, 32, at.w * 4,
+                                                             SDL_PIXELFORMAT_ARGB8888);
+        if (!to) return false;
+        const SDL_Rect all{0, 0, at.w, at.h};
+        const bool made =
+            (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(picture, &src, to, &all)
+                                          : SDL_SoftStretchLinear(picture, &src, to, &all)) == 0;
+        SDL_FreeSurface(to);
+        if (!made) return false;
+        from = scratch.data();
+        pitch = at.w;
+    }
+    // The renderer's blitter for modulated copies is also the one that scales as it blends (a
+    // nearest stretch wholly inside the output); the rest go through its plain one.
+    const bool inside = whole.Intersect(at) == at;
+    const BlendRounding rounding =
+        !blend ? BlendRounding::Opaque255
+        : modulate != 0xffffffffu || (stretched && mode == SDL_ScaleModeNearest && inside)
+            ? BlendRounding::Divide255
+            : BlendRounding::Shift8;
+    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+    BlendOnto(from, pitch, at.x, at.y, static_cast<uint32_t*>(out->pixels), out->pitch / 4, visible, rounding,
+              modulate);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    return true;
+}
+
+}  // namespace engine
