@@ -43,7 +43,10 @@ enum class SystemSlot { Tweens, Ui, Count };
 class BehaviourList {
 public:
     explicit BehaviourList(uint32_t Behaviour::*slot) : m_slot(slot) {}
-    void SetLive(Behaviour* b, bool live);
+    // Mostly nothing changes (a behaviour told again what it already is): no call then.
+    void SetLive(Behaviour* b, bool live) {
+        if ((b->*m_slot != Behaviour::kNotListed) != live) Change(b, live);
+    }
     void Remove(Behaviour* b) { SetLive(b, false); }
     // Calls `call` on each entry in order; entries it returns false for leave the list.
     template <class Call>
@@ -68,6 +71,7 @@ private:
         uint64_t order;
         Behaviour* b;  // nullptr: a hole
     };
+    void Change(Behaviour* b, bool live);
     uint32_t Behaviour::*m_slot;
     std::vector<Entry> m_items;
     size_t m_cursor = 0;
@@ -140,8 +144,17 @@ private:
     void RegisterBehaviour(Behaviour* b);
     // A behaviour was woken or enabled: one waiting for its Start goes back in line.
     void Wakened(Behaviour* b);
-    // Its enabled flag, its object's activity or its destruction changed.
-    void LivenessChanged(Behaviour* b);
+    // Its enabled flag, its object's activity or its destruction changed. One that has not
+    // started is in no list yet, whatever changed.
+    void LivenessChanged(Behaviour* b) {
+        if (b->m_started) StartedLivenessChanged(b);
+    }
+    void StartedLivenessChanged(Behaviour* b);
+    // Being destroyed: out of the per-frame lists, whatever else holds.
+    void Unlist(Behaviour* b) {
+        m_updateList.Remove(b);
+        m_fixedList.Remove(b);
+    }
     void QueueDestroy(GameObject* obj, double when);
     void QueueDestroy(Component* c, double when);
     void RunStarts();

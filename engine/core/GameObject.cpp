@@ -212,7 +212,7 @@ void GameObject::DestroyNow() {
             auto* b = AsBehaviour(c.get());
             if (!b || c->m_destroyed) continue;
             c->m_destroyed = true;
-            e.LivenessChanged(b);
+            e.Unlist(b);
             if (b->m_enableSent) {
                 b->m_enableSent = false;
                 b->OnDisable();
