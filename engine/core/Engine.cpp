@@ -11,8 +11,12 @@
 #include "engine/time/Time.h"
 
 namespace engine {
-namespace {
+namespace detail {
 Engine* g_engine = nullptr;
+}  // namespace detail
+using detail::g_engine;
+
+namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 }  // namespace
 
@@ -52,16 +56,9 @@ Engine::~Engine() {
     }
 }
 
-Engine& Engine::Current() {
-    if (!g_engine) {
-        std::fputs("fatal: no engine exists\n", stderr);
-        std::abort();
-    }
-    return *g_engine;
-}
-
-bool Engine::HasCurrent() {
-    return g_engine != nullptr;
+void Engine::NoEngine() {
+    std::fputs("fatal: no engine exists\n", stderr);
+    std::abort();
 }
 
 void Engine::SetSystem(SystemSlot slot, std::unique_ptr<EngineSystem> system) {

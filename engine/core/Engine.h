@@ -34,6 +34,11 @@ public:
 
 enum class SystemSlot { Tweens, Ui, Count };
 
+class Engine;
+namespace detail {
+extern Engine* g_engine;  // the current engine; Engine::Current() reads it
+}  // namespace detail
+
 // One of the engine's per-frame lists: only the behaviours it has to call now (started, active
 // and enabled, overriding the call, not resting), in creation order, so a frame costs nothing
 // for the idle ones. A behaviour that stops being called leaves a hole that keeps its creation
@@ -92,8 +97,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    // Asked by nearly every engine call (every component added, woken or destroyed): inline.
+    static Engine& Current() {
+        if (!detail::g_engine) NoEngine();
+        return *detail::g_engine;
+    }
+    static bool HasCurrent() { return detail::g_engine != nullptr; }
 
     // One frame of `dt` seconds. The order is the contract every routine and test relies on.
     void Tick(float dt);
@@ -141,6 +150,7 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
+    [[noreturn]] static void NoEngine();
     void RegisterBehaviour(Behaviour* b);
     // A behaviour was woken or enabled: one waiting for its Start goes back in line.
     void Wakened(Behaviour* b);

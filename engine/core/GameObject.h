@@ -83,6 +83,11 @@ public:
     }
     const ComponentList& components() const { return m_components; }
 
+    // A note left by a walk over the tree (the UI's hit test marks where its targets are), so
+    // a later step of the same walk can pass over unmarked parts. Walks number their notes.
+    uint32_t walkMark() const { return m_walkMark; }
+    void SetWalkMark(uint32_t mark) const { m_walkMark = mark; }
+
     ~GameObject() override;
 
 private:
@@ -100,6 +105,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroying = false;
+    mutable uint32_t m_walkMark = 0;
     Scene* m_scene = nullptr;                     // for root objects: the scene whose roots list holds them
     const std::string* m_templatePath = nullptr;  // interned: every piece made names its template
     friend class Engine;

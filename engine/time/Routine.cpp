@@ -146,6 +146,7 @@ void Scheduler::Forget(size_t index) {
     m_ids[index] = 0;
     SetKind(index, WaitKind::None);
     m_dirty = true;  // squeezed out by the next Collect
+    if (index < m_firstGone) m_firstGone = index;
 }
 
 void Scheduler::Stop(Coroutine c) {
@@ -282,8 +283,9 @@ void Scheduler::RunEndOfFramePhase() {
 
 void Scheduler::Collect() {
     if (!m_dirty) return;
-    size_t w = 0;
-    for (size_t i = 0; i < m_roots.size(); ++i) {
+    const size_t from = std::min(m_firstGone, m_roots.size());
+    size_t w = from;
+    for (size_t i = from; i < m_roots.size(); ++i) {
         if (!m_roots[i]) continue;
         m_roots[w] = m_roots[i];
         m_ids[w] = m_ids[i];
@@ -298,6 +300,7 @@ void Scheduler::Collect() {
     m_kinds.resize(w);
     m_wakeTimes.resize(w);
     m_dirty = false;
+    m_firstGone = SIZE_MAX;
 }
 
 double Scheduler::NextWakeTime() const {

@@ -71,9 +71,14 @@ const HitRoles& RolesOf(Component* c) {
     return r;
 }
 
-// Front to back: children (last first) before their parent.
+// Each hit test's number for the objects it marks as holding a live target at or below them.
+uint32_t g_hitPass = 0;
+
+// Front to back: children (last first) before their parent. An unmarked object has no live
+// target at or below it, so nothing there can be hit.
 GameObject* HitIn(Transform* t, Vector2 screen, bool blocking) {
     GameObject* g = t->gameObject();
+    if (g->walkMark() != g_hitPass) return nullptr;
     if (!g->activeInHierarchy() || g->IsBeingDestroyed()) return nullptr;
     // One pass over the components: the first live one of each kind, as GetComponent finds.
     CanvasGroup* group = nullptr;
@@ -138,6 +143,14 @@ UiSystem::~UiSystem() {
 GameObject* UiSystem::Raycast(Vector2 screen) const {
     // Only active elements can be hit; the rest sync when next asked or next active.
     RectTransform::SyncedScope synced(true);
+    // Most elements are pictures that take no touches: the walk goes only where targets are.
+    if (++g_hitPass == 0) g_hitPass = 1;  // 0 is every new object's mark
+    for (UiGraphic* graphic : UiGraphic::All()) {
+        if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+        for (Transform* at = graphic->transform(); at && at->gameObject()->walkMark() != g_hitPass;
+             at = at->parent())
+            at->gameObject()->SetWalkMark(g_hitPass);
+    }
     auto canvases = Canvas::InDrawOrder();
     for (size_t i = canvases.size(); i-- > 0;)
         if (GameObject* hit = HitIn(canvases[i]->transform(), screen, true)) return hit;
