@@ -12,6 +12,19 @@
 namespace engine {
 
 namespace {
+union NoTemplateHolder {
+    std::string none;
+    constexpr NoTemplateHolder() : none() {}
+    ~NoTemplateHolder() {}  // left alone at exit: objects may outlive static destruction
+};
+constinit NoTemplateHolder g_noTemplateHolder;
+}  // namespace
+
+namespace detail {
+constinit const std::string& g_noTemplate = g_noTemplateHolder.none;
+}  // namespace detail
+
+namespace {
 uint64_t OwnerKey(const Object* o) {
     return (uint64_t(o->id().generation) << 32) | o->id().index;
 }
@@ -52,13 +65,8 @@ const std::string* GameObject::InternPath(std::string_view path) {
     return &*it;
 }
 
-const std::string& GameObject::templatePath() const {
-    static const std::string none;
-    return m_templatePath ? *m_templatePath : none;
-}
-
 void GameObject::SetTemplatePath(std::string_view path) {
-    m_templatePath = path.empty() ? nullptr : InternPath(path);
+    m_templatePath = path.empty() ? &detail::g_noTemplate : InternPath(path);
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -266,7 +274,7 @@ GameObject* GameObject::Find(std::string_view pathOrName) {
 GameObject* GameObject::Instantiate(GameObject* original, Transform* parent) {
     if (!original) return nullptr;
     GameObject* copy = nullptr;
-    if (original->m_templatePath) {
+    if (!original->m_templatePath->empty()) {
         copy = Templates::Instantiate(*original->m_templatePath, parent);
         if (copy) {
             copy->transform()->localPosition = original->transform()->localPosition;
