@@ -124,12 +124,9 @@ void GameObject::SetActive(bool active) {
     UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
 }
 
-void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-    bool now = parentActive && m_activeSelf;
-    bool changed = now != m_activeInHierarchy;
+void GameObject::ChangeActiveInHierarchy(bool now) {
     // Every object's flag follows its parent's (creation, re-parenting and this walk keep it
-    // so), so an unchanged one has nothing to change below it either.
-    if (!changed) return;
+    // so), so an unchanged one has nothing to change below it either: only changes come here.
     m_activeInHierarchy = now;
     Engine& e = Engine::Current();
     for (auto& c : m_components)

@@ -99,7 +99,12 @@ private:
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
     void Wake(Component* c);
-    void UpdateActiveInHierarchy(bool parentActive);
+    // Mostly nothing changes (a re-parented piece stays active): no call then.
+    void UpdateActiveInHierarchy(bool parentActive) {
+        if ((parentActive && m_activeSelf) != m_activeInHierarchy)
+            ChangeActiveInHierarchy(!m_activeInHierarchy);
+    }
+    void ChangeActiveInHierarchy(bool now);
     void DeliverActivation(bool nowActive);
     void DestroyNow();
     static void StopRoutinesOf(Engine& e, Behaviour* b);

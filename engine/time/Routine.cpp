@@ -168,10 +168,14 @@ void Scheduler::Stop(Coroutine c) {
 }
 
 void Scheduler::StopOwner(uint64_t owner) {
-    // Not what the ending routines start meanwhile (a destructor may start one).
+    // Not what the ending routines start meanwhile (a destructor may start one). The owners
+    // are searched, not walked one by one: every piece and effect ends its routines this way.
     const size_t n = m_roots.size();
     for (size_t i = 0; i < n; ++i) {
-        if (m_owners[i] != owner) continue;
+        i = size_t(
+            std::find(m_owners.begin() + std::ptrdiff_t(i), m_owners.begin() + std::ptrdiff_t(n), owner) -
+            m_owners.begin());
+        if (i == n) break;
         auto h = m_roots[i];
         if (!h) continue;
         auto& s = h.promise().state;
