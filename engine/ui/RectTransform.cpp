@@ -39,8 +39,11 @@ RectTransform::~RectTransform() {
 }
 
 const RectTransform* RectTransform::ParentRect() const {
+    return ParentRectOf(transform()->parent());
+}
+
+const RectTransform* RectTransform::ParentRectOf(const Transform* p) const {
     // Every element looks its parent's rect up at each sync, and a hit test syncs them all.
-    const Transform* p = transform()->parent();
     if (!p) return nullptr;
     if (m_parentEpoch == g_rectEpoch && m_parentKey == p->id() &&
         !(m_parentRect && m_parentRect->IsBeingDestroyed()))
@@ -111,9 +114,12 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::AnchorReference() const {
+    return AnchorReferenceUnder(ParentRect());
+}
+
+Vector2 RectTransform::AnchorReferenceUnder(const RectTransform* pr) const {
     // The parent's rect looked up once for its size and its pivot (every element syncs before
     // each hit test).
-    const RectTransform* pr = ParentRect();
     Vector2 ps = pr ? pr->size() : Vector2{0, 0};
     Vector2 pp = pr ? pr->pivot : Vector2{0.5f, 0.5f};
     float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
@@ -126,7 +132,7 @@ void RectTransform::Sync() {
     if (!t) return;
     Transform* p = t->parent();
     ObjectId parentId = p ? p->id() : ObjectId{};
-    Vector2 reference = AnchorReference();
+    Vector2 reference = AnchorReferenceUnder(ParentRectOf(p));
     if (m_synced) {
         Vector2 shift = reference - m_syncedReference;
         // Under a new parent, an untouched localPosition means the local values were kept

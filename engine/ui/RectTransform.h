@@ -95,8 +95,10 @@ public:
 private:
     static void SyncPass(bool activeOnly);
     Vector2 AnchorReference() const;
+    Vector2 AnchorReferenceUnder(const RectTransform* parentRect) const;
     Vector2 ParentSize() const;
     const RectTransform* ParentRect() const;
+    const RectTransform* ParentRectOf(const Transform* parent) const;
 
     bool m_synced = false;
     // Sizes found during one SyncAll pass (nothing changes a size within it), so each rect's
