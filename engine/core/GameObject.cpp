@@ -271,7 +271,7 @@ GameObject* GameObject::Find(std::string_view pathOrName) {
 GameObject* GameObject::Instantiate(GameObject* original, Transform* parent) {
     if (!original) return nullptr;
     GameObject* copy = nullptr;
-    if (!original->m_templatePath->empty()) {
+    if (original->m_templatePath != &detail::g_noTemplate) {
         copy = Templates::Instantiate(*original->m_templatePath, parent);
         if (copy) {
             copy->transform()->localPosition = original->transform()->localPosition;

@@ -53,6 +53,11 @@ bool Templates::Has(std::string_view path) {
     return Registry().find(path) != Registry().end();
 }
 
+const std::string* Templates::Key(std::string_view path) {
+    auto it = Registry().find(path);
+    return it == Registry().end() ? nullptr : it->second.path;
+}
+
 void Templates::Clear() {
     Registry().clear();
 }

@@ -138,6 +138,50 @@ TEST_F(Fixture, InstantiateNamesTheCopyAndCopiesTheTree) {
     Templates::Clear();
 }
 
+// Paths that share their beginnings and endings, as the pieces' do: each finds its own
+// template, and its copies (and copies of copies) carry that template's one shared path.
+TEST_F(Fixture, TemplateKeysTellCopiesOfEachTemplateApartByAddress) {
+    const std::vector<std::string> paths = {
+        "Prefabs/Cookies/blue",
+        "Prefabs/Cookies/blue_row_breaker",
+        "Prefabs/Cookies/blue_column_breaker",
+        "Prefabs/Cookies/green_column_breaker",
+        "Prefabs/Cookies/green_row_breaker",
+        "Prefabs/Cookies/gree",
+        "Prefabs/Cookies/greenn",
+        "Effects/Striped/blue",
+        "Effects/Striped/blue2",
+        "Prefabs/Cookies/blue_column_breake",
+        "x",
+        "",
+    };
+    for (const std::string& p : paths)
+        Templates::Register(p,
+                            [p](Transform* parent) { return GameObject::Create("Made from " + p, parent); });
+    std::vector<const std::string*> keys;
+    for (const std::string& p : paths) {
+        const std::string* key = Templates::Key(p);
+        ASSERT_NE(key, nullptr) << p;
+        EXPECT_EQ(*key, p);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << p;
+        keys.push_back(key);
+        GameObject* copy = Templates::Instantiate(p);
+        ASSERT_NE(copy, nullptr) << p;
+        EXPECT_EQ(copy->name, "Made from " + p + "(Clone)");
+        EXPECT_EQ(&copy->templatePath(), key) << p;
+        GameObject* again = Instantiate(copy);
+        ASSERT_NE(again, nullptr) << p;
+        EXPECT_EQ(&again->templatePath(), key) << p;
+    }
+    for (const char* missing : {"Prefabs/Cookies/purple", "Prefabs/Cookies/blue_", "Prefabs/Cookies/blu"})
+        EXPECT_EQ(Templates::Key(missing), nullptr) << missing;
+    GameObject* byHand = GameObject::Create("ByHand");
+    EXPECT_EQ(byHand->templatePath(), "");
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), &byHand->templatePath()), 0);
+    EXPECT_EQ(Instantiate(byHand)->name, "ByHand(Clone)");  // copied, not made from the "" template
+    Templates::Clear();
+}
+
 TEST_F(Fixture, TemplateComponentsWakeAfterTheWholeTreeExists) {
     struct NeedsChild : Behaviour {
         bool sawChild = false;
