@@ -12,6 +12,10 @@
 // BM_PieceChurn: what a cascade does to the engine, 30 times over: 30 pieces made from a
 // template (a sprite, a collider and a behaviour each, under cells of a board), each falling
 // with a tween and ended when it lands, frame by frame.
+// BM_CascadeTweens: the tweens of a cascade alone, on 81 pieces that stay: each shrinks with a
+// start and an end callback, then falls back in from above with its own pair, a counter label
+// punches, frame by frame until every one has landed (the board's pattern without the making
+// and ending of objects).
 
 #include <benchmark/benchmark.h>
 
@@ -238,6 +242,55 @@ void BM_PieceChurn(benchmark::State& state) {
     Templates::Clear();
 }
 BENCHMARK(BM_PieceChurn)->Unit(benchmark::kMicrosecond);
+
+struct Falling {
+    int started = 0, moving = 0;
+};
+
+void Fall(GameObject* piece, Falling* state) {
+    Transform* t = piece->transform();
+    t->localScale = Vector3::one();
+    const Vector3 home = t->localPosition;
+    const int column = int(home.x);
+    t->localPosition = home + Vector3{0, 3, 0};
+    ++state->moving;
+    Tween::MoveTo(piece, home, 0.15f + 0.05f * float(column % 5))
+        .OnStart([state] { ++state->started; })
+        .OnComplete([state] { --state->moving; });
+}
+
+void BM_CascadeTweens(benchmark::State& state) {
+    Engine engine;
+    std::vector<GameObject*> pieces;
+    for (int i = 0; i < 81; ++i) {
+        auto* g = GameObject::Create("Piece");
+        g->transform()->localPosition = {float(i % 9), float(i / 9), 0};
+        pieces.push_back(g);
+    }
+    auto* label = GameObject::Create("Score");
+    engine.Tick(1.f / 60);
+    Falling falling;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        for (GameObject* piece : pieces) {
+            ++falling.moving;
+            Tween::ScaleTo(piece, Vector3::zero(), 0.2f)
+                .OnStart([&falling] { ++falling.started; })
+                .OnComplete([piece, &falling] {
+                    --falling.moving;
+                    Fall(piece, &falling);
+                });
+        }
+        Tween::PunchScale(label, {0.3f, 0.3f, 0}, 0.4f);
+        while (falling.moving > 0) {
+            engine.Tick(1.f / 60);
+            ++frames;
+        }
+    }
+    benchmark::DoNotOptimize(falling.started);
+    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CascadeTweens)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -24,12 +24,12 @@ TweenHandle NoTarget(const char* what) {
 
 // --- handle -------------------------------------------------------------------------------
 
-TweenHandle& TweenHandle::OnStart(std::function<void()> fn) {
+TweenHandle& TweenHandle::OnStart(SmallFunction<void()> fn) {
     if (Record* r = Live(m_id)) r->onStart = std::move(fn);
     return *this;
 }
 
-TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
+TweenHandle& TweenHandle::OnUpdate(SmallFunction<void()> fn) {
     if (Record* r = Live(m_id)) {
         r->onUpdate = std::move(fn);
         r->plain = false;  // it has something to call now
@@ -37,7 +37,7 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void()> fn) {
     return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+TweenHandle& TweenHandle::OnComplete(SmallFunction<void()> fn) {
     if (Record* r = Live(m_id)) r->onComplete = std::move(fn);
     return *this;
 }
@@ -128,7 +128,7 @@ TweenHandle Tween::ShakeRotation(GameObject* obj, Vector3 amount, float seconds,
     return TweenHandle(r.id);
 }
 
-TweenHandle Tween::Value(float from, float to, float seconds, std::function<void(float)> onValue, Ease ease) {
+TweenHandle Tween::Value(float from, float to, float seconds, SmallFunction<void(float)> onValue, Ease ease) {
     Record& r = TweenSystem::Get().Add(Kind::Value, nullptr, seconds, ease);
     r.from = {from, 0, 0};
     r.to = {to, 0, 0};
@@ -137,7 +137,7 @@ TweenHandle Tween::Value(float from, float to, float seconds, std::function<void
 }
 
 TweenHandle Tween::Value(GameObject* owner, float from, float to, float seconds,
-                         std::function<void(float)> onValue, Ease ease) {
+                         SmallFunction<void(float)> onValue, Ease ease) {
     if (!owner) return NoTarget("Value");
     auto h = Value(from, to, seconds, std::move(onValue), ease);
     Record* r = Live(h.id());
@@ -146,7 +146,7 @@ TweenHandle Tween::Value(GameObject* owner, float from, float to, float seconds,
     return h;
 }
 
-TweenHandle Tween::ValueInt(int from, int to, float seconds, std::function<void(int)> onValue, Ease ease) {
+TweenHandle Tween::ValueInt(int from, int to, float seconds, SmallFunction<void(int)> onValue, Ease ease) {
     Record& r = TweenSystem::Get().Add(Kind::ValueInt, nullptr, seconds, ease);
     r.intFrom = from;
     r.intTo = to;
@@ -155,7 +155,7 @@ TweenHandle Tween::ValueInt(int from, int to, float seconds, std::function<void(
 }
 
 TweenHandle Tween::ValueInt(GameObject* owner, int from, int to, float seconds,
-                            std::function<void(int)> onValue, Ease ease) {
+                            SmallFunction<void(int)> onValue, Ease ease) {
     if (!owner) return NoTarget("ValueInt");
     auto h = ValueInt(from, to, seconds, std::move(onValue), ease);
     Record* r = Live(h.id());
@@ -164,13 +164,13 @@ TweenHandle Tween::ValueInt(GameObject* owner, int from, int to, float seconds,
     return h;
 }
 
-TweenHandle Tween::Delay(float seconds, std::function<void()> onComplete) {
+TweenHandle Tween::Delay(float seconds, SmallFunction<void()> onComplete) {
     Record& r = TweenSystem::Get().Add(Kind::Delay, nullptr, seconds, Ease::Linear);
     r.onComplete = std::move(onComplete);
     return TweenHandle(r.id);
 }
 
-TweenHandle Tween::Delay(GameObject* owner, float seconds, std::function<void()> onComplete) {
+TweenHandle Tween::Delay(GameObject* owner, float seconds, SmallFunction<void()> onComplete) {
     if (!owner) return NoTarget("Delay");
     Record& r = TweenSystem::Get().Add(Kind::Delay, owner, seconds, Ease::Linear);
     r.onComplete = std::move(onComplete);

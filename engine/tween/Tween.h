@@ -14,12 +14,12 @@
 // at most once each (OnUpdate once per frame) and may start or kill tweens, this one included.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/SmallFunction.h"
 
 namespace engine {
 
@@ -31,9 +31,9 @@ public:
     TweenHandle() = default;
     explicit TweenHandle(uint64_t id) : m_id(id) {}
 
-    TweenHandle& OnStart(std::function<void()> fn);     // when the delay has passed
-    TweenHandle& OnUpdate(std::function<void()> fn);    // every frame it moves, after the new value is set
-    TweenHandle& OnComplete(std::function<void()> fn);  // at the end value; not when killed
+    TweenHandle& OnStart(SmallFunction<void()> fn);     // when the delay has passed
+    TweenHandle& OnUpdate(SmallFunction<void()> fn);    // every frame it moves, after the new value is set
+    TweenHandle& OnComplete(SmallFunction<void()> fn);  // at the end value; not when killed
     // Delay from the creation time; only before the tween has started.
     TweenHandle& SetDelay(float seconds);
     TweenHandle& SetName(std::string name);
@@ -77,17 +77,17 @@ struct Tween {
     // Counting tweens, for labels. `onValue` gets the value every frame, `to` exactly at the end;
     // the integer one passes the integer part of the interpolation. With an owner, the tween ends
     // silently when the owner is destroyed; without one, it ends on a scene change.
-    static TweenHandle Value(float from, float to, float seconds, std::function<void(float)> onValue,
+    static TweenHandle Value(float from, float to, float seconds, SmallFunction<void(float)> onValue,
                              Ease ease = Ease::Linear);
     static TweenHandle Value(GameObject* owner, float from, float to, float seconds,
-                             std::function<void(float)> onValue, Ease ease = Ease::Linear);
-    static TweenHandle ValueInt(int from, int to, float seconds, std::function<void(int)> onValue,
+                             SmallFunction<void(float)> onValue, Ease ease = Ease::Linear);
+    static TweenHandle ValueInt(int from, int to, float seconds, SmallFunction<void(int)> onValue,
                                 Ease ease = Ease::Linear);
     static TweenHandle ValueInt(GameObject* owner, int from, int to, float seconds,
-                                std::function<void(int)> onValue, Ease ease = Ease::Linear);
+                                SmallFunction<void(int)> onValue, Ease ease = Ease::Linear);
     // Nothing but time: OnComplete after `seconds`.
-    static TweenHandle Delay(float seconds, std::function<void()> onComplete = {});
-    static TweenHandle Delay(GameObject* owner, float seconds, std::function<void()> onComplete = {});
+    static TweenHandle Delay(float seconds, SmallFunction<void()> onComplete = {});
+    static TweenHandle Delay(GameObject* owner, float seconds, SmallFunction<void()> onComplete = {});
 
     // Each returns how many tweens it ended. With `complete`, they jump to their end values and
     // call OnComplete first.

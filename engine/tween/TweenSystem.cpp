@@ -128,23 +128,6 @@ inline float Eased(Ease ease, float t, bool end) {
 }
 }  // namespace
 
-void TweenSystem::Tick() {
-    if (m_order.empty()) return;
-    {
-        Pass pass(m_depth);
-        const double now = Time::timeAsDouble;
-        const size_t n = m_order.size();  // tweens made by callbacks start next frame
-        for (size_t i = 0; i < n; ++i) {
-            Record& r = *m_order[i];
-            if (r.plain)
-                StepPlain(r, now);
-            else if (!r.dead)
-                Step(r, now);
-        }
-    }
-    if (m_depth == 0) Compact();
-}
-
 void TweenSystem::Step(Record& r, double now) {
     GameObject* go = nullptr;
     if (r.hasTarget && !(go = r.target.get())) {
@@ -161,28 +144,58 @@ void TweenSystem::Step(Record& r, double now) {
     }
     const float t = Progress(r, now);
     Apply(r, go, t);
-    if (r.onUpdate && !Call(r, &Record::onUpdate, false)) return;
+    if (r.onUpdate && !Call(r, &Record::onUpdate)) return;
     if (r.dead) return;
     if (t >= 1) {
         Kill(r);
-        if (r.onComplete) Call(r, &Record::onComplete, true);
+        if (r.onComplete) CallOnce(r.onComplete);
     }
 }
 
 // A plain record's step: Step for a started move or scale with nothing to call on the way,
-// without the checks that cannot hold.
-inline void TweenSystem::StepPlain(Record& r, double now) {
+// without the checks that cannot hold (a record without a duration ends in the step that
+// starts it, so it never gets here) and with the value written in place.
+[[gnu::always_inline]] inline void TweenSystem::StepPlain(Record& r, double now) {
     GameObject* go = r.target.get();
     if (!go) {
         Kill(r);
         return;
     }
-    const float t = Progress(r, now);
-    Apply(r, go, t);
+    const double elapsed = now - r.startTime;
+    const float t =
+        elapsed + kTimeSlack >= r.duration ? 1.f : std::clamp(float(elapsed / r.duration), 0.f, 1.f);
+    Transform* tr = go->transform();
     if (t >= 1) {
+        if (r.kind == Kind::Scale)
+            tr->localScale = r.to;
+        else
+            SetPosition(tr, r.to, r.local);
         Kill(r);
-        if (r.onComplete) Call(r, &Record::onComplete, true);
+        if (r.onComplete) CallOnce(r.onComplete);
+        return;
     }
+    const Vector3 v = Vector3::Lerp(r.from, r.to, Eased(r.ease, t, false));
+    if (r.kind == Kind::Scale)
+        tr->localScale = v;
+    else
+        SetPosition(tr, v, r.local);
+}
+
+void TweenSystem::Tick() {
+    if (m_order.empty()) return;
+    {
+        Pass pass(m_depth);
+        const double now = Time::timeAsDouble;
+        const size_t n = m_order.size();  // tweens made by callbacks start next frame
+        for (size_t i = 0; i < n; ++i) {
+            Record& r = *m_order[i];
+            if (r.plain)
+                StepPlain(r, now);
+            else if (!r.dead)
+                Step(r, now);
+        }
+    }
+    if (m_depth == 0) Compact();
 }
 
 bool TweenSystem::Begin(Record& r) {
@@ -231,7 +244,8 @@ bool TweenSystem::Begin(Record& r) {
                 break;
         }
     }
-    if (!Call(r, &Record::onStart, true)) return false;
+    if (r.onStart) CallOnce(r.onStart);
+    if (r.dead) return false;
     r.plain = r.hasTarget && (r.kind == Kind::Move || r.kind == Kind::Scale) && !r.onUpdate;
     return true;
 }
@@ -324,13 +338,12 @@ void TweenSystem::ApplyOther(Record& r, GameObject* go, float t) {
     }
 }
 
-bool TweenSystem::Call(Record& r, std::function<void()> Record::*fn, bool once) {
+bool TweenSystem::Call(Record& r, SmallFunction<void()> Record::*fn) {
     if (r.*fn) {
         // Moved out while it runs: the callback may set another one.
         auto call = std::move(r.*fn);
-        r.*fn = nullptr;
         call();
-        if (!once && !(r.*fn)) r.*fn = std::move(call);
+        if (!(r.*fn)) r.*fn = std::move(call);
     }
     return !r.dead;
 }
@@ -354,7 +367,7 @@ bool TweenSystem::End(Record& r, bool complete) {
     Apply(r, go, 1);
     if (r.dead) return true;
     Kill(r);
-    Call(r, &Record::onComplete, true);
+    if (r.onComplete) CallOnce(r.onComplete);
     return true;
 }
 

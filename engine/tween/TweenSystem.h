@@ -41,7 +41,7 @@ public:
         Handle<GameObject> target;
         double startTime = 0;  // createTime + delay
         Vector3 from, to;      // meaning by kind; Rotate keeps the start and the signed turn in from
-        std::function<void()> onUpdate, onComplete;
+        SmallFunction<void()> onUpdate, onComplete;
         double createTime = 0;
         float vibrato = 0, elasticity = 0;  // punch: half swings over the whole tween, swing back
         int intFrom = 0, intTo = 0;         // ValueInt, exact for every 32-bit value
@@ -54,9 +54,9 @@ public:
         };
         std::vector<Faded> faded;
         std::string name;
-        std::function<void()> onStart;
-        std::function<void(float)> onValue;
-        std::function<void(int)> onInt;
+        SmallFunction<void()> onStart;
+        SmallFunction<void(float)> onValue;
+        SmallFunction<void(int)> onInt;
         uint32_t slot = 0;  // its place in the pool, part of its id
     };
 
@@ -89,7 +89,9 @@ private:
     void Apply(Record& r, GameObject* go, float t);
     [[gnu::noinline]] void ApplyOther(Record& r, GameObject* go, float t);  // the rarer kinds
     bool End(Record& r, bool complete);
-    bool Call(Record& r, std::function<void()> Record::*fn, bool once);
+    bool Call(Record& r, SmallFunction<void()> Record::*fn);  // a callback kept for the next step
+    // A start or end callback: taken out of its record as it runs, so it may set another one.
+    static void CallOnce(SmallFunction<void()>& fn) { SmallFunction<void()>(std::move(fn))(); }
     void Kill(Record& r) {
         r.dead = true;
         r.plain = false;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 #include "game/hud/UIAnimControllers.h"
@@ -88,7 +89,8 @@ void UITop::Update() {
 void UITop::CountScore() {
     float t = duration > 0 ? (Time::time - m_scoreBegan) / duration : 1.f;
     if (t < 1) {
-        ShowScore(int(float(m_scoreFrom) + float(m_scoreTo - m_scoreFrom) * t));
+        // The numbers on the way are only ever seen: a headless run shows the score it ends on.
+        if (Screen::drawn) ShowScore(int(float(m_scoreFrom) + float(m_scoreTo - m_scoreFrom) * t));
         return;
     }
     m_scoreCounting = false;
@@ -137,6 +139,7 @@ Routine UITop::Star2Gold(Handle<ui::Image> mark) {
 
 void UITop::FillBar() {
     float t = duration > 0 ? (Time::time - m_barBegan) / duration : 1.f;
+    if (t < 1 && !Screen::drawn) return;  // as the score: only the full bar counts headless
     ui::Image* bar = progess.get();
     if (bar && t < 1) {
         bar->fillAmount = m_barFrom + (m_barTo - m_barFrom) * t;

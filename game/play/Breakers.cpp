@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
@@ -299,7 +300,9 @@ void Item::Fire() {
 // --- visuals of firing ---------------------------------------------------------------------
 
 namespace {
+// A beam shown for a second. Only ever seen: a headless run makes none.
 void Transient(Board* b, const std::string& path, Vector3 at, float rotation, float depth) {
+    if (!Screen::drawn) return;
     GameObject* obj = Templates::Instantiate(path, b->transform());
     if (!obj) return;
     obj->transform()->SetPosition({at.x, at.y, depth});

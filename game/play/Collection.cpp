@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Sprite.h"
 #include "engine/time/Time.h"
@@ -79,13 +80,19 @@ int TakingTarget(Board* b, TARGET_TYPE type, bool colorMatters, int color) {
 
 void Launch(Board* b, const char* name, const std::string& spriteTemplate, Vector3 at, int order, float scale,
             bool gingerbread) {
-    GameObject* obj = GameObject::Create(name, b->ItemsRoot());
-    obj->transform()->SetPosition(at);
-    obj->transform()->localScale = {scale, scale, 1};
-    auto* sr = obj->AddComponent<SpriteRenderer>();
-    sr->sprite = PlayTemplates::SpriteFor(spriteTemplate);
-    sr->SetSortingLayer(gingerbread ? "ItemsFlyTargetI" : "ItemsFlyTarget");
-    b->StartCoroutine(b->CollectItemAnim(obj, order));
+    // The piece flying to its icon is only ever seen: a headless run keeps the flight (its
+    // draws, its length, its arrival) without a picture to move.
+    Handle<GameObject> shown;
+    if (Screen::drawn) {
+        GameObject* obj = GameObject::Create(name, b->ItemsRoot());
+        obj->transform()->SetPosition(at);
+        obj->transform()->localScale = {scale, scale, 1};
+        auto* sr = obj->AddComponent<SpriteRenderer>();
+        sr->sprite = PlayTemplates::SpriteFor(spriteTemplate);
+        sr->SetSortingLayer(gingerbread ? "ItemsFlyTargetI" : "ItemsFlyTarget");
+        shown = obj;
+    }
+    b->StartCoroutine(b->CollectItemAnim(shown, order));
 }
 }  // namespace
 
@@ -141,7 +148,8 @@ Routine Board::CollectItemAnim(Handle<GameObject> obj, int order) {
     flyingItems += 1;
     GameObject* o = obj.get();
     Vector3 start = o ? o->transform()->position() : Vector3{};
-    Vector3 end = view ? view->TargetIconWorldPosition(order) : Vector3{0, 6, 0};
+    // Where it flies only matters to a picture that flies (none headless).
+    Vector3 end = o && view ? view->TargetIconWorldPosition(order) : Vector3{0, 6, 0};
     float midX = start.x + Random::Range(-2.f, 2.f);
     float midY = start.y + Random::Range(-1.f, 0.f);
     float speed = float(flyingItems) * 0.2f + 1.25f;

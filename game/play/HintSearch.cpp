@@ -1,5 +1,6 @@
 #include "game/play/HintSearch.h"
 
+#include <array>
 #include <initializer_list>
 
 #include "game/play/Board.h"
@@ -10,7 +11,7 @@ namespace HintSearch {
 
 namespace {
 // Left, right, top, bottom: the order every neighbour walk of the hint uses.
-std::vector<Node*> Around(const Node* n) {
+std::array<Node*, 4> Around(const Node* n) {
     return {n->LeftNeighbor(), n->RightNeighbor(), n->TopNeighbor(), n->BottomNeighbor()};
 }
 
@@ -171,6 +172,17 @@ std::optional<Move> Color(const Board& board, const std::vector<int>& colors, bo
                 if (!((cells.Flags(at - 1) | cells.Flags(at + 1) | cells.Flags(at - rowStep) |
                        cells.Flags(at + rowStep)) &
                       Cells::kJoinsAndMoves)) {
+                    failed = true;
+                    continue;
+                }
+                // Each of the twelve lines up the mover with one of the four two-cell arms
+                // from X, and the middle one needs three of X's neighbours: without either,
+                // every try below fails, so the cell is passed over as they would leave it.
+                auto joins = [&](int offset) { return (cells.Flags(at + offset) & Cells::kJoins) != 0; };
+                const bool arm = (joins(-1) && joins(-2)) || (joins(1) && joins(2)) ||
+                                 (joins(-rowStep) && joins(-2 * rowStep)) ||
+                                 (joins(rowStep) && joins(2 * rowStep));
+                if (!arm && int(joins(-1)) + int(joins(1)) + int(joins(-rowStep)) + int(joins(rowStep)) < 3) {
                     failed = true;
                     continue;
                 }

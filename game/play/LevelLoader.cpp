@@ -206,18 +206,27 @@ void ReadColourFlags(const std::string& flagsText, const std::string& weightsTex
     }
 }
 
-// Sum of the positive weights that the draws use: the size of the bag.
-int64_t BagSize(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights,
-                bool (*accepts)(ITEM_TYPE)) {
+bool IsPlainCookie(ITEM_TYPE t) {
+    return ItemKind::IsCookie(t);
+}
+bool IsGingerbreadKind(ITEM_TYPE t) {
+    return ItemKind::IsGingerbread(t);
+}
+
+// Sum of the positive weights that the draws use: the size of the bag. The kind test is a
+// template argument: every piece made draws, and a call through a pointer per kind cost more
+// than the draw.
+template <bool (*accepts)(ITEM_TYPE)>
+int64_t BagSize(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights) {
     int64_t total = 0;
     for (size_t i = 0; i < kinds.size() && i < weights.size(); ++i)
         if (accepts(kinds[i]) && weights[i] > 0) total += weights[i];
     return total;
 }
 
-ITEM_TYPE Draw(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights,
-               bool (*accepts)(ITEM_TYPE)) {
-    int64_t total = BagSize(kinds, weights, accepts);
+template <bool (*accepts)(ITEM_TYPE)>
+ITEM_TYPE Draw(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& weights) {
+    int64_t total = BagSize<accepts>(kinds, weights);
     if (total <= 0) return ITEM_TYPE::NONE;
     // The same draw as picking from a bag holding each kind `weight` times, without the bag.
     int64_t r = engine::Random::Range(0, int(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())));
@@ -229,12 +238,6 @@ ITEM_TYPE Draw(const std::vector<ITEM_TYPE>& kinds, const std::vector<int32_t>& 
     return ITEM_TYPE::NONE;
 }
 
-bool IsPlainCookie(ITEM_TYPE t) {
-    return ItemKind::IsCookie(t);
-}
-bool IsGingerbreadKind(ITEM_TYPE t) {
-    return ItemKind::IsGingerbread(t);
-}
 ITEM_TYPE CookieOf(int n) {
     return ItemKind::Cookie(n);
 }
@@ -391,7 +394,7 @@ void ReadProperties(const json& doc, LevelDefinition& d, Faults& f) {
     ReadColourFlags(p.RequireText("cookies"), p.RequireText("cookies_weight"), "cookies", CookieOf,
                     d.usingCookies, &d.usingColors, d.cookieWeight, f);
     if (f.any()) return;
-    int64_t bag = BagSize(d.usingCookies, d.cookieWeight, IsPlainCookie);
+    int64_t bag = BagSize<IsPlainCookie>(d.usingCookies, d.cookieWeight);
     if (bag <= 0) return f.Fail("no colour of \"cookies\" has a positive weight");
     if (bag > std::numeric_limits<int32_t>::max())
         return f.Fail("the weights of \"cookies\" add up to too much");
@@ -403,7 +406,7 @@ void ReadProperties(const json& doc, LevelDefinition& d, Faults& f) {
             if (!weights.empty()) {
                 ReadColourFlags(flags, weights, "gingerbread", GingerbreadOf, d.usingGingerbreads, nullptr,
                                 d.gingerbreadWeight, f);
-                if (BagSize(d.usingGingerbreads, d.gingerbreadWeight, IsGingerbreadKind) >
+                if (BagSize<IsGingerbreadKind>(d.usingGingerbreads, d.gingerbreadWeight) >
                     std::numeric_limits<int32_t>::max())
                     return f.Fail("the weights of \"gingerbread\" add up to too much");
             }
@@ -562,7 +565,7 @@ std::optional<std::string> LevelDefinition::Unplayable() const {
 }
 
 ITEM_TYPE LevelDefinition::RandomCookie() const {
-    return Draw(usingCookies, cookieWeight, IsPlainCookie);
+    return Draw<IsPlainCookie>(usingCookies, cookieWeight);
 }
 
 int32_t LevelDefinition::RandomColor() const {
@@ -570,7 +573,7 @@ int32_t LevelDefinition::RandomColor() const {
 }
 
 ITEM_TYPE LevelDefinition::RandomGingerbread() const {
-    return Draw(usingGingerbreads, gingerbreadWeight, IsGingerbreadKind);
+    return Draw<IsGingerbreadKind>(usingGingerbreads, gingerbreadWeight);
 }
 
 void LevelDefinition::SetFull_CookieAndCookieWeight() {

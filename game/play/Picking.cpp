@@ -30,6 +30,7 @@ GameObject* Marker(GameObject* existing, const char* path, Transform* parent) {
 void Board::SelectItem(Item* item) {
     if (!item || !item->Movable()) return;
     selectedItem = item;
+    SetUpdating(true);  // the ring follows the piece, even while a turn runs
     if (item->node) {
         cursorRow = cursorRow < 0 ? -1 : item->node->i;
         cursorColumn = cursorColumn < 0 ? -1 : item->node->j;
@@ -64,6 +65,7 @@ bool Board::SwapSelectedWith(Node* neighbour) {
 }
 
 void Board::CursorKey(int dRow, int dColumn) {
+    SetUpdating(true);  // the cursor is shown from Update
     if (cursorRow < 0 || cursorColumn < 0) {
         // The first key shows the cursor: on the picked-up piece, or in the middle.
         Item* picked = selectedItem.get();
@@ -101,6 +103,7 @@ void Board::CursorPick() {
         ClearSelection();
     } else if (item->Movable()) {
         selectedItem = item;
+        SetUpdating(true);
     } else {
         ShakeItem(item);
     }

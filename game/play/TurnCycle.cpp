@@ -66,6 +66,7 @@ void Board::EndTurnWork() {
     if (turnWork > 0) turnWork -= 1;
     if (turnWork > 0) return;
     lockSwap = false;
+    SetUpdating(true);  // the board looks at input and its state again from the next frame
     // The last part ended without a loop to close the turn (a growing breaker destroyed before
     // it fired): one more loop finds nothing and ends the turn.
     if (m_bEndOfTurnPending && !m_bShuttingDown) FindMatches();
@@ -85,6 +86,9 @@ bool Board::AcceptsInput() const {
 void Board::Update() {
     InputCheck();
     ShowPicking();
+    // While a turn runs input is shut and the board is not stable, so with nothing picked up
+    // and no cursor shown there is nothing to look at until its last part ends (EndTurnWork).
+    if (turnWork > 0 && !selectedItem && cursorRow < 0) SetUpdating(false);
 }
 
 void Board::InputCheck() {

@@ -320,16 +320,33 @@ TEST_F(TweenFixture, TweenOfADestroyedObjectEndsSilently) {
     EXPECT_EQ(Tween::Count(), 0u);
 }
 
-// A move or scale with nothing to call each frame takes a shorter road; whatever is set on it
-// once it runs must still count, and its object's end must still end it.
+// A move or scale with nothing to call each frame takes a shorter road than a rotation; on
+// either road whatever is set once it runs must still count, and its object's end must still
+// end it.
 TEST_F(TweenFixture, WhatIsSetOnARunningMoveOrScaleStillCounts) {
-    for (bool scale : {false, true}) {
-        SCOPED_TRACE(scale ? "scale" : "move");
+    enum class What { Move, Scale, Rotate };
+    for (What what : {What::Move, What::Scale, What::Rotate}) {
+        const bool scale = what == What::Scale;
+        SCOPED_TRACE(what == What::Move ? "move" : scale ? "scale" : "rotate");
         auto start = [&](GameObject* o) {
-            return scale ? Tween::ScaleTo(o, {4, 4, 4}, 1.f) : Tween::MoveTo(o, {4, 0, 0}, 1.f);
+            switch (what) {
+                case What::Move:
+                    return Tween::MoveTo(o, {4, 0, 0}, 1.f);
+                case What::Scale:
+                    return Tween::ScaleTo(o, {4, 4, 4}, 1.f);
+                default:
+                    return Tween::RotateTo(o, 4, 1.f);
+            }
         };
         auto value = [&](GameObject* o) {
-            return scale ? o->transform()->localScale.x : o->transform()->localPosition.x;
+            switch (what) {
+                case What::Move:
+                    return o->transform()->localPosition.x;
+                case What::Scale:
+                    return o->transform()->localScale.x;
+                default:
+                    return o->transform()->localRotation;
+            }
         };
 
         // An update set after some frames is called on every frame from then on.

@@ -2,6 +2,7 @@
 // controllers, on real boards.
 
 #include "engine/core/Camera.h"
+#include "engine/core/Input.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/hud/HudView.h"
@@ -62,6 +63,30 @@ TEST_F(HudTest, AScoreWhileCountingTurnsTheCounterWithoutGoingBack) {
     EXPECT_EQ(TextAt("CanvasUITop/Top/scoreText"), "300");
     EXPECT_EQ(Top().start, 300);
     EXPECT_EQ(Top().RunningCoroutines(), 0u) << "the counter stops once it shows the score";
+}
+
+// A headless run skips the numbers on the way, never the end: the label and the bar reach the
+// score when a drawn one does, and a score arriving mid-count still turns the counter.
+TEST_F(HudTest, UnseenCountersEndWhereDrawnOnesDo) {
+    Play(OneSwapWin(12, 100, 200, 300));
+    for (bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "headless");
+        engine::Screen::drawn = drawn;
+        const int base = Top().start;
+        Top().UpdateScoreAmount(base + 100);
+        Top().UpdateProgressBar(base + 100);
+        h.StepSeconds(0.25);
+        EXPECT_EQ(Top().start, base) << "still counting";
+        Top().UpdateScoreAmount(base + 150);
+        Top().UpdateProgressBar(base + 150);
+        h.StepSeconds(0.45);
+        EXPECT_EQ(Top().start, base) << "the second score counts for its own length";
+        h.StepSeconds(0.1);
+        EXPECT_EQ(Top().start, base + 150);
+        EXPECT_EQ(TextAt("CanvasUITop/Top/scoreText"), std::to_string(base + 150));
+        EXPECT_FLOAT_EQ(Top().progess->fillAmount, float(base + 150) / 300.f);
+    }
+    engine::Screen::drawn = true;
 }
 
 TEST_F(HudTest, OnlyTheHighestStarPassedIsGreetedAndItsMarkTurnsGold) {

@@ -271,6 +271,23 @@ TEST_F(Art, PooledEffectsEndInvisibleAndRestartWhole) {
     }
 }
 
+// An explosion takes a resting instance of its own kind, the first made of those resting, and
+// never one still showing or one of another kind.
+TEST_F(Art, ThePoolHandsOutTheFirstRestingInstanceOfTheKind) {
+    const std::string blue = Configure::CookieExplosion(1), red = Configure::CookieExplosion(5);
+    GameObject* a = EffectPool::Place(blue, {0, 0, 0}, 0.5f);
+    GameObject* b = EffectPool::Place(blue, {1, 0, 0}, 1.f);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b) << "the first is still showing";
+    h.StepSeconds(0.6);  // a rests, b still shows
+    GameObject* other = EffectPool::Place(red, {0, 0, 0}, 0.5f);
+    EXPECT_NE(other, a) << "another kind gets its own instance";
+    EXPECT_EQ(EffectPool::Place(blue, {2, 0, 0}, 0.5f), a);
+    h.StepSeconds(0.6);  // all rest
+    EXPECT_EQ(EffectPool::Place(blue, {3, 0, 0}, 0.5f), a) << "the first made comes first";
+    EXPECT_EQ(EffectPool::Place(blue, {4, 0, 0}, 0.5f), b);
+}
+
 // The beams of the line and X breakers sweep out from the breaker to beyond the board, and
 // are gone before the breaker's code removes them after a second.
 TEST_F(Art, BeamsSweepOutAndFadeWithinASecond) {

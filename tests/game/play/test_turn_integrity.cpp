@@ -207,7 +207,9 @@ TEST(UnseenEffects, LeaveEveryGameAsItIsWhenDrawn) {
         int level;
         uint64_t seed;
     };
-    for (Case c : {Case{2, 1}, Case{2, 3}, Case{12, 2}, Case{66, 1}}) {
+    // Later levels too: other targets and obstacles, and 1092's overlapping rainbow lists.
+    for (Case c : {Case{2, 1}, Case{2, 3}, Case{12, 2}, Case{66, 1}, Case{17, 4}, Case{333, 2},
+                   Case{1092, 13}, Case{2500, 3}}) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
         std::string lines[2];
         for (bool drawn : {true, false}) {
