@@ -55,10 +55,22 @@ struct HitRoles {
     std::int32_t graphicOffset = -1;  // to the UiGraphic inside it, or -1
 };
 const HitRoles& RolesOf(Component* c) {
-    static thread_local HitRoles table[1024];
+    // Open addressing, never evicting: two hot types sharing a slot would otherwise take turns
+    // and cost five casts a look (a scene has a few hundred types at most).
+    constexpr size_t kSlots = 1024;
+    static thread_local HitRoles table[kSlots];
     const std::type_info* type = &typeid(*c);
     auto key = std::uint64_t(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
-    HitRoles& r = table[key >> 54];
+    size_t at = size_t(key >> 54);
+    for (size_t probes = 0; table[at].type && table[at].type != type; ++probes) {
+        if (probes == kSlots) {
+            at = kSlots;  // full: worked out afresh each time in the spare entry
+            break;
+        }
+        at = (at + 1) % kSlots;
+    }
+    static thread_local HitRoles spare;
+    HitRoles& r = at < kSlots ? table[at] : spare;
     if (r.type != type) {
         r.type = type;
         r.group = dynamic_cast<CanvasGroup*>(c) != nullptr;
