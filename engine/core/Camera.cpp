@@ -7,9 +7,17 @@
 
 namespace engine {
 namespace {
+// Constant-initialised rather than a function's static: the main camera is asked for every
+// frame, and the guard of a function's static cost more than the look-up.
+union CameraList {
+    std::vector<Camera*> cameras;
+    constexpr CameraList() : cameras() {}
+    ~CameraList() {}  // left alone at exit: cameras may outlive static destruction
+};
+constinit CameraList g_cameras;
+
 std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> v;
-    return v;
+    return g_cameras.cameras;
 }
 }  // namespace
 
@@ -21,8 +29,11 @@ Camera::~Camera() {
 }
 
 Camera* Camera::main() {
+    // Asked every frame by the board and the layout, mostly of one or two cameras.
     for (auto* c : Cameras())
-        if (c->isMainCamera && c->isActiveAndEnabled()) return c;
+        if (c->isMainCamera && c->enabled() && c->gameObject() && c->gameObject()->activeInHierarchy() &&
+            !c->IsBeingDestroyed())
+            return c;
     return nullptr;
 }
 

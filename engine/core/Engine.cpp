@@ -11,8 +11,12 @@
 #include "engine/time/Time.h"
 
 namespace engine {
-namespace {
+namespace detail {
 Engine* g_engine = nullptr;
+}  // namespace detail
+using detail::g_engine;
+
+namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 }  // namespace
 
@@ -52,16 +56,9 @@ Engine::~Engine() {
     }
 }
 
-Engine& Engine::Current() {
-    if (!g_engine) {
-        std::fputs("fatal: no engine exists\n", stderr);
-        std::abort();
-    }
-    return *g_engine;
-}
-
-bool Engine::HasCurrent() {
-    return g_engine != nullptr;
+void Engine::NoEngine() {
+    std::fputs("fatal: no engine exists\n", stderr);
+    std::abort();
 }
 
 void Engine::SetSystem(SystemSlot slot, std::unique_ptr<EngineSystem> system) {
@@ -96,16 +93,13 @@ void Compact(std::vector<Behaviour*>& list, uint32_t Behaviour::*slot) {
 }
 }  // namespace
 
-void BehaviourList::SetLive(Behaviour* b, bool isLive) {
-    const uint32_t i = b->*m_slot;
+void BehaviourList::Change(Behaviour* b, bool isLive) {
     if (!isLive) {
-        if (i == Behaviour::kNotListed) return;
-        m_items[i].b = nullptr;
+        m_items[b->*m_slot].b = nullptr;
         b->*m_slot = Behaviour::kNotListed;
         m_holes = true;
         return;
     }
-    if (i != Behaviour::kNotListed) return;
     const uint64_t order = b->m_startOrder;
     // Mostly the newest behaviour: it goes at the end.
     size_t at = m_items.size();
@@ -161,8 +155,8 @@ void Engine::RegisterBehaviour(Behaviour* b) {
     Enlist(m_pendingStart, b, &Behaviour::m_pendingSlot);
 }
 
-void Engine::LivenessChanged(Behaviour* b) {
-    const bool live = b->m_started && b->isActiveAndEnabled();
+void Engine::StartedLivenessChanged(Behaviour* b) {
+    const bool live = b->isActiveAndEnabled();
     m_updateList.SetLive(b, live && !b->m_updateIdle && !b->m_noUpdate);
     m_fixedList.SetLive(b, live && !b->m_noFixedUpdate);
 }

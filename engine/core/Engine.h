@@ -34,6 +34,11 @@ public:
 
 enum class SystemSlot { Tweens, Ui, Count };
 
+class Engine;
+namespace detail {
+extern Engine* g_engine;  // the current engine; Engine::Current() reads it
+}  // namespace detail
+
 // One of the engine's per-frame lists: only the behaviours it has to call now (started, active
 // and enabled, overriding the call, not resting), in creation order, so a frame costs nothing
 // for the idle ones. A behaviour that stops being called leaves a hole that keeps its creation
@@ -43,7 +48,10 @@ enum class SystemSlot { Tweens, Ui, Count };
 class BehaviourList {
 public:
     explicit BehaviourList(uint32_t Behaviour::*slot) : m_slot(slot) {}
-    void SetLive(Behaviour* b, bool live);
+    // Mostly nothing changes (a behaviour told again what it already is): no call then.
+    void SetLive(Behaviour* b, bool live) {
+        if ((b->*m_slot != Behaviour::kNotListed) != live) Change(b, live);
+    }
     void Remove(Behaviour* b) { SetLive(b, false); }
     // Calls `call` on each entry in order; entries it returns false for leave the list.
     template <class Call>
@@ -68,6 +76,7 @@ private:
         uint64_t order;
         Behaviour* b;  // nullptr: a hole
     };
+    void Change(Behaviour* b, bool live);
     uint32_t Behaviour::*m_slot;
     std::vector<Entry> m_items;
     size_t m_cursor = 0;
@@ -88,8 +97,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    // Asked by nearly every engine call (every component added, woken or destroyed): inline.
+    static Engine& Current() {
+        if (!detail::g_engine) NoEngine();
+        return *detail::g_engine;
+    }
+    static bool HasCurrent() { return detail::g_engine != nullptr; }
 
     // One frame of `dt` seconds. The order is the contract every routine and test relies on.
     void Tick(float dt);
@@ -137,11 +150,21 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
+    [[noreturn]] static void NoEngine();
     void RegisterBehaviour(Behaviour* b);
     // A behaviour was woken or enabled: one waiting for its Start goes back in line.
     void Wakened(Behaviour* b);
-    // Its enabled flag, its object's activity or its destruction changed.
-    void LivenessChanged(Behaviour* b);
+    // Its enabled flag, its object's activity or its destruction changed. One that has not
+    // started is in no list yet, whatever changed.
+    void LivenessChanged(Behaviour* b) {
+        if (b->m_started) StartedLivenessChanged(b);
+    }
+    void StartedLivenessChanged(Behaviour* b);
+    // Being destroyed: out of the per-frame lists, whatever else holds.
+    void Unlist(Behaviour* b) {
+        m_updateList.Remove(b);
+        m_fixedList.Remove(b);
+    }
     void QueueDestroy(GameObject* obj, double when);
     void QueueDestroy(Component* c, double when);
     void RunStarts();

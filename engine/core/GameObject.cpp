@@ -12,6 +12,19 @@
 namespace engine {
 
 namespace {
+union NoTemplateHolder {
+    std::string none;
+    constexpr NoTemplateHolder() : none() {}
+    ~NoTemplateHolder() {}  // left alone at exit: objects may outlive static destruction
+};
+constinit NoTemplateHolder g_noTemplateHolder;
+}  // namespace
+
+namespace detail {
+constinit const std::string& g_noTemplate = g_noTemplateHolder.none;
+}  // namespace detail
+
+namespace {
 uint64_t OwnerKey(const Object* o) {
     return (uint64_t(o->id().generation) << 32) | o->id().index;
 }
@@ -52,13 +65,8 @@ const std::string* GameObject::InternPath(std::string_view path) {
     return &*it;
 }
 
-const std::string& GameObject::templatePath() const {
-    static const std::string none;
-    return m_templatePath ? *m_templatePath : none;
-}
-
 void GameObject::SetTemplatePath(std::string_view path) {
-    m_templatePath = path.empty() ? nullptr : InternPath(path);
+    m_templatePath = path.empty() ? &detail::g_noTemplate : InternPath(path);
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -116,12 +124,9 @@ void GameObject::SetActive(bool active) {
     UpdateActiveInHierarchy(p ? p->gameObject()->activeInHierarchy() : true);
 }
 
-void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-    bool now = parentActive && m_activeSelf;
-    bool changed = now != m_activeInHierarchy;
+void GameObject::ChangeActiveInHierarchy(bool now) {
     // Every object's flag follows its parent's (creation, re-parenting and this walk keep it
-    // so), so an unchanged one has nothing to change below it either.
-    if (!changed) return;
+    // so), so an unchanged one has nothing to change below it either: only changes come here.
     m_activeInHierarchy = now;
     Engine& e = Engine::Current();
     for (auto& c : m_components)
@@ -212,7 +217,7 @@ void GameObject::DestroyNow() {
             auto* b = AsBehaviour(c.get());
             if (!b || c->m_destroyed) continue;
             c->m_destroyed = true;
-            e.LivenessChanged(b);
+            e.Unlist(b);
             if (b->m_enableSent) {
                 b->m_enableSent = false;
                 b->OnDisable();
@@ -266,7 +271,7 @@ GameObject* GameObject::Find(std::string_view pathOrName) {
 GameObject* GameObject::Instantiate(GameObject* original, Transform* parent) {
     if (!original) return nullptr;
     GameObject* copy = nullptr;
-    if (original->m_templatePath) {
+    if (original->m_templatePath != &detail::g_noTemplate) {
         copy = Templates::Instantiate(*original->m_templatePath, parent);
         if (copy) {
             copy->transform()->localPosition = original->transform()->localPosition;

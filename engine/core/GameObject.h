@@ -16,6 +16,10 @@ namespace engine {
 class Scene;
 class Engine;
 
+namespace detail {
+extern const std::string& g_noTemplate;  // "", usable from any static constructor
+}  // namespace detail
+
 // An object's components, the transform first (kept in recycled memory: every piece has one).
 using ComponentList =
     std::vector<std::unique_ptr<Component>, memory::SmallAllocator<std::unique_ptr<Component>>>;
@@ -47,8 +51,9 @@ public:
     bool IsBeingDestroyed() const { return m_destroying; }
     Scene* scene() const;
 
-    // The template path this object was made from ("" when built by hand).
-    const std::string& templatePath() const;
+    // The template path this object was made from ("" when built by hand). Inline: pools look
+    // through their objects by it.
+    const std::string& templatePath() const { return *m_templatePath; }
     void SetTemplatePath(std::string_view path);
 
     template <class T, class... Args>
@@ -83,13 +88,23 @@ public:
     }
     const ComponentList& components() const { return m_components; }
 
+    // A note left by a walk over the tree (the UI's hit test marks where its targets are), so
+    // a later step of the same walk can pass over unmarked parts. Walks number their notes.
+    uint32_t walkMark() const { return m_walkMark; }
+    void SetWalkMark(uint32_t mark) const { m_walkMark = mark; }
+
     ~GameObject() override;
 
 private:
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> c);
     void Wake(Component* c);
-    void UpdateActiveInHierarchy(bool parentActive);
+    // Mostly nothing changes (a re-parented piece stays active): no call then.
+    void UpdateActiveInHierarchy(bool parentActive) {
+        if ((parentActive && m_activeSelf) != m_activeInHierarchy)
+            ChangeActiveInHierarchy(!m_activeInHierarchy);
+    }
+    void ChangeActiveInHierarchy(bool now);
     void DeliverActivation(bool nowActive);
     void DestroyNow();
     static void StopRoutinesOf(Engine& e, Behaviour* b);
@@ -100,8 +115,10 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroying = false;
-    Scene* m_scene = nullptr;                     // for root objects: the scene whose roots list holds them
-    const std::string* m_templatePath = nullptr;  // interned: every piece made names its template
+    mutable uint32_t m_walkMark = 0;
+    Scene* m_scene = nullptr;  // for root objects: the scene whose roots list holds them
+    // Interned: every piece made names its template (never null: the empty path by default).
+    const std::string* m_templatePath = &detail::g_noTemplate;
     friend class Engine;
     friend class Templates;
     friend class Transform;

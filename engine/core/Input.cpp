@@ -7,14 +7,18 @@
 namespace engine {
 
 void InputState::BeginFrame() {
+    // Most frames nothing was pressed, typed or scrolled, and the last frame's news is gone.
+    if (m_queue.empty() && m_keys.empty() && keysDown.empty() && m_wheel == 0 && scrollDelta == 0 && !down &&
+        !up)
+        return;
     down = up = false;
     keysDown.swap(m_keys);
     m_keys.clear();
     scrollDelta = m_wheel;
     m_wheel = 0;
-    auto events = std::move(m_queue);
+    m_delivering.swap(m_queue);  // a sink may queue more: they wait for the next frame
     m_queue.clear();
-    for (const auto& e : events) {
+    for (const auto& e : m_delivering) {
         switch (e.type) {
             case PointerEvent::Type::Press:
                 if (m_sink && m_sink->OnPointer(e)) {
@@ -43,6 +47,7 @@ void InputState::BeginFrame() {
                 break;
         }
     }
+    m_delivering.clear();
 }
 
 bool Input::GetMouseButtonDown(int) {

@@ -64,6 +64,7 @@ public:
 
 private:
     std::vector<PointerEvent> m_queue;
+    std::vector<PointerEvent> m_delivering;  // the frame's events, kept for its room
     std::vector<KeyCode> m_keys;
     PointerSink* m_sink = nullptr;
     bool m_captured = false;

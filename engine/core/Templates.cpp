@@ -1,5 +1,7 @@
 #include "engine/core/Templates.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -8,10 +10,30 @@
 
 namespace engine {
 namespace {
-// Hashed: every piece and effect made looks its template up by path.
+// Hashed: every piece and effect made looks its template up by path (often twice: "is there
+// one?", then the copy). Eight bytes a step: the paths are long and share their beginnings
+// and endings ("Prefabs/Cookies/..._breaker"), so every byte counts, but a general-purpose
+// string hash cost more than the rest of the look-up.
 struct PathHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const {
+        constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+        std::uint64_t h = s.size() * kMul;
+        const char* p = s.data();
+        size_t left = s.size();
+        for (; left >= 8; left -= 8, p += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * kMul;
+            h ^= h >> 29;
+        }
+        if (left) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, p, left);
+            h = (h ^ w) * kMul;
+        }
+        return size_t(h ^ (h >> 32));
+    }
 };
 struct Entry {
     Templates::Factory factory;
@@ -29,6 +51,11 @@ void Templates::Register(const std::string& path, Factory factory) {
 
 bool Templates::Has(std::string_view path) {
     return Registry().find(path) != Registry().end();
+}
+
+const std::string* Templates::Key(std::string_view path) {
+    auto it = Registry().find(path);
+    return it == Registry().end() ? nullptr : it->second.path;
 }
 
 void Templates::Clear() {

@@ -20,6 +20,10 @@ public:
 
     static void Register(const std::string& path, Factory factory);
     static bool Has(std::string_view path);
+    // The shared copy of a registered template's path (none when nothing is registered there):
+    // what every object made from it returns as templatePath(), so code that looks through
+    // many objects for copies of one template compares addresses, not strings.
+    static const std::string* Key(std::string_view path);
     static void Clear();
 
     // None (and a log line) when no template is registered under the path.

@@ -20,15 +20,60 @@ Transform* Component::transform() const {
     return m_gameObject ? m_gameObject->transform() : nullptr;
 }
 
+namespace {
+constexpr size_t kChainRoom = 16;
+// `t` and its ancestors, nearest first; 0 when deeper than the room (the recursive forms then).
+size_t Ancestry(const Transform* t, const Transform* (&out)[kChainRoom]) {
+    size_t n = 0;
+    for (; t; t = t->parent()) {
+        if (n == kChainRoom) return 0;
+        out[n++] = t;
+    }
+    return n;
+}
+}  // namespace
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == m_parent || newParent == this) return;
-    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
-    Vector3 worldPos = position();
-    float worldRot = rotation();
-    Vector3 worldScale = lossyScale();
+    // Every falling piece changes cells: both chains are walked once each, and the world values
+    // are worked out with the very operations position(), rotation(), lossyScale() and
+    // SetPosition() use, in their order, so the results are the same to the bit.
+    const Transform* up[kChainRoom];    // this, then its ancestors
+    const Transform* down[kChainRoom];  // the new parent, then its ancestors
+    const size_t nUp = Ancestry(this, up);
+    const size_t nDown = newParent ? Ancestry(newParent, down) : 0;
+    const bool walked = nUp != 0 && (!newParent || nDown != 0);
+    if (newParent) {
+        if (!walked) {
+            if (newParent->IsChildOf(this)) return;  // would make a cycle
+        } else {
+            for (size_t k = 0; k < nDown; ++k)
+                if (down[k] == this) return;
+        }
+    }
+    Vector3 worldPos;
+    float worldRot = 0;
+    Vector3 worldScale;
+    if (worldPositionStays) {
+        if (walked) {
+            worldPos = localPosition;
+            for (size_t k = 1; k < nUp; ++k)
+                worldPos = Rotate(Vector3::Scale(worldPos, up[k]->localScale), up[k]->localRotation) +
+                           up[k]->localPosition;
+            worldRot = 0.f;
+            for (size_t k = nUp; k-- > 0;) worldRot = up[k]->localRotation + worldRot;
+            worldScale = up[nUp - 1]->localScale;
+            for (size_t k = nUp - 1; k-- > 0;) worldScale = Vector3::Scale(worldScale, up[k]->localScale);
+        } else {
+            worldPos = position();
+            worldRot = rotation();
+            worldScale = lossyScale();
+        }
+    }
 
     GameObject* go = gameObject();
-    Scene* sceneBefore = go->scene();
+    // Only a root's scene list, or a move to the root, needs the scene.
+    Scene* sceneBefore = (!m_parent || !newParent) ? go->scene() : nullptr;
     if (m_parent) {
         std::erase(m_parent->m_children, this);
     } else if (sceneBefore) {
@@ -44,9 +89,23 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         s->roots.push_back(go);
     }
     if (worldPositionStays) {
-        SetPosition(worldPos);
-        SetRotation(worldRot);
-        Vector3 ps = m_parent ? m_parent->lossyScale() : Vector3::one();
+        Vector3 ps = Vector3::one();
+        if (walked) {
+            Vector3 p = worldPos;
+            for (size_t k = nDown; k-- > 0;) p = down[k]->FromParentSpace(p);
+            localPosition = p;
+            float parentRot = 0.f;
+            for (size_t k = nDown; k-- > 0;) parentRot = down[k]->localRotation + parentRot;
+            localRotation = worldRot - (m_parent ? parentRot : 0.f);
+            if (nDown) {
+                ps = down[nDown - 1]->localScale;
+                for (size_t k = nDown - 1; k-- > 0;) ps = Vector3::Scale(ps, down[k]->localScale);
+            }
+        } else {
+            SetPosition(worldPos);
+            SetRotation(worldRot);
+            if (m_parent) ps = m_parent->lossyScale();
+        }
         localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                       ps.z != 0 ? worldScale.z / ps.z : worldScale.z};

@@ -1,6 +1,8 @@
 #include "engine/time/Routine.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -146,6 +148,7 @@ void Scheduler::Forget(size_t index) {
     m_ids[index] = 0;
     SetKind(index, WaitKind::None);
     m_dirty = true;  // squeezed out by the next Collect
+    if (index < m_firstGone) m_firstGone = index;
 }
 
 void Scheduler::Stop(Coroutine c) {
@@ -165,10 +168,14 @@ void Scheduler::Stop(Coroutine c) {
 }
 
 void Scheduler::StopOwner(uint64_t owner) {
-    // Not what the ending routines start meanwhile (a destructor may start one).
+    // Not what the ending routines start meanwhile (a destructor may start one). The owners
+    // are searched, not walked one by one: every piece and effect ends its routines this way.
     const size_t n = m_roots.size();
     for (size_t i = 0; i < n; ++i) {
-        if (m_owners[i] != owner) continue;
+        i = size_t(
+            std::find(m_owners.begin() + std::ptrdiff_t(i), m_owners.begin() + std::ptrdiff_t(n), owner) -
+            m_owners.begin());
+        if (i == n) break;
         auto h = m_roots[i];
         if (!h) continue;
         auto& s = h.promise().state;
@@ -204,6 +211,27 @@ bool Scheduler::IsRunning(Coroutine c) const {
     return h && !h.promise().state.cancelled;
 }
 
+namespace {
+// The first root at or after `i` (before `n`) that polls every frame (waits for frames or a
+// predicate), eight kinds a step: a frame with no timer due looks at nothing else, and the
+// pollers are a few among the waiting routines.
+size_t NextPoller(const WaitKind* kinds, size_t i, size_t n) {
+    static_assert(size_t(WaitKind::Frames) == 2 && size_t(WaitKind::Until) == 3, "kinds 2 and 3 poll");
+    const auto* k = reinterpret_cast<const unsigned char*>(kinds);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, k + i, 8);
+        const std::uint64_t t = (w & ~kOnes) ^ (2 * kOnes);  // a zero byte for each poller
+        // The lowest flagged byte is the first zero one (borrows only reach the bytes above it).
+        if (const std::uint64_t z = (t - kOnes) & ~t & kHighs) return i + size_t(std::countr_zero(z) >> 3);
+    }
+    for (; i < n; ++i)
+        if ((k[i] & 0xFE) == 2) return i;
+    return n;
+}
+}  // namespace
+
 void Scheduler::RunPhase(WaitKind phase) {
     if (phase == WaitKind::Seconds
             ? m_waiting[size_t(WaitKind::Seconds)] + m_waiting[size_t(WaitKind::Frames)] +
@@ -232,6 +260,9 @@ void Scheduler::RunPhase(WaitKind phase) {
             const void* next = std::memchr(kinds + i, int(phase), n - i);
             if (!next) break;
             i = size_t(static_cast<const unsigned char*>(next) - kinds);
+        } else if (pollOnly) {
+            i = NextPoller(m_kinds.data(), i, n);  // afresh too: the arrays may have grown
+            if (i >= n) break;
         }
         const WaitKind kind = m_kinds[i];
         // The frame phase handles every per-frame kind; the others their own.
@@ -282,8 +313,9 @@ void Scheduler::RunEndOfFramePhase() {
 
 void Scheduler::Collect() {
     if (!m_dirty) return;
-    size_t w = 0;
-    for (size_t i = 0; i < m_roots.size(); ++i) {
+    const size_t from = std::min(m_firstGone, m_roots.size());
+    size_t w = from;
+    for (size_t i = from; i < m_roots.size(); ++i) {
         if (!m_roots[i]) continue;
         m_roots[w] = m_roots[i];
         m_ids[w] = m_ids[i];
@@ -298,6 +330,7 @@ void Scheduler::Collect() {
     m_kinds.resize(w);
     m_wakeTimes.resize(w);
     m_dirty = false;
+    m_firstGone = SIZE_MAX;
 }
 
 double Scheduler::NextWakeTime() const {

@@ -212,6 +212,9 @@ private:
     uint32_t m_nextId = 1;
     uint64_t m_pass = 1;
     bool m_dirty = false;
+    // The first gone root: what lies before it stays where it is (long-lived routines sit at
+    // the front, the short ones a turn starts come and go behind them).
+    size_t m_firstGone = SIZE_MAX;
     int m_phaseDepth = 0;
     friend struct WaitBase;
 };

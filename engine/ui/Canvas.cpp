@@ -20,11 +20,19 @@ float CanvasScaler::ComputeScaleFactor(float screenWidth, float screenHeight) co
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
         return 1;
+    const Memo& m = m_memo;
+    if (m.valid && m.width == screenWidth && m.height == screenHeight && m.refX == referenceResolution.x &&
+        m.refY == referenceResolution.y && m.match == matchWidthOrHeight)
+        return m.result;
     // Blend in log space so matching halfway between width and height is symmetric.
     float logWidth = std::log2(screenWidth / referenceResolution.x);
     float logHeight = std::log2(screenHeight / referenceResolution.y);
     float match = Mathf::Clamp01(matchWidthOrHeight);
-    return std::pow(2.f, logWidth + (logHeight - logWidth) * match);
+    float result = std::pow(2.f, logWidth + (logHeight - logWidth) * match);
+    m_memo = Memo{
+        true,  screenWidth, screenHeight, referenceResolution.x, referenceResolution.y, matchWidthOrHeight,
+        result};
+    return result;
 }
 
 std::unique_ptr<Component> CanvasScaler::Clone() const {

@@ -32,6 +32,15 @@ public:
 
     float ComputeScaleFactor(float screenWidth, float screenHeight) const;
     std::unique_ptr<Component> Clone() const override;
+
+private:
+    // The last answer and what it was worked out from: asked by every layout pass and hit test,
+    // it costs two logarithms and a power, and the screen rarely changes.
+    struct Memo {
+        bool valid = false;
+        float width = 0, height = 0, refX = 0, refY = 0, match = 0, result = 1;
+    };
+    mutable Memo m_memo;
 };
 
 class Canvas final : public Behaviour {

@@ -55,10 +55,22 @@ struct HitRoles {
     std::int32_t graphicOffset = -1;  // to the UiGraphic inside it, or -1
 };
 const HitRoles& RolesOf(Component* c) {
-    static thread_local HitRoles table[1024];
+    // Open addressing, never evicting: two hot types sharing a slot would otherwise take turns
+    // and cost five casts a look (a scene has a few hundred types at most).
+    constexpr size_t kSlots = 1024;
+    static thread_local HitRoles table[kSlots];
     const std::type_info* type = &typeid(*c);
     auto key = std::uint64_t(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
-    HitRoles& r = table[key >> 54];
+    size_t at = size_t(key >> 54);
+    for (size_t probes = 0; table[at].type && table[at].type != type; ++probes) {
+        if (probes == kSlots) {
+            at = kSlots;  // full: worked out afresh each time in the spare entry
+            break;
+        }
+        at = (at + 1) % kSlots;
+    }
+    static thread_local HitRoles spare;
+    HitRoles& r = at < kSlots ? table[at] : spare;
     if (r.type != type) {
         r.type = type;
         r.group = dynamic_cast<CanvasGroup*>(c) != nullptr;
@@ -71,9 +83,14 @@ const HitRoles& RolesOf(Component* c) {
     return r;
 }
 
-// Front to back: children (last first) before their parent.
+// Each hit test's number for the objects it marks as holding a live target at or below them.
+uint32_t g_hitPass = 0;
+
+// Front to back: children (last first) before their parent. An unmarked object has no live
+// target at or below it, so nothing there can be hit.
 GameObject* HitIn(Transform* t, Vector2 screen, bool blocking) {
     GameObject* g = t->gameObject();
+    if (g->walkMark() != g_hitPass) return nullptr;
     if (!g->activeInHierarchy() || g->IsBeingDestroyed()) return nullptr;
     // One pass over the components: the first live one of each kind, as GetComponent finds.
     CanvasGroup* group = nullptr;
@@ -138,6 +155,14 @@ UiSystem::~UiSystem() {
 GameObject* UiSystem::Raycast(Vector2 screen) const {
     // Only active elements can be hit; the rest sync when next asked or next active.
     RectTransform::SyncedScope synced(true);
+    // Most elements are pictures that take no touches: the walk goes only where targets are.
+    if (++g_hitPass == 0) g_hitPass = 1;  // 0 is every new object's mark
+    for (UiGraphic* graphic : UiGraphic::All()) {
+        if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+        for (Transform* at = graphic->transform(); at && at->gameObject()->walkMark() != g_hitPass;
+             at = at->parent())
+            at->gameObject()->SetWalkMark(g_hitPass);
+    }
     auto canvases = Canvas::InDrawOrder();
     for (size_t i = canvases.size(); i-- > 0;)
         if (GameObject* hit = HitIn(canvases[i]->transform(), screen, true)) return hit;

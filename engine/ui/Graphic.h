@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Sprite.h"
 
@@ -32,10 +33,17 @@ public:
     RectTransform* rectTransform() const;
     void SetAlpha(float a) { color.a = a; }
 
+    // Every UI graphic in no particular order, for the hit test to find the live targets.
+    static const std::vector<UiGraphic*>& All();
+    ~UiGraphic() override;
+
 protected:
-    UiGraphic() = default;
+    UiGraphic();
     void Awake() override;
     void CopyGraphicTo(UiGraphic& to) const;
+
+private:
+    size_t m_allSlot = 0;
 };
 
 }  // namespace engine::ui

@@ -12,6 +12,8 @@ std::vector<RectTransform*>& Rects() {
     static std::vector<RectTransform*> v;
     return v;
 }
+// Moves whenever a rect is made or goes, so a remembered parent rect is known to be current.
+uint64_t g_rectEpoch = 1;
 Canvas* RootCanvasOf(const Transform* t) {
     while (t->parent()) t = t->parent();
     return t->gameObject()->GetComponent<Canvas>();
@@ -28,10 +30,28 @@ void SyncUp(Transform* t) {
 }  // namespace
 
 RectTransform::RectTransform() {
+    ++g_rectEpoch;
     Rects().push_back(this);
 }
 RectTransform::~RectTransform() {
+    ++g_rectEpoch;
     std::erase(Rects(), this);
+}
+
+const RectTransform* RectTransform::ParentRect() const {
+    return ParentRectOf(transform()->parent());
+}
+
+const RectTransform* RectTransform::ParentRectOf(const Transform* p) const {
+    // Every element looks its parent's rect up at each sync, and a hit test syncs them all.
+    if (!p) return nullptr;
+    if (m_parentEpoch == g_rectEpoch && m_parentKey == p->id() &&
+        !(m_parentRect && m_parentRect->IsBeingDestroyed()))
+        return m_parentRect;
+    m_parentRect = p->gameObject()->GetComponent<RectTransform>();
+    m_parentKey = p->id();
+    m_parentEpoch = g_rectEpoch;
+    return m_parentRect;
 }
 const std::vector<RectTransform*>& RectTransform::All() {
     return Rects();
@@ -59,9 +79,7 @@ std::unique_ptr<Component> RectTransform::Clone() const {
 }
 
 Vector2 RectTransform::ParentSize() const {
-    Transform* p = transform()->parent();
-    if (!p) return {0, 0};
-    if (auto* pr = p->gameObject()->GetComponent<RectTransform>()) return pr->size();
+    if (const RectTransform* pr = ParentRect()) return pr->size();
     return {0, 0};
 }
 
@@ -73,11 +91,16 @@ uint64_t g_passCounter = 0;
 Vector2 RectTransform::size() const {
     if (g_passStamp != 0 && m_passStamp == g_passStamp) return m_passSize;
     const Transform* t = transform();
-    if (!t->parent())
-        if (auto* c = t->gameObject()->GetComponent<Canvas>()) return c->size();
-    Vector2 ps = ParentSize();
-    Vector2 result{sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x,
-                   sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
+    // A root canvas's size too is kept for the pass: every element right under it asks.
+    const Canvas* c = t->parent() ? nullptr : t->gameObject()->GetComponent<Canvas>();
+    Vector2 result;
+    if (c) {
+        result = c->size();
+    } else {
+        Vector2 ps = ParentSize();
+        result = {sizeDelta.x + (anchorMax.x - anchorMin.x) * ps.x,
+                  sizeDelta.y + (anchorMax.y - anchorMin.y) * ps.y};
+    }
     if (g_passStamp != 0) {
         m_passSize = result;
         m_passStamp = g_passStamp;
@@ -91,10 +114,12 @@ Rect RectTransform::rect() const {
 }
 
 Vector2 RectTransform::AnchorReference() const {
+    return AnchorReferenceUnder(ParentRect());
+}
+
+Vector2 RectTransform::AnchorReferenceUnder(const RectTransform* pr) const {
     // The parent's rect looked up once for its size and its pivot (every element syncs before
     // each hit test).
-    const Transform* p = transform()->parent();
-    const RectTransform* pr = p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
     Vector2 ps = pr ? pr->size() : Vector2{0, 0};
     Vector2 pp = pr ? pr->pivot : Vector2{0.5f, 0.5f};
     float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
@@ -107,7 +132,7 @@ void RectTransform::Sync() {
     if (!t) return;
     Transform* p = t->parent();
     ObjectId parentId = p ? p->id() : ObjectId{};
-    Vector2 reference = AnchorReference();
+    Vector2 reference = AnchorReferenceUnder(ParentRectOf(p));
     if (m_synced) {
         Vector2 shift = reference - m_syncedReference;
         // Under a new parent, an untouched localPosition means the local values were kept

@@ -95,7 +95,10 @@ public:
 private:
     static void SyncPass(bool activeOnly);
     Vector2 AnchorReference() const;
+    Vector2 AnchorReferenceUnder(const RectTransform* parentRect) const;
     Vector2 ParentSize() const;
+    const RectTransform* ParentRect() const;
+    const RectTransform* ParentRectOf(const Transform* parent) const;
 
     bool m_synced = false;
     // Sizes found during one SyncAll pass (nothing changes a size within it), so each rect's
@@ -106,6 +109,10 @@ private:
     Vector2 m_syncedReference;
     Vector2 m_syncedLocal;
     uint64_t m_scopePass = 0;  // the synced scope's pass that last synced it
+    // The parent's rect as last looked up, good while the parent and the set of rects stay.
+    mutable ObjectId m_parentKey;
+    mutable const RectTransform* m_parentRect = nullptr;
+    mutable uint64_t m_parentEpoch = 0;
 };
 
 }  // namespace engine::ui

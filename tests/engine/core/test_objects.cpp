@@ -138,6 +138,50 @@ TEST_F(Fixture, InstantiateNamesTheCopyAndCopiesTheTree) {
     Templates::Clear();
 }
 
+// Paths that share their beginnings and endings, as the pieces' do: each finds its own
+// template, and its copies (and copies of copies) carry that template's one shared path.
+TEST_F(Fixture, TemplateKeysTellCopiesOfEachTemplateApartByAddress) {
+    const std::vector<std::string> paths = {
+        "Prefabs/Cookies/blue",
+        "Prefabs/Cookies/blue_row_breaker",
+        "Prefabs/Cookies/blue_column_breaker",
+        "Prefabs/Cookies/green_column_breaker",
+        "Prefabs/Cookies/green_row_breaker",
+        "Prefabs/Cookies/gree",
+        "Prefabs/Cookies/greenn",
+        "Effects/Striped/blue",
+        "Effects/Striped/blue2",
+        "Prefabs/Cookies/blue_column_breake",
+        "x",
+        "",
+    };
+    for (const std::string& p : paths)
+        Templates::Register(p,
+                            [p](Transform* parent) { return GameObject::Create("Made from " + p, parent); });
+    std::vector<const std::string*> keys;
+    for (const std::string& p : paths) {
+        const std::string* key = Templates::Key(p);
+        ASSERT_NE(key, nullptr) << p;
+        EXPECT_EQ(*key, p);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << p;
+        keys.push_back(key);
+        GameObject* copy = Templates::Instantiate(p);
+        ASSERT_NE(copy, nullptr) << p;
+        EXPECT_EQ(copy->name, "Made from " + p + "(Clone)");
+        EXPECT_EQ(&copy->templatePath(), key) << p;
+        GameObject* again = Instantiate(copy);
+        ASSERT_NE(again, nullptr) << p;
+        EXPECT_EQ(&again->templatePath(), key) << p;
+    }
+    for (const char* missing : {"Prefabs/Cookies/purple", "Prefabs/Cookies/blue_", "Prefabs/Cookies/blu"})
+        EXPECT_EQ(Templates::Key(missing), nullptr) << missing;
+    GameObject* byHand = GameObject::Create("ByHand");
+    EXPECT_EQ(byHand->templatePath(), "");
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), &byHand->templatePath()), 0);
+    EXPECT_EQ(Instantiate(byHand)->name, "ByHand(Clone)");  // copied, not made from the "" template
+    Templates::Clear();
+}
+
 TEST_F(Fixture, TemplateComponentsWakeAfterTheWholeTreeExists) {
     struct NeedsChild : Behaviour {
         bool sawChild = false;
@@ -170,6 +214,80 @@ TEST_F(Fixture, TransformWorldPositionFollowsParentScaleAndRotation) {
     // Re-parenting keeps the world position by default.
     c->transform()->SetParent(nullptr);
     EXPECT_NEAR(c->transform()->localPosition.x, 5, 1e-4);
+}
+
+// Keeping the world values while re-parenting must give exactly what working them out step by
+// step gives (position, rotation and scale read first, then set under the new parent): pieces
+// change cells every fall, and their placement feeds the rules' timings and the pictures.
+TEST_F(Fixture, ReparentingKeepsWorldValuesToTheBit) {
+    struct Case {
+        const char* what;
+        int fromDepth, toDepth;  // ancestors above the old and the new parent (0: a root)
+        bool toRoot;
+    };
+    const Case cases[] = {
+        {"cell to cell under one board", 1, 1, false},     {"root to a deep parent", -1, 3, false},
+        {"deep parent to the root", 3, 0, true},           {"between chains of unequal depth", 2, 4, false},
+        {"deeper than a short walk holds", 20, 18, false},
+    };
+    int made = 0;
+    // A chain of `depth` ancestors above a parent, each turned, scaled and moved a little.
+    auto chain = [&](int depth) -> Transform* {
+        Transform* t = nullptr;
+        for (int k = 0; k <= depth; ++k) {
+            GameObject* g = GameObject::Create("N" + std::to_string(made), t);
+            float f = float(++made);
+            g->transform()->localPosition = {0.37f * f, -1.13f + 0.21f * f, 0.05f * f};
+            // Turns of mixed sizes, so adding them up in another order would round differently.
+            g->transform()->localRotation = k == 0 ? 100.3f : (k % 3 == 2 ? 0.f : 0.7f);
+            g->transform()->localScale = {1.1f + 0.07f * f, 0.9f - 0.03f * f, 1.f + 0.01f * f};
+            t = g->transform();
+        }
+        return t;
+    };
+    for (const Case& c : cases) {
+        Transform* from = c.fromDepth < 0 ? nullptr : chain(c.fromDepth);
+        Transform* to = c.toRoot ? nullptr : chain(c.toDepth);
+        GameObject* piece = GameObject::Create("Piece", from);
+        Transform* t = piece->transform();
+        t->localPosition = {0.71f, -0.29f, 0.13f};
+        t->localRotation = 0.1f;
+        t->localScale = {0.8f, 1.3f, 1.f};
+
+        const Vector3 world = t->position();
+        const float worldRot = t->rotation();
+        const Vector3 worldScale = t->lossyScale();
+        const Vector3 wantPos = to ? to->InverseTransformPoint(world) : world;
+        const float wantRot = worldRot - (to ? to->rotation() : 0.f);
+        const Vector3 ps = to ? to->lossyScale() : Vector3::one();
+        const Vector3 wantScale{worldScale.x / ps.x, worldScale.y / ps.y, worldScale.z / ps.z};
+
+        t->SetParent(to);
+        EXPECT_EQ(t->parent(), to) << c.what;
+        EXPECT_EQ(t->localPosition.x, wantPos.x) << c.what;
+        EXPECT_EQ(t->localPosition.y, wantPos.y) << c.what;
+        EXPECT_EQ(t->localPosition.z, wantPos.z) << c.what;
+        EXPECT_EQ(t->localRotation, wantRot) << c.what;
+        EXPECT_EQ(t->localScale.x, wantScale.x) << c.what;
+        EXPECT_EQ(t->localScale.y, wantScale.y) << c.what;
+        EXPECT_EQ(t->localScale.z, wantScale.z) << c.what;
+        if (!to) {
+            auto& roots = Engine::Current().activeScene().roots;
+            EXPECT_NE(std::find(roots.begin(), roots.end(), piece), roots.end()) << c.what;
+        }
+    }
+}
+
+// A parent never goes under its own child or grandchild.
+TEST_F(Fixture, ReparentingUnderOwnDescendantIsRefused) {
+    auto* a = GameObject::Create("A");
+    auto* b = GameObject::Create("B", a->transform());
+    auto* c = GameObject::Create("C", b->transform());
+    for (Transform* below : {b->transform(), c->transform()}) {
+        a->transform()->SetParent(below);
+        EXPECT_EQ(a->transform()->parent(), nullptr);
+    }
+    EXPECT_EQ(c->transform()->parent(), b->transform());
 }
 
 TEST_F(Fixture, SiblingOrder) {

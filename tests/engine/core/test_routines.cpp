@@ -352,3 +352,69 @@ TEST_F(RoutineFixture, StoppingRoutinesThatStartSuccessorsAsTheyEndStops) {
         host->gameObject()->SetActive(true);
     }
 }
+
+// A frame with no timer due looks only at the routines that poll, wherever they stand among
+// the waiting ones; they still run in start order, one stopped by an earlier one that frame
+// does not run, and timers due later still come on time.
+TEST_F(RoutineFixture, PollingRoutinesAmongManyWaitingOnesRunInStartOrder) {
+    struct Shared {
+        std::vector<int> order;
+        int stopper = -1;
+        Coroutine victim;
+        Behaviour* host = nullptr;
+    } sh;
+    sh.host = host;
+    auto poll = [](Shared* shared, int id, bool frames) -> Routine {
+        for (;;) {
+            shared->order.push_back(id);
+            if (id == shared->stopper) shared->host->StopCoroutine(shared->victim);
+            if (frames)
+                co_await NextFrame();
+            else
+                co_await WaitUntil([] { return true; });
+        }
+    };
+    auto timer = [](Shared* shared, int id, float s) -> Routine {
+        co_await WaitForSeconds(s);
+        shared->order.push_back(100 + id);
+    };
+    // Kinds by start position: T a timer, F frames, U a predicate (spread across more than
+    // one eight-wide step, with pollers at both ends and in runs).
+    const std::string layout = "FTTTTTTTTUTFTTTTTTTTTTFFUTTTTTTTU";
+    std::vector<Coroutine> started;
+    std::vector<int> pollers;
+    for (int i = 0; i < int(layout.size()); ++i) {
+        if (layout[size_t(i)] == 'T') {
+            started.push_back(host->StartCoroutine(timer(&sh, i, 0.5f + 0.01f * float(i))));
+        } else {
+            started.push_back(host->StartCoroutine(poll(&sh, i, layout[size_t(i)] == 'F')));
+            pollers.push_back(i);
+        }
+    }
+    sh.order.clear();
+    h.StepFrames(1);
+    EXPECT_EQ(sh.order, pollers);
+
+    // The second poller stops a later one in the middle of a frame: that one runs no more.
+    sh.stopper = pollers[1];
+    sh.victim = started[size_t(pollers[4])];
+    std::vector<int> left = pollers;
+    std::erase(left, pollers[4]);
+    for (int frame = 0; frame < 2; ++frame) {
+        sh.order.clear();
+        h.StepFrames(1);
+        EXPECT_EQ(sh.order, left) << "frame " << frame;
+    }
+    sh.stopper = -1;
+
+    // The timers come due in their own order, beside the pollers.
+    sh.order.clear();
+    h.StepSeconds(1.0, 1.f / 60.f);
+    std::vector<int> timers;
+    for (int v : sh.order)
+        if (v >= 100) timers.push_back(v - 100);
+    std::vector<int> expectedTimers;
+    for (int i = 0; i < int(layout.size()); ++i)
+        if (layout[size_t(i)] == 'T') expectedTimers.push_back(i);
+    EXPECT_EQ(timers, expectedTimers);
+}

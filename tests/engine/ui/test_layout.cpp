@@ -170,3 +170,59 @@ TEST(UiLayout, ScalerMatchesWidthHeightOrConstantPixels) {
     s.scaleFactor = 3;
     EXPECT_FLOAT_EQ(s.ComputeScaleFactor(720, 1600), 3);
 }
+
+// One scaler asked in turn, as the layout asks it every pass: each answer follows what changed
+// since the one before (screen, reference, match), never a remembered earlier one.
+TEST(UiLayout, ScalerAnswersFollowEachChangeInTurn) {
+    struct Step {
+        float width, height;
+        Vector2 reference;
+        float match;
+        float expected;
+    };
+    const Step steps[] = {
+        {1440, 2560, {720, 1280}, 0, 2},    {1440, 2560, {720, 1280}, 0, 2},
+        {1080, 2560, {720, 1280}, 0, 1.5f}, {1080, 1920, {720, 1280}, 0, 1.5f},
+        {1080, 1920, {540, 1280}, 0, 2},    {1080, 1920, {540, 1280}, 1, 1.5f},
+        {1440, 2560, {720, 1280}, 1, 2},    {720, 1600, {720, 1280}, 1, 1.25f},
+        {720, 1600, {720, 1280}, 0, 1},
+    };
+    CanvasScaler s;
+    int i = 0;
+    for (const Step& step : steps) {
+        s.referenceResolution = step.reference;
+        s.matchWidthOrHeight = step.match;
+        EXPECT_FLOAT_EQ(s.ComputeScaleFactor(step.width, step.height), step.expected) << "step " << i;
+        ++i;
+    }
+}
+
+// An element's size comes from whatever rect its parent has at the time: a new parent, a rect
+// added to a parent that had none, a parent's rect removed.
+TEST(UiLayout, StretchedElementFollowsTheRectItsParentHasNow) {
+    UiFixture f;
+    GameObject* wide = f.Element("Wide", {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 100}, {0, 0});
+    GameObject* narrow = f.Element("Narrow", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0});
+    GameObject* plain = GameObject::Create("Plain", f.canvas->transform());
+    GameObject* child = GameObject::Create("Fill", wide->transform());
+    RectTransform* fill = RectTransform::Of(child);
+    fill->Stretch();
+    auto expectSize = [&](Vector2 want, const char* what) {
+        f.h.StepFrames(1);
+        RectTransform::SyncedScope pass;  // as a hit test asks, and outside one
+        EXPECT_FLOAT_EQ(fill->size().x, want.x) << what;
+        EXPECT_FLOAT_EQ(fill->size().y, want.y) << what;
+        EXPECT_FLOAT_EQ(fill->rect().width, want.x) << what;
+    };
+    expectSize({400, 100}, "under the wide parent");
+    child->transform()->SetParent(narrow->transform(), false);
+    expectSize({100, 50}, "moved under the narrow one");
+    child->transform()->SetParent(plain->transform(), false);
+    expectSize({0, 0}, "under a parent without a rect");
+    RectTransform::Of(plain)->sizeDelta = {30, 20};
+    expectSize({30, 20}, "the parent given a rect");
+    child->transform()->SetParent(narrow->transform(), false);
+    expectSize({100, 50}, "back under the narrow one");
+    GameObject::Destroy(RectTransform::Of(narrow));
+    expectSize({0, 0}, "the parent's rect removed");
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,4 +186,48 @@ TEST_F(PointerRouting, DraggingAcrossElementsReportsEnterAndExit) {
     Move(At({200, 0}));
     Release(At({200, 0}));
     EXPECT_EQ(log, (std::vector<std::string>{"enter Star1", "exit Star1", "enter Star3", "exit Star3"}));
+}
+
+// The hit test walks only towards live targets; each change that makes or unmakes one (the
+// flag, the graphic's enabling, its object's or a parent's activity, a new target deep under
+// plain parents) counts from the very next press.
+TEST_F(PointerRouting, TargetsMadeOrUnmadeBetweenPressesCountAtTheNext) {
+    int clicks = 0;
+    GameObject* behind = MakeButton("Behind", {0, 0}, {300, 300}, &clicks)->gameObject();
+    GameObject* cover = Box("Cover", {0, 0}, {300, 300});
+    Image* coverImage = cover->GetComponent<Image>();
+    coverImage->raycastTarget = false;
+    // A target three plain levels down, made later.
+    GameObject* outer = GameObject::Create("Outer", canvas->transform());
+    RectTransform::Of(outer)->Stretch();
+    GameObject* middle = Element("Middle", {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300}, {0, 0}, outer);
+    GameObject* inner = Element("Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300}, {0, 0}, middle);
+    GameObject* deep = nullptr;
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<GameObject*()> expected;
+    };
+    const Step steps[] = {
+        {"the cover takes no touches", [] {}, [&] { return behind; }},
+        {"the cover becomes a target", [&] { coverImage->raycastTarget = true; }, [&] { return cover; }},
+        {"its image disabled", [&] { coverImage->SetEnabled(false); }, [&] { return behind; }},
+        {"enabled again", [&] { coverImage->SetEnabled(true); }, [&] { return cover; }},
+        {"its object hidden", [&] { cover->SetActive(false); }, [&] { return behind; }},
+        {"a target made deep down",
+         [&] {
+             deep = Box("Deep", {0, 0}, {100, 100}, inner);
+         },
+         [&] { return deep; }},
+        {"a parent of it hidden", [&] { middle->SetActive(false); }, [&] { return behind; }},
+        {"shown again", [&] { middle->SetActive(true); }, [&] { return deep; }},
+        {"the deep one stops taking touches", [&] { deep->GetComponent<Image>()->raycastTarget = false; },
+         [&] { return behind; }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        h.StepFrames(1);
+        EXPECT_EQ(UiSystem::Get().Raycast(At({0, 0})), step.expected()) << step.what;
+    }
 }
