@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "engine/core/Object.h"
+#include "engine/core/TypeCache.h"
 #include "engine/time/Routine.h"
 
 namespace engine {
@@ -106,23 +107,22 @@ T* ComponentCast(Component* c) {
         return c;
     } else {
         struct Entry {
-            const std::type_info* type = nullptr;
             std::int32_t offset = 0;
             bool match = false;
         };
-        // Type records sit a few bytes apart, so the address is mixed before it picks a slot;
-        // a scene asks one T about a hundred or so types, and a collision costs a dynamic_cast.
-        static thread_local Entry table[256];
-        const std::type_info* type = &typeid(*c);
-        auto key = std::uint64_t(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
-        Entry& e = table[key >> 56];
-        if (e.type != type) {
+        // A scene asks one T about a hundred or so types.
+        static thread_local TypeCache<Entry, 256> table;
+        bool made = false;
+        Entry* kept = table.Find(&typeid(*c), made);
+        if (!kept || made) {
             T* t = dynamic_cast<T*>(c);
-            e.type = type;
-            e.match = t != nullptr;
-            e.offset = t ? std::int32_t(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : 0;
+            if (kept) {
+                kept->match = t != nullptr;
+                kept->offset = t ? std::int32_t(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : 0;
+            }
             return t;
         }
+        const Entry& e = *kept;
         return e.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
     }
 }

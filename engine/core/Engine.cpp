@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/ServiceSlot.h"
+#include "engine/core/TypeCache.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -136,16 +137,18 @@ namespace {
 // (or FixedUpdate), the others of that type never join the list for it. Most pieces' components
 // would otherwise join both lists when they start, be called once and leave.
 struct IdleCalls {
-    const std::type_info* type = nullptr;
     bool noUpdate = false, noFixedUpdate = false;
 };
 IdleCalls& IdleCallsOf(const Behaviour* b) {
-    static thread_local IdleCalls table[256];  // a cache: a collision only costs the first call
-    const std::type_info* type = &typeid(*b);
-    auto key = std::uint64_t(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
-    IdleCalls& e = table[key >> 56];
-    if (e.type != type) e = IdleCalls{type};
-    return e;
+    static thread_local TypeCache<IdleCalls, 256> table;
+    static thread_local IdleCalls spare;  // a full table: nothing is learnt
+    bool made = false;
+    IdleCalls* kept = table.Find(&typeid(*b), made);
+    if (!kept) {
+        spare = IdleCalls{};
+        return spare;
+    }
+    return *kept;
 }
 }  // namespace
 

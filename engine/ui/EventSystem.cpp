@@ -5,6 +5,7 @@
 #include <limits>
 #include <typeinfo>
 
+#include "engine/core/TypeCache.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -50,36 +51,22 @@ void Execute(GameObject* target, F&& f) {
 // What a component is to the hit test, found once per component type: a hit test asks every
 // component of every active element about five types.
 struct HitRoles {
-    const std::type_info* type = nullptr;
     bool group = false, rect = false, rectMask = false, mask = false;
     std::int32_t graphicOffset = -1;  // to the UiGraphic inside it, or -1
 };
-const HitRoles& RolesOf(Component* c) {
-    // Open addressing, never evicting: two hot types sharing a slot would otherwise take turns
-    // and cost five casts a look (a scene has a few hundred types at most).
-    constexpr size_t kSlots = 1024;
-    static thread_local HitRoles table[kSlots];
-    const std::type_info* type = &typeid(*c);
-    auto key = std::uint64_t(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
-    size_t at = size_t(key >> 54);
-    for (size_t probes = 0; table[at].type && table[at].type != type; ++probes) {
-        if (probes == kSlots) {
-            at = kSlots;  // full: worked out afresh each time in the spare entry
-            break;
-        }
-        at = (at + 1) % kSlots;
-    }
-    static thread_local HitRoles spare;
-    HitRoles& r = at < kSlots ? table[at] : spare;
-    if (r.type != type) {
-        r.type = type;
-        r.group = dynamic_cast<CanvasGroup*>(c) != nullptr;
-        r.rect = dynamic_cast<RectTransform*>(c) != nullptr;
-        r.rectMask = dynamic_cast<RectMask2D*>(c) != nullptr;
-        r.mask = dynamic_cast<Mask*>(c) != nullptr;
-        auto* g = dynamic_cast<UiGraphic*>(c);
-        r.graphicOffset = g ? std::int32_t(reinterpret_cast<char*>(g) - reinterpret_cast<char*>(c)) : -1;
-    }
+HitRoles RolesOf(Component* c) {
+    static thread_local TypeCache<HitRoles, 1024> table;
+    bool made = false;
+    HitRoles* kept = table.Find(&typeid(*c), made);
+    if (kept && !made) return *kept;
+    HitRoles r;
+    r.group = dynamic_cast<CanvasGroup*>(c) != nullptr;
+    r.rect = dynamic_cast<RectTransform*>(c) != nullptr;
+    r.rectMask = dynamic_cast<RectMask2D*>(c) != nullptr;
+    r.mask = dynamic_cast<Mask*>(c) != nullptr;
+    auto* g = dynamic_cast<UiGraphic*>(c);
+    r.graphicOffset = g ? std::int32_t(reinterpret_cast<char*>(g) - reinterpret_cast<char*>(c)) : -1;
+    if (kept) *kept = r;
     return r;
 }
 
@@ -100,7 +87,7 @@ GameObject* HitIn(Transform* t, Vector2 screen, bool blocking) {
     bool target = false;
     for (auto& u : g->components()) {
         Component* c = u.get();
-        const HitRoles& r = RolesOf(c);
+        const HitRoles r = RolesOf(c);
         if (r.graphicOffset >= 0 && !target) {
             auto* graphic = reinterpret_cast<UiGraphic*>(reinterpret_cast<char*>(c) + r.graphicOffset);
             target = graphic->raycastTarget && graphic->isActiveAndEnabled();
