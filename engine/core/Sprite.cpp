@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/core/LiveList.h"
+
 namespace engine {
 namespace {
 std::vector<std::string>& LayerNames() {
     static std::vector<std::string> names{"Default"};
     return names;
 }
-std::vector<SpriteRenderer*>& Renderers() {
-    static std::vector<SpriteRenderer*> v;
-    return v;
+// Swapped out rather than erased on leaving: pieces and effects come and go by the hundred a turn.
+LiveList<SpriteRenderer>& Renderers() {
+    static LiveList<SpriteRenderer> all;
+    return all;
 }
 std::vector<SpriteMask*>& Masks() {
     static std::vector<SpriteMask*> v;
@@ -39,19 +42,13 @@ const std::vector<std::string>& SortingLayers::Names() {
 }
 
 SpriteRenderer::SpriteRenderer() {
-    m_allIndex = Renderers().size();
-    Renderers().push_back(this);
+    Renderers().Add(this, &SpriteRenderer::m_allIndex);
 }
 SpriteRenderer::~SpriteRenderer() {
-    // Swapped out rather than erased: pieces and effects come and go by the hundred a turn.
-    auto& all = Renderers();
-    SpriteRenderer* last = all.back();
-    all[m_allIndex] = last;
-    last->m_allIndex = m_allIndex;
-    all.pop_back();
+    Renderers().Remove(this, &SpriteRenderer::m_allIndex);
 }
 const std::vector<SpriteRenderer*>& SpriteRenderer::All() {
-    return Renderers();
+    return Renderers().All();
 }
 
 std::unique_ptr<Component> SpriteRenderer::Clone() const {

@@ -180,28 +180,28 @@ private:
     std::vector<SDL_Vertex> m_vertices;
     std::unique_ptr<std::vector<ui::DrawItem>> m_uiItems;
     // Sliced pictures put together once at a steady size, then drawn in one unscaled copy.
-    struct Assembled {
+    // A texture the drawer made, with its pixels (ARGB8888) kept beside it where the drawer
+    // blends them itself.
+    struct HeldTexture {
         SDL_Texture* texture = nullptr;
+        std::vector<uint32_t> pixels;
+        SDL_Surface* surface = nullptr;  // over `pixels`
+        void Free();                     // the texture and its pixels
+    };
+    // A big one keeps its pixels on the software renderer.
+    struct Assembled : HeldTexture {
         int w = 0, h = 0;
         uint64_t id = 0;
         int64_t lastUsed = 0;
         int64_t lastWanted = 0;
         int steadyFrames = 0;
-        // A big one's pixels (ARGB8888), on the software renderer, to blend them itself.
-        std::vector<uint32_t> pixels;
-        SDL_Surface* surface = nullptr;
-        void Free();
     };
     // From this many pixels an assembled panel keeps its pixels.
     static constexpr int kHeldPixels = 64 * 64;
     std::unordered_map<uint64_t, Assembled> m_assembled;
     // Pictures of marked UI objects at rest, drawn scaled while they grow or shrink.
-    struct Picture {
-        SDL_Texture* texture = nullptr;
+    struct Picture : HeldTexture {
         uint64_t id = 0;
-        std::vector<uint32_t> pixels;    // the texture's, ARGB8888
-        SDL_Surface* surface = nullptr;  // over `pixels`
-        void Free();                     // the texture and its pixels
         // What each item showed and where it lay at rest when it was drawn, to tell whether it
         // still shows the same.
         struct Item {

@@ -80,15 +80,7 @@ bool SceneDrawer::Picture::Item::operator==(const Item& o) const {
            sprite == o.sprite && fill == o.fill && size == o.size && text == o.text;
 }
 
-void SceneDrawer::Assembled::Free() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (surface) SDL_FreeSurface(surface);
-    texture = nullptr;
-    surface = nullptr;
-    pixels = {};
-}
-
-void SceneDrawer::Picture::Free() {
+void SceneDrawer::HeldTexture::Free() {
     if (texture) SDL_DestroyTexture(texture);
     if (surface) SDL_FreeSurface(surface);
     texture = nullptr;

@@ -1,32 +1,27 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveList.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 namespace {
-std::vector<UiGraphic*>& Graphics() {
-    static std::vector<UiGraphic*> v;
-    return v;
+LiveList<UiGraphic>& Graphics() {
+    static LiveList<UiGraphic> all;
+    return all;
 }
 }  // namespace
 
 UiGraphic::UiGraphic() {
-    m_allSlot = Graphics().size();
-    Graphics().push_back(this);
+    Graphics().Add(this, &UiGraphic::m_allSlot);
 }
 
 UiGraphic::~UiGraphic() {
-    // Swapped out: popups bring and take dozens at a time.
-    auto& all = Graphics();
-    UiGraphic* last = all.back();
-    all[m_allSlot] = last;
-    last->m_allSlot = m_allSlot;
-    all.pop_back();
+    Graphics().Remove(this, &UiGraphic::m_allSlot);
 }
 
 const std::vector<UiGraphic*>& UiGraphic::All() {
-    return Graphics();
+    return Graphics().All();
 }
 
 RectTransform* UiGraphic::rectTransform() const {

@@ -16,15 +16,6 @@ namespace {
 
 constexpr int kW = 120, kH = 90;
 
-struct Surfaces {
-    SDL_Surface* picture = nullptr;
-    SDL_Surface* background = nullptr;
-    ~Surfaces() {
-        SDL_FreeSurface(picture);
-        SDL_FreeSurface(background);
-    }
-};
-
 // A picture with clear, opaque and half-seen pixels, in runs as a panel has them and alone.
 void FillPicture(SDL_Surface* s, std::mt19937& random) {
     auto* p = static_cast<uint32_t*>(s->pixels);
@@ -36,6 +27,24 @@ void FillPicture(SDL_Surface* s, std::mt19937& random) {
         p[i] = v;
     }
 }
+
+// A 50 x 40 picture and a window-sized background, both of random pixels.
+struct Surfaces {
+    SDL_Surface* picture = nullptr;
+    SDL_Surface* background = nullptr;
+    bool Make(std::mt19937& random) {
+        picture = SDL_CreateRGBSurfaceWithFormat(0, 50, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+        background = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
+        if (!picture || !background) return false;
+        FillPicture(picture, random);
+        FillPicture(background, random);
+        return true;
+    }
+    ~Surfaces() {
+        SDL_FreeSurface(picture);
+        SDL_FreeSurface(background);
+    }
+};
 
 SDL_Surface* Copy(SDL_Surface* s) {
     return SDL_ConvertSurfaceFormat(s, s->format->format, 0);
@@ -127,11 +136,7 @@ TEST(PixelBlend, BlendsAsTheRenderersOwnCopyWhicheverBlitterItTakes) {
     std::mt19937 random(11);
     for (const Case& c : cases) {
         Surfaces s;
-        s.picture = SDL_CreateRGBSurfaceWithFormat(0, 50, 40, 32, SDL_PIXELFORMAT_ARGB8888);
-        s.background = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-        ASSERT_TRUE(s.picture && s.background);
-        FillPicture(s.picture, random);
-        FillPicture(s.background, random);
+        ASSERT_TRUE(s.Make(random));
         SDL_Surface* theirs = RendererCopy(s, c.part, c.dst, c.mode, c.modulate, c.blend);
         SDL_Surface* ours = Copy(s.background);
         std::vector<uint32_t> scratch;
@@ -147,11 +152,7 @@ TEST(PixelBlend, AClippedCopyIsTheWholeCopyInsideTheClipAndNothingOutside) {
     // Drawn region by region, a stretched copy must come out as drawn whole.
     std::mt19937 random(5);
     Surfaces s;
-    s.picture = SDL_CreateRGBSurfaceWithFormat(0, 50, 40, 32, SDL_PIXELFORMAT_ARGB8888);
-    s.background = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGB888);
-    ASSERT_TRUE(s.picture && s.background);
-    FillPicture(s.picture, random);
-    FillPicture(s.background, random);
+    ASSERT_TRUE(s.Make(random));
     const SDL_FRect dst{7.5f, 3.2f, 83.3f, 61.7f};
     std::vector<uint32_t> scratch;
     SDL_Surface* whole = Copy(s.background);
