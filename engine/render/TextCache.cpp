@@ -96,7 +96,8 @@ TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize, int outline) 
     // millisecond each time. Lines are kept as textures, so the glyphs it forgets on a size
     // change are seldom asked again.
     pixelSize = std::clamp(pixelSize, 1, 1000);
-    std::string key = path + "#" + std::to_string(outline);
+    outline = std::max(outline, 0);
+    std::string key = path + (outline > 0 ? "#outlined" : "#plain");
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
@@ -106,9 +107,13 @@ TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize, int outline) 
         }
         if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
         if (font && outline > 0) TTF_SetFontOutline(font, outline);
-        it = m_fonts.emplace(std::move(key), FontEntry{font, pixelSize}).first;
+        it = m_fonts.emplace(std::move(key), FontEntry{font, pixelSize, outline}).first;
     }
     FontEntry& f = it->second;
+    if (f.font && f.outline != outline) {
+        TTF_SetFontOutline(f.font, outline);
+        f.outline = outline;
+    }
     if (f.font && f.size != pixelSize) {
         if (TTF_SetFontSize(f.font, pixelSize) != 0) return nullptr;
         f.size = pixelSize;

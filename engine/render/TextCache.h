@@ -56,7 +56,9 @@ public:
 
 private:
     // An outlined font is a font of its own: switching one font's outline on and off throws
-    // away every glyph it has rendered.
+    // away every glyph it has rendered. Every outline width shares one face (a width changes
+    // with the label's size, as the size does), since a newly opened face's first lines cost
+    // several times what the same lines cost on one already in use.
     TTF_Font* Font(const FontChoice& choice, int pixelSize, int outline = 0);
     const std::string& ResolveFile(const FontChoice& choice);
 
@@ -70,14 +72,15 @@ private:
     };
     struct FontEntry {
         TTF_Font* font = nullptr;
-        int size = 0;  // the size it is turned to now
+        int size = 0;     // the size it is turned to now
+        int outline = 0;  // and the outline width
     };
 
     SDL_Renderer* m_renderer;
     std::string m_contentDir;
     bool m_ttfReady = false;
     std::unordered_map<std::string, std::string> m_fontPaths;  // content name -> file ("" missing)
-    std::unordered_map<std::string, FontEntry> m_fonts;        // file + outline
+    std::unordered_map<std::string, FontEntry> m_fonts;        // file + outlined or not
     std::unordered_map<std::string, LayoutEntry> m_layouts;
     std::unordered_map<std::string, LineEntry> m_lines;
     std::unordered_map<std::string, bool> m_reported;

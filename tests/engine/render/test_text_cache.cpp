@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -10,6 +13,18 @@ using engine::TextLayout;
 using engine::TextLayoutParams;
 
 namespace {
+
+// The line's pixels, row by row, as the software renderer holds them.
+std::vector<uint32_t> Pixels(const TextCache::Line* line) {
+    std::vector<uint32_t> out;
+    if (!line || !line->pixels) return out;
+    const SDL_Surface* s = line->pixels;
+    out.resize(size_t(s->w) * size_t(s->h));
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&out[size_t(y) * size_t(s->w)], static_cast<const char*>(s->pixels) + y * s->pitch,
+                    size_t(s->w) * 4);
+    return out;
+}
 
 std::vector<std::string> Lines(const TextLayout& l) {
     std::vector<std::string> out;
@@ -45,4 +60,36 @@ TEST(TextCacheLayout, MeasuringAtManySizesGivesWhatAFreshCacheGives) {
         EXPECT_EQ(got.pixelSize, want.pixelSize);
         EXPECT_EQ(Lines(got), Lines(want));
     }
+}
+
+// Outlined lines of several widths and sizes, plain ones between them, all from one cache: each
+// must come out as a cache that drew nothing else draws it.
+TEST(TextCacheLines, OutlinesOfManyWidthsGiveWhatAFreshCacheGives) {
+    if (TextCache::DefaultFontPath(true).empty()) GTEST_SKIP() << "no font installed";
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    const TextCache::FontChoice bold{"", true};
+    const SDL_Color fill{255, 240, 200, 255}, edge{90, 30, 60, 255};
+    struct Case {
+        int size, outline;
+        const char* text;
+    };
+    const Case cases[] = {{27, 2, "30"},    {16, 1, "30"},    {18, 1, "Excellent!"}, {32, 2, "Excellent!"},
+                          {20, 0, "Moves"}, {32, 3, "Sweet"}, {16, 1, "1"},          {27, 2, "31"}};
+    TextCache shared(renderer, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " size " + std::to_string(c.size) + " outline " +
+                     std::to_string(c.outline));
+        const TextCache::Line* got = shared.RenderLine(bold, c.size, c.text, fill, c.outline, edge);
+        TextCache fresh(renderer, "");
+        const TextCache::Line* want = fresh.RenderLine(bold, c.size, c.text, fill, c.outline, edge);
+        ASSERT_TRUE(got && want);
+        EXPECT_EQ(got->w, want->w);
+        EXPECT_EQ(got->h, want->h);
+        ASSERT_FALSE(Pixels(want).empty());
+        EXPECT_TRUE(Pixels(got) == Pixels(want));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
