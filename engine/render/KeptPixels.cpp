@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/render/PixelLanes.h"
 
 namespace engine {
 namespace {
@@ -14,14 +12,11 @@ namespace {
 // looked up).
 int ShadeRow(const uint32_t* from, uint32_t* to, int count, const KeptPixels::Table& t) {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i keep = _mm_set1_epi16(short(t.keep));
     const __m128i add = _mm_set1_epi32(int(t.add)), rgb = _mm_set1_epi32(0x00ffffff),
                   rest = _mm_set1_epi32(int(t.rest));
-    auto shade = [&](__m128i half) {
-        const __m128i v = _mm_mullo_epi16(half, keep);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-    };
+    auto shade = [&](__m128i half) { return Times255ths(half, keep); };
     int x = 0;
     for (; x + 4 <= count; x += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));

@@ -1,8 +1,6 @@
 #include "engine/render/PixelBlend.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/render/PixelLanes.h"
 
 namespace engine {
 namespace {
@@ -44,21 +42,18 @@ inline uint32_t Shift8(uint32_t s, uint32_t d) {
 // Four pixels at a time: each channel widened to 16 bits, times its pixel's alpha.
 template <BlendRounding R>
 int BlendFour(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(mod)), zero);
-    auto div255 = [&](__m128i v) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-    };
     const __m128i colour = _mm_set1_epi32(0x00ffffff), alphaByte = _mm_set1_epi32(int(0xff000000u));
     const __m128i opaque = _mm_set1_epi32(255);
     auto half = [&](__m128i s, __m128i d) {
-        if constexpr (R == BlendRounding::Divide255) s = div255(_mm_mullo_epi16(s, mod16));
+        if constexpr (R == BlendRounding::Divide255) s = Times255ths(s, mod16);
         __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
         __m128i keep = _mm_sub_epi16(full, a);
         __m128i x = _mm_mullo_epi16(s, a), y = _mm_mullo_epi16(d, keep);
         if constexpr (R == BlendRounding::Divide255) {
-            x = div255(x);
-            y = div255(y);
+            x = Div255Lanes(x);
+            y = Div255Lanes(y);
         } else {
             x = _mm_srli_epi16(x, 8);
             y = _mm_srli_epi16(y, 8);
@@ -103,13 +98,10 @@ int BlendFour(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
 
 #if defined(__SSE2__)
 int CopyFour(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
-    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(mod)), zero);
     const __m128i colour = _mm_set1_epi32(0x00ffffff);
-    auto half = [&](__m128i s) {
-        const __m128i v = _mm_mullo_epi16(s, mod16);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-    };
+    auto half = [&](__m128i s) { return Times255ths(s, mod16); };
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
