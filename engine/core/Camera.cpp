@@ -31,9 +31,7 @@ Camera::~Camera() {
 Camera* Camera::main() {
     // Asked every frame by the board and the layout, mostly of one or two cameras.
     for (auto* c : Cameras())
-        if (c->isMainCamera && c->enabled() && c->gameObject() && c->gameObject()->activeInHierarchy() &&
-            !c->IsBeingDestroyed())
-            return c;
+        if (c->isMainCamera && c->isActiveAndEnabled()) return c;
     return nullptr;
 }
 

@@ -466,10 +466,10 @@ void SceneDrawer::Execute(const std::vector<uint32_t>& which, const PixelRect* r
                         const SDL_Rect to{int(r.dst.x) + turned->dx, int(r.dst.y) + turned->dy, turned->src.w,
                                           turned->src.h};
                         SDL_RenderCopy(m_renderer, turned->texture, &turned->src, &to);
-                    } else if (plain && r.pixels && BlendHeld(r, clip)) {
-                    } else if (plain)
-                        SDL_RenderCopyF(m_renderer, r.texture, src, &r.dst);
-                    else
+                    } else if (plain) {
+                        if (!r.pixels || !BlendHeld(r, clip))
+                            SDL_RenderCopyF(m_renderer, r.texture, src, &r.dst);
+                    } else
                         SDL_RenderCopyExF(m_renderer, r.texture, src, &r.dst, r.angle, &r.pivot, r.flip);
                     break;
             }

@@ -52,7 +52,6 @@ public:
     // big stretched copies of the drawer's own pictures are then blended straight into it.
     // None: everything goes through the renderer.
     void SetOutputSurface(SDL_Surface* surface) { m_outputSurface = surface; }
-    bool OutputKeepsPixels() const { return m_outputKeeps; }
     // The output lost what was shown (exposed, reset): the next Prepare reports a change.
     void ForgetShown() { m_shownValid = false; }
     // After a Prepare that reported a change: whether only draws of objects marked as
@@ -179,7 +178,6 @@ private:
     SDL_Texture* m_white = nullptr;
     std::vector<SDL_Vertex> m_vertices;
     std::unique_ptr<std::vector<ui::DrawItem>> m_uiItems;
-    // Sliced pictures put together once at a steady size, then drawn in one unscaled copy.
     // A texture the drawer made, with its pixels (ARGB8888) kept beside it where the drawer
     // blends them itself.
     struct HeldTexture {
@@ -188,7 +186,8 @@ private:
         SDL_Surface* surface = nullptr;  // over `pixels`
         void Free();                     // the texture and its pixels
     };
-    // A big one keeps its pixels on the software renderer.
+    // Sliced pictures put together once at a steady size, then drawn in one unscaled copy; a big
+    // one keeps its pixels on the software renderer.
     struct Assembled : HeldTexture {
         int w = 0, h = 0;
         uint64_t id = 0;

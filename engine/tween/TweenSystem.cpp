@@ -153,17 +153,14 @@ void TweenSystem::Step(Record& r, double now) {
 }
 
 // A plain record's step: Step for a started move or scale with nothing to call on the way,
-// without the checks that cannot hold (a record without a duration ends in the step that
-// starts it, so it never gets here) and with the value written in place.
+// with the value written in place.
 [[gnu::always_inline]] inline void TweenSystem::StepPlain(Record& r, double now) {
     GameObject* go = r.target.get();
     if (!go) {
         Kill(r);
         return;
     }
-    const double elapsed = now - r.startTime;
-    const float t =
-        elapsed + kTimeSlack >= r.duration ? 1.f : std::clamp(float(elapsed / r.duration), 0.f, 1.f);
+    const float t = Progress(r, now);
     Transform* tr = go->transform();
     if (t >= 1) {
         if (r.kind == Kind::Scale)
