@@ -176,6 +176,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::FromParentSpace(Vector3 inParent) const {
+    // Cells and the board are neither turned nor scaled: no turn and a division by one would
+    // give these very bits, and every falling piece passes through here twice.
+    if (localRotation == 0 && localScale == Vector3::one()) return inParent - localPosition;
     Vector3 p = Rotate(inParent - localPosition, -localRotation);
     return {localScale.x != 0 ? p.x / localScale.x : 0, localScale.y != 0 ? p.y / localScale.y : 0,
             localScale.z != 0 ? p.z / localScale.z : 0};

@@ -2,6 +2,7 @@
 // Drop; only the animations take time, counted in droppingItems.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Random.h"
@@ -188,6 +189,16 @@ int Board::MarshmallowOnBoard() const {
     return count;
 }
 
+namespace {
+// The first column at or after `from` whose bit is set in `room` (a large number when none).
+int NextColumn(uint64_t room, int from, bool wide) {
+    if (wide) return from;
+    if (from >= 64) return 1 << 30;
+    const uint64_t left = room & (~uint64_t(0) << from);
+    return left ? std::countr_zero(left) : 1 << 30;
+}
+}  // namespace
+
 void Board::Move() {
     Move(ColumnsWithRoom());
 }
@@ -195,9 +206,11 @@ void Board::Move() {
 void Board::Move(uint64_t room) {
     // Only an empty cell takes a piece sliding in; the columns holding one are found again
     // after each slide, which is the only thing here that changes the board.
+    const bool wide = m_column > 64;  // every column is looked at then
     for (int r = m_row - 1; r >= 0 && room; --r) {
-        for (int j = 0; j < m_column; ++j) {
-            if (!(room >> (j & 63) & 1)) continue;
+        // Straight to the next column with room; a slide changes which columns have it, and
+        // the walk goes on from the next column with the new set.
+        for (int j = NextColumn(room, 0, wide); j < m_column; j = NextColumn(room, j + 1, wide)) {
             Node* n = GetNode(r, j);
             if (!n || n->item || !n->CanStoreItem()) continue;
             Node* s = n->GetSourceNode();

@@ -278,6 +278,39 @@ TEST_F(Fixture, ReparentingKeepsWorldValuesToTheBit) {
     }
 }
 
+// Under cells and a board that are neither turned nor scaled, the world position is the sum of
+// the offsets and a piece's new place is that sum less the new chain's offsets, in that order:
+// what the turned-and-scaled steps give when the turn is none and the scale one (the half-way
+// values are not round, so any other order of the additions would show).
+TEST_F(Fixture, ReparentingUnderPlainParentsIsPlainArithmetic) {
+    auto* board = GameObject::Create("Board");
+    board->transform()->localPosition = {0.13f, -2.71f, 0.01f};
+    auto* from = GameObject::Create("From", board->transform());
+    from->transform()->localPosition = {-3.37f, 1.93f, 0.f};
+    auto* to = GameObject::Create("To", board->transform());
+    to->transform()->localPosition = {1.07f, -0.29f, 0.f};
+    to->transform()->localRotation = -0.f;  // no turn either
+    auto* piece = GameObject::Create("Piece", from->transform());
+    Transform* t = piece->transform();
+    t->localPosition = {0.71f, 3.3f, 0.13f};
+    t->localScale = {0.5f, 1.5f, 1.f};
+
+    const Vector3 world =
+        (t->localPosition + from->transform()->localPosition) + board->transform()->localPosition;
+    const Vector3 want = (world - board->transform()->localPosition) - to->transform()->localPosition;
+    EXPECT_EQ(t->position(), world);
+    EXPECT_EQ(to->transform()->InverseTransformPoint(world), want);
+    t->SetParent(to->transform());
+    EXPECT_EQ(t->localPosition, want);
+    EXPECT_EQ(t->localScale, (Vector3{0.5f, 1.5f, 1.f}));
+
+    // A scaled cell takes the full step again: the division shows.
+    to->transform()->localScale = {2.f, 4.f, 1.f};
+    const Vector3 inParent = world - board->transform()->localPosition;
+    const Vector3 p = inParent - to->transform()->localPosition;
+    EXPECT_EQ(to->transform()->InverseTransformPoint(world), (Vector3{p.x / 2.f, p.y / 4.f, p.z}));
+}
+
 // A parent never goes under its own child or grandchild.
 TEST_F(Fixture, ReparentingUnderOwnDescendantIsRefused) {
     auto* a = GameObject::Create("A");
