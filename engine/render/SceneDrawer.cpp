@@ -139,6 +139,10 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
     const Uint64 start = SDL_GetPerformanceCounter();
     m_rasterTicksAtStart = m_textures.RasterTicks();
     m_textTicksAtStart = m_texts.TextTicks();
+    // After a frame with time to spare, a piece of the work first showings would pay.
+    const FramePhases& last = m_phases;
+    if (m_frame >= 3 && last.rasterise + last.text + last.collect + last.kept + last.draw < 0.6)
+        m_texts.WarmFonts();
     struct Close {
         SceneDrawer& d;
         Uint64 start;
