@@ -38,10 +38,19 @@ void ImageNeed(const ui::Image& img, float w, float h, Vector2 scale, float& nee
     }
 }
 
-// The layout and lines of a label as the drawer makes them for it at rest.
-void RenderLabel(const ui::Text& t, float w, float h, float scale, const Color& colour, TextCache& texts) {
+// The layout of a label as the drawer makes it for it at rest, and what its lines are drawn with.
+struct LabelAtRest {
+    TextCache::FontChoice font;
+    TextLayoutParams params;
+    int outline = 0;
+    SDL_Color fill{}, edge{};
+};
+
+LabelAtRest AtRest(const ui::Text& t, float w, float h, float scale, const Color& colour) {
     if (!(scale > 0)) scale = 1;
-    TextLayoutParams p;
+    LabelAtRest l;
+    l.font = {t.font, t.bold};
+    TextLayoutParams& p = l.params;
     p.width = w;
     p.height = h;
     p.pixelSize = std::max(1, int(std::lround(float(t.fontSize) * scale)));
@@ -51,12 +60,10 @@ void RenderLabel(const ui::Text& t, float w, float h, float scale, const Color& 
     p.bestFit = t.resizeTextForBestFit;
     p.minSize = std::max(1, int(std::lround(float(t.resizeTextMinSize) * scale)));
     p.maxSize = std::max(1, int(std::lround(float(t.resizeTextMaxSize) * scale)));
-    const TextCache::FontChoice font{t.font, t.bold};
-    const TextLayout& layout = texts.Layout(font, t.text, p);
-    const int outline = t.outlineWidth > 0 ? std::max(1, int(std::lround(t.outlineWidth * scale))) : 0;
-    const SDL_Color fill{Channel(colour.r), Channel(colour.g), Channel(colour.b), 255};
-    const SDL_Color edge{Channel(t.outlineColor.r), Channel(t.outlineColor.g), Channel(t.outlineColor.b), 255};
-    for (const TextLine& line : layout.lines) texts.RenderLine(font, layout.pixelSize, line.text, fill, outline, edge);
+    l.outline = t.outlineWidth > 0 ? std::max(1, int(std::lround(t.outlineWidth * scale))) : 0;
+    l.fill = {Channel(colour.r), Channel(colour.g), Channel(colour.b), 255};
+    l.edge = {Channel(t.outlineColor.r), Channel(t.outlineColor.g), Channel(t.outlineColor.b), 255};
+    return l;
 }
 
 }  // namespace
@@ -64,23 +71,25 @@ void RenderLabel(const ui::Text& t, float w, float h, float scale, const Color& 
 void FirstShowing::UseSpareTime(TextureCache& textures, TextCache& texts, int64_t frame) {
     if (texts.WarmFonts() || textures.WarmStep()) return;
     if (frame - m_lastLook < kLookEvery) return;
-    // Labels left over (more than a look renders) are looked for again in the next frame.
-    m_lastLook = Look(textures, texts, kLabelsPerLook) == kLabelsPerLook ? frame - kLookEvery : frame;
+    // Labels left over (more than a look had time for) are looked for again in the next frame.
+    m_lastLook = Look(textures, texts, kLabelMilliseconds) ? frame - kLookEvery : frame;
 }
 
-int FirstShowing::Look(TextureCache& textures, TextCache& texts, int labels) {
+bool FirstShowing::Look(TextureCache& textures, TextCache& texts, double milliseconds) {
     m_walked = 0;
+    m_more = false;
+    m_textStart = texts.TextTicks();
+    m_textBudget = uint64_t(milliseconds * 1e-3 * double(SDL_GetPerformanceFrequency()));
     if (m_seen.size() > 20000) m_seen.clear();  // objects come and go; a graphic asked twice costs little
-    int left = labels;
     for (const ui::Canvas* canvas : ui::Canvas::All()) {
         if (!canvas || !canvas->gameObject()->activeInHierarchy() || canvas->transform()->parent()) continue;
-        Walk(*canvas, canvas->transform(), false, textures, texts, left);
+        Walk(*canvas, canvas->transform(), false, textures, texts);
     }
-    return labels - left;
+    return m_more;
 }
 
 void FirstShowing::Walk(const ui::Canvas& canvas, Transform* t, bool hidden, TextureCache& textures,
-                        TextCache& texts, int& labels) {
+                        TextCache& texts) {
     if (++m_walked > kWalkLimit) return;
     GameObject* go = t->gameObject();
     if (go->IsBeingDestroyed()) return;
@@ -110,16 +119,28 @@ void FirstShowing::Walk(const ui::Canvas& canvas, Transform* t, bool hidden, Tex
                     ImageNeed(*img, w, h, scale, needW, needH);
                     textures.Warm(sprite->path, needW, needH, sprite->tint);
                 }
-            } else if (labels > 0) {
-                m_seen.insert(g);
-                if (!text->text.empty()) {
-                    --labels;
-                    RenderLabel(*text, w, h, scale.y, colour, texts);
+            } else if (!text->text.empty()) {
+                // Asked again at every look (found in the cache, it costs next to nothing), so
+                // the caches keep a label hidden for longer than they keep what is not drawn.
+                // Its layout and each of its lines are made while the look has time left.
+                const LabelAtRest l = AtRest(*text, w, h, scale.y, colour);
+                auto spent = [&] { return texts.TextTicks() - m_textStart > m_textBudget; };
+                if (spent()) {
+                    m_more = true;
+                } else {
+                    const TextLayout& layout = texts.Layout(l.font, text->text, l.params);
+                    for (const TextLine& line : layout.lines) {
+                        if (spent()) {
+                            m_more = true;
+                            break;
+                        }
+                        texts.RenderLine(l.font, layout.pixelSize, line.text, l.fill, l.outline, l.edge);
+                    }
                 }
             }
         }
     }
-    for (Transform* child : t->children()) Walk(canvas, child, hidden, textures, texts, labels);
+    for (Transform* child : t->children()) Walk(canvas, child, hidden, textures, texts);
 }
 
 }  // namespace engine

@@ -25,22 +25,24 @@ public:
     // picture made, or (now and then) a look for hidden graphics and a few of their labels.
     void UseSpareTime(TextureCache& textures, TextCache& texts, int64_t frame);
 
-    // Looks through the active canvases for hidden graphics not looked at yet, and asks for
-    // their pictures (warmed later, one per TextureCache::WarmStep) and labels (laid out and
-    // rendered now, at most `labels` of them). Returns the labels it did.
-    int Look(TextureCache& textures, TextCache& texts, int labels);
+    // Looks through the active canvases for hidden graphics, and asks for the pictures of those
+    // not looked at yet (warmed later, one per TextureCache::WarmStep) and for their labels
+    // (laid out and rendered now where not made yet, while less than `milliseconds` went on
+    // text). True when labels were left for another look.
+    bool Look(TextureCache& textures, TextCache& texts, double milliseconds);
 
     // Objects under a canvas looked at in one Look at most, so a big scene costs little.
     static constexpr size_t kWalkLimit = 4000;
-    static constexpr int64_t kLookEvery = 15;  // frames
-    static constexpr int kLabelsPerLook = 4;
+    static constexpr int64_t kLookEvery = 15;          // frames
+    static constexpr double kLabelMilliseconds = 0.4;  // a look's text, give or take one line
 
 private:
-    void Walk(const ui::Canvas& canvas, Transform* t, bool hidden, TextureCache& textures, TextCache& texts,
-              int& labels);
-    std::unordered_set<const void*> m_seen;  // graphics already asked for
+    void Walk(const ui::Canvas& canvas, Transform* t, bool hidden, TextureCache& textures, TextCache& texts);
+    std::unordered_set<const void*> m_seen;  // pictures already asked for
     size_t m_walked = 0;
     int64_t m_lastLook = -1000;
+    bool m_more = false;
+    uint64_t m_textStart = 0, m_textBudget = 0;  // performance-counter ticks
 };
 
 }  // namespace engine
