@@ -139,6 +139,7 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
     const Uint64 start = SDL_GetPerformanceCounter();
     m_rasterTicksAtStart = m_textures.RasterTicks();
     m_textTicksAtStart = m_texts.TextTicks();
+    const double lastRender = m_phases.kept + m_phases.draw;
     struct Close {
         SceneDrawer& d;
         Uint64 start;
@@ -202,6 +203,9 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
     }
     m_frameSignature = frame.h;
     m_solidSignature = solid.h;
+    // A frame with time to spare makes ahead a piece of what first showings would pay for.
+    if (m_frame >= 3 && TicksToMs(SDL_GetPerformanceCounter() - start) + lastRender < 0.5)
+        m_firstShowing.UseSpareTime(m_textures, m_texts, m_frame);
     return !m_shownValid || m_frameSignature != m_shownSignature;
 }
 

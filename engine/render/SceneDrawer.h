@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/FirstShowing.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/KeptLayer.h"
 #include "engine/render/KeptPixels.h"
@@ -175,6 +176,7 @@ private:
     std::vector<uint32_t> m_stretched;  // a picture stretched to its drawn size, to be blended
     TextureCache m_textures;
     TextCache m_texts;
+    FirstShowing m_firstShowing;
     SDL_Texture* m_white = nullptr;
     std::vector<SDL_Vertex> m_vertices;
     std::unique_ptr<std::vector<ui::DrawItem>> m_uiItems;

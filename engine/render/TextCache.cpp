@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Debug.h"
@@ -119,6 +120,26 @@ TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize, int outline) 
         f.size = pixelSize;
     }
     return f.font;
+}
+
+bool TextCache::WarmFonts() {
+    // Bold first: the play screen's labels are bold, its lessons and card texts plain.
+    static constexpr struct {
+        bool bold;
+        int outline;
+    } kFaces[] = {{true, 0}, {false, 0}, {true, 2}, {false, 2}};
+    if (!m_ttfReady || m_warmed >= int(std::size(kFaces))) return false;
+    ScopedTicks timed{m_textTicks};
+    const auto& face = kFaces[m_warmed++];
+    // A face a label opened already is left as that label turned it.
+    const FontChoice choice{"", face.bold};
+    if (ResolveFile(choice).empty()) return false;
+    if (m_fonts.count(ResolveFile(choice) + (face.outline > 0 ? "#outlined" : "#plain"))) return true;
+    if (TTF_Font* f = Font(choice, 20, face.outline)) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(f, "0", &w, &h);
+    }
+    return true;
 }
 
 const TextLayout& TextCache::Layout(const FontChoice& font, std::string_view text,

@@ -47,6 +47,10 @@ public:
     int LabelSize(const void* label, int wanted) { return m_labelSizes.Choose(label, wanted, m_frame); }
 
     void BeginFrame();
+    // Opens one more of the default faces, plain or outlined, and measures a character with
+    // it; false once all are open. A face's first measure costs about a millisecond (the
+    // hinter studies the font), so frames with time to spare pay it before a first label does.
+    bool WarmFonts();
     size_t Bytes() const { return m_bytes; }
     // Performance-counter ticks spent laying out and rendering text, ever.
     uint64_t TextTicks() const { return m_textTicks; }
@@ -86,6 +90,7 @@ private:
     std::unordered_map<std::string, bool> m_reported;
     LabelSizes m_labelSizes;
     int64_t m_frame = 0;
+    int m_warmed = 0;  // default faces warmed so far
     size_t m_bytes = 0;
     uint64_t m_textTicks = 0;
     uint64_t m_nextId = 1ull << 40;  // apart from picture texture ids

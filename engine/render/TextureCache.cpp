@@ -181,9 +181,13 @@ TextureCache::~TextureCache() {
 }
 
 void TextureCache::Clear() {
-    for (auto& [path, pic] : m_pictures)
+    for (auto& [path, pic] : m_pictures) {
         for (auto& m : pic.made) Free(m);
+        for (auto& m : pic.warmed) Free(m);
+    }
     m_pictures.clear();
+    m_warmQueue.clear();
+    m_warmNext = 0;
     m_bytes = 0;
 }
 
@@ -292,12 +296,17 @@ TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& pat
         pic.made.push_back({0, tint, t, m_frame});
         return &pic.made.back();
     }
-    float need = std::max(w, h);
-    int tw = need > 0 ? std::max(1, int(std::lround(w * float(longer) / need))) : longer;
-    int th = need > 0 ? std::max(1, int(std::lround(h * float(longer) / need))) : longer;
-    SDL_RWops* rw = SDL_RWFromConstMem(pic.data.data(), int(pic.data.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, tw, th) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    int tw = 0, th = 0;
+    SizeAt(w, h, longer, tw, th);
+    for (auto it = pic.warmed.begin(); it != pic.warmed.end(); ++it)
+        if (it->requested == longer && it->tint == tint && it->askedW == tw && it->askedH == th) {
+            // Made ahead, as this very picture.
+            pic.made.push_back(*it);
+            pic.warmed.erase(it);
+            pic.made.back().lastUsed = m_frame;
+            return &pic.made.back();
+        }
+    SDL_Surface* s = RasteriseSvg(pic, tw, th);
     if (!s || s->w <= 0 || s->h <= 0) {
         Debug::LogError("Picture '" + path + "' could not be rasterised (" + IMG_GetError() +
                         "); drawing a placeholder");
@@ -315,6 +324,76 @@ TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& pat
     ++m_rasterisations;
     pic.made.push_back({longer, tint, t, m_frame});
     return &pic.made.back();
+}
+
+void TextureCache::SizeAt(float w, float h, int longer, int& tw, int& th) {
+    const float need = std::max(w, h);
+    tw = need > 0 ? std::max(1, int(std::lround(w * float(longer) / need))) : longer;
+    th = need > 0 ? std::max(1, int(std::lround(h * float(longer) / need))) : longer;
+}
+
+SDL_Surface* TextureCache::RasteriseSvg(const Picture& pic, int tw, int th) {
+    SDL_RWops* rw = SDL_RWFromConstMem(pic.data.data(), int(pic.data.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, tw, th) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return s;
+}
+
+void TextureCache::Warm(const std::string& path, float w, float h, const Color& tint) {
+    const float need = std::max(w, h);
+    // Bigger than the window, a picture is made at the window's size or a steady one: Get's
+    // to choose.
+    const float cap = float(std::max(Screen::width, Screen::height));
+    if (!(need > 0) || (cap >= 64 && need > cap)) return;
+    const uint32_t packed = PackColor(tint);
+    const int bucket = SizeBucket(need), exact = WantedSize(need);
+    for (int longer : {bucket, exact}) {
+        if (longer != bucket && std::abs(bucket - exact) <= 1) break;  // the step is exact already
+        bool asked = false;
+        for (size_t i = m_warmNext; i < m_warmQueue.size() && !asked; ++i) {
+            const WarmRequest& r = m_warmQueue[i];
+            asked = r.longer == longer && r.tint == packed && r.w == w && r.h == h && r.path == path;
+        }
+        if (!asked) m_warmQueue.push_back({path, longer, w, h, packed});
+    }
+}
+
+bool TextureCache::WarmStep() {
+    while (m_warmNext < m_warmQueue.size()) {
+        const WarmRequest r = std::move(m_warmQueue[m_warmNext++]);
+        if (m_warmNext == m_warmQueue.size()) m_warmQueue.clear(), m_warmNext = 0;
+        Picture& pic = Load(r.path);
+        if (pic.missing || !pic.vector || pic.flat == 1) continue;  // Get has it at no cost
+        int tw = 0, th = 0;
+        SizeAt(r.w, r.h, r.longer, tw, th);
+        auto same = [&](const Made& m) {
+            return m.requested == r.longer && m.tint == r.tint && m.askedW == tw && m.askedH == th;
+        };
+        // Already made (asked at that size or warmed): Get finds it by its longer side and tint.
+        auto made = [&](const Made& m) { return m.requested == r.longer && m.tint == r.tint; };
+        if (std::any_of(pic.made.begin(), pic.made.end(), made) ||
+            std::any_of(pic.warmed.begin(), pic.warmed.end(), same))
+            continue;
+        ScopedTicks timed{m_rasterTicks};
+        // Told to be of one colour as Get would tell it, from the same first rasterisation.
+        if (pic.flat < 0 && r.longer > kLookFlatAt && LookFlat(pic, nullptr)) return true;
+        SDL_Surface* s = RasteriseSvg(pic, tw, th);
+        if (!s || s->w <= 0 || s->h <= 0) {
+            if (s) SDL_FreeSurface(s);
+            return true;  // Get reports it when it is asked for
+        }
+        if (pic.flat < 0 && r.longer <= kLookFlatAt && LookFlat(pic, s)) {
+            SDL_FreeSurface(s);
+            return true;
+        }
+        Texture t = MakeTexture(s, r.tint);
+        SDL_FreeSurface(s);
+        if (!t.texture) return true;
+        ++m_rasterisations;
+        pic.warmed.push_back({r.longer, r.tint, t, m_frame, tw, th});
+        return true;
+    }
+    return false;
 }
 
 bool TextureCache::LookFlat(Picture& pic, SDL_Surface* s) {
@@ -430,6 +509,9 @@ void TextureCache::Evict(bool overLimit) {
     // anything not drawn in the last frame goes, oldest first.
     const int64_t stale = m_frame - 240;
     for (auto& [path, pic] : m_pictures) {
+        for (auto& m : pic.warmed)
+            if (overLimit || m.lastUsed < m_frame - kWarmKeptFrames) Free(m);
+        std::erase_if(pic.warmed, [](const Made& m) { return m.tex.texture == nullptr; });
         pic.demand.Forget(m_frame - 10);
         for (auto& m : pic.made)
             if (m.lastUsed < stale) Free(m);

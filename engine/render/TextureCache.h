@@ -54,6 +54,15 @@ public:
     const Texture& Get(const std::string& path, float w, float h, const Color& tint = Color::White());
     bool IsMissing(const std::string& path) const;
 
+    // A picture a screen about to show will ask for at w x h: made ahead, one rasterisation
+    // per WarmStep, at the sizes a first showing makes (its coarse step, then its exact size).
+    // Get takes one over when it would make that very picture, so what is drawn is what it
+    // would have been; one never asked for is let go after a while.
+    void Warm(const std::string& path, float w, float h, const Color& tint = Color::White());
+    // Makes one warmed picture; false when none is waiting.
+    bool WarmStep();
+    size_t WarmWaiting() const { return m_warmQueue.size() - m_warmNext; }
+
     // Once per frame: renews the rasterisation budget and lets go of long-unused textures.
     void BeginFrame();
     void Clear();
@@ -69,6 +78,8 @@ public:
     static constexpr size_t kByteLimit = size_t(192) << 20;
     // Frames a picture bigger than the window must keep its size to be made at that size.
     static constexpr int kSteadyWholeFrames = 10;
+    // Frames a warmed picture waits to be asked for before it goes.
+    static constexpr int64_t kWarmKeptFrames = 900;
 
 private:
     struct Made {
@@ -76,6 +87,7 @@ private:
         uint32_t tint = 0xffffffff;  // RGBA, 8 bits each
         Texture tex;
         int64_t lastUsed = 0;
+        int askedW = 0, askedH = 0;  // warmed: the size asked of the rasteriser
     };
     struct Picture {
         bool missing = false;
@@ -87,6 +99,13 @@ private:
         int flat = -1;  // one colour all over: 1, not: 0, not looked at yet: -1
         uint32_t flatColor = 0;
         std::vector<std::pair<uint32_t, Texture>> flatTints;  // per tint
+        std::vector<Made> warmed;  // made ahead, not yet asked for (lastUsed: when made)
+    };
+    struct WarmRequest {
+        std::string path;
+        int longer = 0;
+        float w = 0, h = 0;
+        uint32_t tint = 0xffffffff;
     };
 
     Picture& Load(const std::string& path);
@@ -96,6 +115,10 @@ private:
     // The longest side up to which a first rasterisation is also looked at for one colour.
     static constexpr int kLookFlatAt = 96;
     Made* Rasterise(Picture& pic, const std::string& path, int longer, float w, float h, uint32_t tint);
+    // The pixel size of a picture asked at w x h and made with `longer` as its longer side.
+    static void SizeAt(float w, float h, int longer, int& tw, int& th);
+    // The vector picture rasterised at tw x th; none when it cannot be.
+    static SDL_Surface* RasteriseSvg(const Picture& pic, int tw, int th);
     Texture MakeTexture(SDL_Surface* surface, uint32_t tint);
     const Texture& Placeholder();
     void Free(Made& m);
@@ -111,6 +134,8 @@ private:
     int64_t m_rasterisations = 0;
     uint64_t m_rasterTicks = 0;
     uint64_t m_nextId = 2;  // 1 is the placeholder
+    std::vector<WarmRequest> m_warmQueue;
+    size_t m_warmNext = 0;
 };
 
 // Builds a texture from a surface with the blending every picture uses (straight alpha),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Input.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
 #include "engine/services/Analytics.h"
@@ -424,6 +425,16 @@ void Build(Board* board, UITop* top, UITarget* target, GameObject* canvasTop, Ga
         Label(bg->transform(), "Coin Amount", "0", 36, kMid, {150, 60}, {30, 0});
         coinBar->SetActive(false);
         board->objCoinBar = coinBar;
+
+        // Where frames are drawn, the targets card the level opens with is also built hidden
+        // now, for the renderer to make its pictures and labels in the quiet seconds before it
+        // opens (its first frame made them all). Never shown nor woken; it goes with the scene.
+        if (Screen::drawn && board) {
+            GameObject* ahead = GameObject::Create("PopupsAhead", canvasPopup->transform());
+            ui::RectTransform::Of(ahead)->Stretch();
+            ahead->SetActive(false);
+            Templates::Instantiate(board->targetPopup, ahead->transform());
+        }
     }
 
     // The background: behind the board during play, in front of it under the win popup.

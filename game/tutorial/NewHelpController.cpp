@@ -8,6 +8,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Decoration.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
 #include "engine/services/Adverts.h"
@@ -29,6 +30,7 @@ using namespace engine;
 namespace {
 
 const char* const kPlayScene = "3.PlayScene";
+constexpr int kMaxSteps = 8;  // a level's lesson has at most this many cards
 
 bool In(int level, std::initializer_list<int> levels) {
     return std::find(levels.begin(), levels.end(), level) != levels.end();
@@ -187,6 +189,21 @@ void NewHelpController::StartOnBoard(Board* board) {
     img->raycastTarget = false;
     uiHand->SetActive(false);
     objUIHandGuide = uiHand;
+
+    if (Screen::drawn) {
+        // Never shown nor woken (their behaviours wait for an activation that never comes);
+        // they go with the scene.
+        GameObject* ahead = GameObject::Create("LessonsAhead", transform());
+        ui::RectTransform::Of(ahead)->Stretch();
+        ahead->SetActive(false);
+        for (int panelStep = 1; panelStep <= kMaxSteps; ++panelStep) {
+            const std::string path = Configure::HelpPrefab(StepName(level, panelStep));
+            if (!Templates::Has(path)) continue;
+            if (GameObject* card = Templates::Instantiate(path, ahead->transform()))
+                HelpPanels::PlaceCard(card, HelpPanels::Where::Bottom);  // the size every placing gives
+        }
+        lessonsAhead = ahead;
+    }
 
     bIsHelp = true;
     step = 0;

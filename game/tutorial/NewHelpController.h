@@ -42,6 +42,9 @@ public:
     engine::Handle<engine::GameObject> objHandScreen;   // the tap hand, made per step
     engine::Handle<engine::GameObject> UIHelpGroup;
     engine::Handle<engine::GameObject> current;  // the panel shown now
+    // The level's lesson cards, built hidden where frames are drawn: frames with time to
+    // spare make their pictures and labels ahead, so a card's first frame does not.
+    engine::Handle<engine::GameObject> lessonsAhead;
     Board* scriptBoard = nullptr;
 
     // The levels with a tutorial on the board, and those with a step in the level popup.

@@ -13,6 +13,7 @@
 #include "engine/core/Decoration.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Sprite.h"
+#include "engine/render/FirstShowing.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawnWhole.h"
@@ -752,4 +753,67 @@ TEST_F(Pictures, APopupDrawnWholeWhileItGrowsLooksAsDrawnPieceByPiece) {
             EXPECT_EQ(Pixels(), plain) << "frame " << frame;
         }
     }
+}
+
+// A bar built hidden (a screen's top bar before it drops in) is made ahead while the frames
+// have time to spare: the frames it first shows in rasterise nothing and render no label, and
+// look exactly as a drawer that made everything when it showed draws them.
+TEST_F(Pictures, HiddenUiMadeAheadShowsAsIfMadeWhenShown) {
+    UiBits ui;
+    auto* bar = ui.Element("Bar", {50, 50}, {90, 90});
+    auto* disc = ui.Image("Disc", "crumb.svg", {30, 30}, {33, 33}, bar->transform());
+    auto tinted = std::make_shared<Sprite>(*disc->sprite);
+    tinted->tint = {1, 0.8f, 0.6f, 1};
+    disc->sprite = tinted;
+    auto* wide = ui.Image("Wide", "halves.svg", {70, 30}, {30, 14}, bar->transform());
+    wide->preserveAspect = true;
+    auto* panel = ui.Image("Panel", "panel.svg", {50, 70}, {80, 30}, bar->transform());
+    panel->type = ui::Image::Type::Sliced;
+    panel->sliceBorder = {0.3f, 0.3f, 0.3f, 0.3f};
+    panel->sliceSize = {8 * 7.2f, 8 * 7.2f, 8 * 7.2f, 8 * 7.2f};
+    ui::Text* label = nullptr;
+    if (!TextCache::DefaultFontPath(true).empty()) {
+        label = ui.Element("Label", {50, 70}, {70, 20}, bar->transform())->AddComponent<ui::Text>();
+        label->text = "Moves 20";
+        label->fontSize = int(14 * 7.2f);
+        label->bold = true;
+        label->outlineWidth = 1 * 7.2f;
+        label->alignment = ui::TextAnchor::MiddleCenter;
+    }
+    bar->SetActive(false);
+    Draw();
+    // The same frames drawn by a drawer that made nothing ahead.
+    SDL_Surface* plainSurface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* plainRenderer = SDL_CreateSoftwareRenderer(plainSurface);
+    ASSERT_TRUE(plainRenderer) << SDL_GetError();
+    auto plain = std::make_unique<SceneDrawer>(plainRenderer, RENDER_FIXTURES);
+    plain->SetOutputSurface(plainSurface);
+    auto plainDraw = [&] {
+        plain->Draw(m_harness.engine(), 100, 100);
+        SDL_RenderFlush(plainRenderer);
+        auto* p = static_cast<const uint32_t*>(plainSurface->pixels);
+        return std::vector<uint32_t>(p, p + 100 * (plainSurface->pitch / 4));
+    };
+    plainDraw();
+
+    FirstShowing ahead;
+    for (int64_t frame = 100; frame < 100 + 40 * FirstShowing::kLookEvery; frame += FirstShowing::kLookEvery)
+        ahead.UseSpareTime(m_drawer->textures(), m_drawer->texts(), frame);
+    EXPECT_EQ(m_drawer->textures().WarmWaiting(), 0u);
+
+    const int64_t rasterised = m_drawer->textures().Rasterisations();
+    const uint64_t textTicks = m_drawer->texts().TextTicks();
+    bar->SetActive(true);
+    // The first frame draws the coarse steps, the next the exact sizes, then all is still.
+    for (int frame = 0; frame < 3; ++frame) {
+        Draw();
+        EXPECT_TRUE(Pixels() == plainDraw()) << "frame " << frame;
+    }
+    EXPECT_EQ(m_drawer->textures().Rasterisations(), rasterised);
+    if (label) {
+        EXPECT_EQ(m_drawer->texts().TextTicks(), textTicks);
+    }
+    plain.reset();
+    SDL_DestroyRenderer(plainRenderer);
+    SDL_FreeSurface(plainSurface);
 }

@@ -93,3 +93,42 @@ TEST(TextCacheLines, OutlinesOfManyWidthsGiveWhatAFreshCacheGives) {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
+
+// Faces opened and measured ahead of any label (in frames with time to spare) must leave every
+// line and layout as a cache that opened them for the label itself: plain and outlined, bold
+// and not, at the warming size and at others.
+TEST(TextCacheWarm, WarmedFacesDrawAndMeasureAsFreshOnes) {
+    if (TextCache::DefaultFontPath(true).empty()) GTEST_SKIP() << "no font installed";
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    TextCache warmed(renderer, "");
+    int steps = 0;
+    while (warmed.WarmFonts()) ASSERT_LT(++steps, 16) << "warming never ends";
+    EXPECT_GT(steps, 0);
+    struct Case {
+        bool bold;
+        int size, outline;
+        const char* text;
+    };
+    const Case cases[] = {{true, 20, 0, "0"},     {true, 20, 2, "20"},    {false, 20, 0, "Collect"},
+                          {false, 13, 2, "Hint"}, {true, 54, 3, "Moves"}, {false, 27, 0, "0002"}};
+    const SDL_Color fill{255, 240, 200, 255}, edge{90, 30, 60, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " size " + std::to_string(c.size) + " outline " +
+                     std::to_string(c.outline) + (c.bold ? " bold" : ""));
+        const TextCache::FontChoice font{"", c.bold};
+        TextCache fresh(renderer, "");
+        const TextCache::Line* got = warmed.RenderLine(font, c.size, c.text, fill, c.outline, edge);
+        const TextCache::Line* want = fresh.RenderLine(font, c.size, c.text, fill, c.outline, edge);
+        ASSERT_TRUE(got && want);
+        EXPECT_EQ(got->w, want->w);
+        EXPECT_EQ(got->h, want->h);
+        EXPECT_TRUE(Pixels(got) == Pixels(want));
+        const TextLayoutParams fit{
+            .width = 180, .height = 60, .bestFit = true, .minSize = 8, .maxSize = c.size};
+        EXPECT_EQ(Lines(warmed.Layout(font, c.text, fit)), Lines(fresh.Layout(font, c.text, fit)));
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}

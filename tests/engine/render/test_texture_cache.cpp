@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/TextureCache.h"
 
@@ -90,6 +91,72 @@ TEST(TextureCache, OnTheSoftwareRendererAPicturesPixelsAreWhatItsTextureShows) {
         const uint32_t blue = 0xff000000u | uint32_t(std::lround(255 * tint.b));
         EXPECT_EQ(heldAt(t.w / 4, t.h / 2), red);
         EXPECT_EQ(heldAt(t.w * 3 / 4, t.h / 2), blue);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+namespace {
+
+// A texture's pixels as the software renderer holds them.
+std::vector<uint32_t> Held(const TextureCache::Texture& t) {
+    std::vector<uint32_t> out;
+    if (!t.pixels) return out;
+    for (int y = 0; y < t.h; ++y) {
+        const auto* row = static_cast<const uint32_t*>(t.pixels->pixels) + y * t.pixels->pitch / 4;
+        out.insert(out.end(), row, row + t.w);
+    }
+    return out;
+}
+
+}  // namespace
+
+// A picture made ahead is handed over only where Get would make that very picture: its first
+// showing (the coarse step, then the exact size a frame later) costs no rasterisation and
+// gives what a cache that never warmed gives; warmed at another size, shape or tint, Get makes
+// its own as before.
+TEST(TextureCache, WarmedPicturesAreTakenOnlyWhereTheyAreExactlyWhatGetWouldMake) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!renderer) GTEST_SKIP() << "no software renderer: " << SDL_GetError();
+    const Color orange{1, 0.5f, 0, 1};
+    struct Case {
+        const char* what;
+        float warmW, warmH;
+        Color warmTint;
+        float w, h;  // then shown at
+        Color tint;
+        bool taken;
+    } cases[] = {
+        {"same size", 66, 66, Color::White(), 66, 66, Color::White(), true},
+        {"same size, tinted", 40, 20, orange, 40, 20, orange, true},
+        {"an exact step size", 64, 64, Color::White(), 64, 64, Color::White(), true},
+        {"other tint", 66, 66, Color::White(), 66, 66, orange, false},
+        {"other shape, same longer side", 66, 40, Color::White(), 66, 66, Color::White(), false},
+        {"other size", 50, 50, Color::White(), 66, 66, Color::White(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureCache warmed(renderer, RENDER_FIXTURES), fresh(renderer, RENDER_FIXTURES);
+        warmed.Warm("Art/halves.svg", c.warmW, c.warmH, c.warmTint);
+        int steps = 0;
+        while (warmed.WarmStep()) ASSERT_LT(++steps, 8);
+        EXPECT_EQ(warmed.WarmWaiting(), 0u);
+        const int64_t madeAhead = warmed.Rasterisations();
+        EXPECT_GT(madeAhead, 0);
+        for (int frame = 0; frame < 3; ++frame) {
+            warmed.BeginFrame();
+            fresh.BeginFrame();
+            const TextureCache::Texture& got = warmed.Get("Art/halves.svg", c.w, c.h, c.tint);
+            const TextureCache::Texture& want = fresh.Get("Art/halves.svg", c.w, c.h, c.tint);
+            EXPECT_EQ(got.w, want.w) << "frame " << frame;
+            EXPECT_EQ(got.h, want.h) << "frame " << frame;
+            EXPECT_TRUE(Held(got) == Held(want)) << "frame " << frame;
+        }
+        if (c.taken)
+            EXPECT_EQ(warmed.Rasterisations(), madeAhead);
+        else
+            EXPECT_EQ(warmed.Rasterisations() - madeAhead, fresh.Rasterisations());
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

@@ -218,6 +218,45 @@ TEST_F(HudTest, TheTargetPopupsIconsFlyToTheTopBar) {
     EXPECT_NEAR(at.y, slot.y, 1.f);
 }
 
+// Where frames are drawn the targets card is also built ahead, hidden, for the renderer to make
+// its pictures early: it must stay hidden and asleep while the real card opens, flies its
+// targets off and closes, and a headless run builds none.
+TEST_F(HudTest, TheTargetsCardBuiltAheadStaysHiddenAndAsleepAndHeadlessRunsBuildNone) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "frames drawn" : "headless");
+        struct Drawn {
+            explicit Drawn(bool on) { engine::Screen::drawn = on; }
+            ~Drawn() { engine::Screen::drawn = true; }
+        } screen{drawn};
+        std::ofstream(dir / "Levels" / "1.json") << TiledWriter::Write(OneSwapWin(12));
+        engine::Resources::SetContentRoot(dir.string());
+        PlayScene::Register();
+        PlayScene::EnsureControllers();
+        LevelLoader::instance->level = 1;
+        LevelLoader::instance->LoadLevel(false);
+        h.LoadScene(PlayScene::kName);
+        GameObject* ahead =
+            GameObject::Find("CanvasUIPopup")->transform()->Find("PopupsAhead")
+                ? GameObject::Find("CanvasUIPopup")->transform()->Find("PopupsAhead")->gameObject()
+                : nullptr;
+        if (!drawn) {
+            EXPECT_EQ(ahead, nullptr);
+            continue;
+        }
+        ASSERT_NE(ahead, nullptr);
+        ASSERT_EQ(ahead->transform()->children().size(), 1u);
+        engine::Transform* icon = ahead->transform()->children()[0]->Find("Target/Item1/target1");
+        ASSERT_NE(icon, nullptr);
+        const engine::Vector3 at = icon->localPosition;
+        ASSERT_TRUE(h.FastForwardUntil([] { return GameObject::Find("TargetPopup(Clone)") != nullptr; }, 10));
+        EXPECT_NE(GameObject::Find("TargetPopup(Clone)")->transform()->parent(), ahead->transform());
+        h.StepSeconds(3);
+        EXPECT_EQ(GameObject::Find("TargetPopup(Clone)"), nullptr) << "closed";
+        EXPECT_FALSE(ahead->activeSelf());
+        EXPECT_EQ(icon->localPosition, at) << "the card built ahead woke and flew its targets";
+    }
+}
+
 TEST_F(HudTest, AFirstWinShowsTheBonusFlyingIntoTheCoinBar) {
     GameData& data = Data();
     data.SavePlayerCoin(40);

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/Templates.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -620,6 +621,36 @@ TEST_F(TutorialTest, EveryPanelHasItsTextAndOneButton) {
         EXPECT_EQ(next, std::string(name) == "Level1Step1" || std::string(name) == "Level13Step1");
         engine::Destroy(panel);
     }
+}
+
+// Where frames are drawn the level's cards are built ahead, hidden, for the renderer to make
+// their pictures early: they must stay hidden and asleep while the lesson plays (the cards shown
+// are others), and a headless run builds none.
+TEST_F(TutorialTest, CardsBuiltAheadStayHiddenAndAsleepAndHeadlessRunsBuildNone) {
+    Open(2);
+    GameObject* ahead = help().lessonsAhead.get();
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_EQ(ahead->transform()->children().size(), 3u);  // Level2Step1 to Level2Step3
+    std::vector<engine::Vector3> arrows;
+    for (engine::Transform* card : ahead->transform()->children())
+        arrows.push_back(card->Find("Card/Arrow")->localPosition);
+    ASSERT_TRUE(Swap(31, D::TOP));
+    Settle();
+    ASSERT_TRUE(Shown("Level 2 Step 2"));
+    EXPECT_FALSE(ahead->activeSelf());
+    for (size_t i = 0; i < arrows.size(); ++i) {
+        engine::Transform* card = ahead->transform()->children()[i];
+        EXPECT_NE(card->gameObject(), help().current.get());
+        EXPECT_EQ(card->Find("Card/Arrow")->localPosition, arrows[i]) << "a card built ahead woke and bobbed";
+    }
+
+    struct Headless {
+        Headless() { engine::Screen::drawn = false; }
+        ~Headless() { engine::Screen::drawn = true; }
+    } headless;
+    Open(2);
+    EXPECT_EQ(help().lessonsAhead.get(), nullptr);
+    EXPECT_TRUE(Shown("Level 2 Step 1"));
 }
 
 }  // namespace
