@@ -131,6 +131,85 @@ void BlendRow(const uint32_t* src, uint32_t* dst, int count, uint32_t mod) {
         dst[i] = R == BlendRounding::Divide255 ? Divide255(src[i], dst[i], mod) : Shift8(src[i], dst[i]);
 }
 
+#if defined(__SSE2__)
+// SDL's smooth stretch (its SSE2 one), sample for sample, for the output pixels `want` alone
+// (relative to the stretched picture's corner): 16.16 positions, 7-bit weights, each channel
+// weighed down the column, then along the row at full precision and cut down once. The
+// renderer's stretch makes every pixel of the picture; a copy cut by a region's clip needs a
+// few rows of it.
+struct LinearSample {
+    int index, frac;  // the pixels index and index + 1, the second weighing frac / 128
+};
+
+LinearSample LinearAt(int from, int to, int at) {
+    const int step = int((uint32_t(from) << 16) / uint32_t(to));
+    const int64_t fp = int64_t((step + 1) >> 1) - 32768 + int64_t(at) * step;
+    if (fp < 0) return {0, 0};
+    const int index = int(uint32_t(fp) >> 16);
+    if (index > from - 2) return {from - 2, 128};
+    return {index, int((fp >> 9) & 127)};
+}
+
+void StretchLinearPart(const uint32_t* src, int pitch, int sw, int sh, int dw, int dh, const PixelRect& want,
+                       std::vector<uint32_t>& scratch) {
+    // The scratch holds the stretched pixels, each column's weights (side by side, as the
+    // row's pairs are laid out) and where its pair starts, then one row weighed down its
+    // column (four 16-bit channels a pixel).
+    const LinearSample first = LinearAt(sw, dw, want.x), last = LinearAt(sw, dw, want.x + want.w - 1);
+    const int c0 = first.index, span = last.index + 2 - c0;
+    const size_t outSize = size_t(want.w) * size_t(want.h);
+    const size_t need = outSize + size_t(want.w) * 5 + size_t(span) * 2 + 4;
+    if (scratch.size() < need) scratch.resize(need);
+    uint32_t* out = scratch.data();
+    uint32_t* weights = out + outSize;
+    uint32_t* starts = weights + size_t(want.w) * 4;
+    auto* column = reinterpret_cast<uint16_t*>(starts + want.w);
+    for (int x = 0; x < want.w; ++x) {
+        const LinearSample c = LinearAt(sw, dw, want.x + x);
+        starts[x] = uint32_t(c.index - c0) * 4;
+        for (int k = 0; k < 4; ++k) weights[4 * x + k] = uint32_t(c.frac) << 16 | uint32_t(128 - c.frac);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    // One output pixel, as 32-bit channels: its pair side by side, each weighed.
+    auto weigh = [&](int x) {
+        const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(column + starts[x]));
+        const __m128i sides = _mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 4 * x));
+        return _mm_srli_epi32(_mm_madd_epi16(sides, w), 14);
+    };
+    for (int y = 0; y < want.h; ++y) {
+        const LinearSample r = LinearAt(sh, dh, want.y + y);
+        const uint32_t* top = src + size_t(r.index) * size_t(pitch) + size_t(c0);
+        const uint32_t* below = top + pitch;
+        const __m128i wTop = _mm_set1_epi16(short(128 - r.frac)), wBelow = _mm_set1_epi16(short(r.frac));
+        int k = 0;
+        for (; k + 4 <= span; k += 4) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(column + 4 * k),
+                             _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), wTop),
+                                           _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), wBelow)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(column + 4 * k + 8),
+                             _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), wTop),
+                                           _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), wBelow)));
+        }
+        for (; k < span; ++k)
+            for (int c = 0; c < 4; ++c)
+                column[4 * k + c] = uint16_t(((top[k] >> (8 * c)) & 0xff) * uint32_t(128 - r.frac) +
+                                             ((below[k] >> (8 * c)) & 0xff) * uint32_t(r.frac));
+        uint32_t* row = out + size_t(y) * size_t(want.w);
+        int x = 0;
+        for (; x + 4 <= want.w; x += 4) {
+            const __m128i lo = _mm_packs_epi32(weigh(x), weigh(x + 1));
+            const __m128i hi = _mm_packs_epi32(weigh(x + 2), weigh(x + 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+        }
+        for (; x < want.w; ++x)
+            row[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(weigh(x), zero), zero)));
+    }
+}
+#endif
+
 }  // namespace
 
 void BlendOnto(const uint32_t* src, int srcPitch, int x, int y, uint32_t* dst, int dstPitch,
@@ -174,15 +253,26 @@ bool BlendCopy(SDL_Surface* picture, const SDL_Rect* part, const SDL_FRect& dst,
     int pitch = picture->pitch / 4;
     const uint32_t* from =
         static_cast<const uint32_t*>(picture->pixels) + size_t(src.y) * size_t(pitch) + size_t(src.x);
-    if (stretched) {
+    int cornerX = at.x, cornerY = at.y;  // of the pixels `from` holds, in the output
+    bool made = !stretched;
+#if defined(__SSE2__)
+    if (stretched && mode != SDL_ScaleModeNearest && src.w >= 2 && src.h >= 2) {
+        StretchLinearPart(from, pitch, src.w, src.h, at.w, at.h,
+                          {visible.x - at.x, visible.y - at.y, visible.w, visible.h}, scratch);
+        from = scratch.data();
+        pitch = visible.w;
+        cornerX = visible.x, cornerY = visible.y;
+        made = true;
+    }
+#endif
+    if (!made) {
         scratch.resize(size_t(at.w) * size_t(at.h));
         SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(scratch.data(), at.w, at.h, 32, at.w * 4,
                                                              SDL_PIXELFORMAT_ARGB8888);
         if (!to) return false;
         const SDL_Rect all{0, 0, at.w, at.h};
-        const bool made =
-            (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(picture, &src, to, &all)
-                                          : SDL_SoftStretchLinear(picture, &src, to, &all)) == 0;
+        made = (mode == SDL_ScaleModeNearest ? SDL_SoftStretch(picture, &src, to, &all)
+                                             : SDL_SoftStretchLinear(picture, &src, to, &all)) == 0;
         SDL_FreeSurface(to);
         if (!made) return false;
         from = scratch.data();
@@ -197,8 +287,8 @@ bool BlendCopy(SDL_Surface* picture, const SDL_Rect* part, const SDL_FRect& dst,
             ? BlendRounding::Divide255
             : BlendRounding::Shift8;
     if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
-    BlendOnto(from, pitch, at.x, at.y, static_cast<uint32_t*>(out->pixels), out->pitch / 4, visible, rounding,
-              modulate);
+    BlendOnto(from, pitch, cornerX, cornerY, static_cast<uint32_t*>(out->pixels), out->pitch / 4, visible,
+              rounding, modulate);
     if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     return true;
 }

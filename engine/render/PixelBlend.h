@@ -35,9 +35,11 @@ void BlendOnto(const uint32_t* src, int srcPitch, int x, int y, uint32_t* dst, i
 // copied as it is) at `dst` does to `out` (RGB888, the software renderer's own output, nothing
 // queued on it) inside `clip`: the same pixels, but
 // for one cut by a clip, which the renderer stretches part by part (a level or a pixel
-// apart); this stretches it whole, so every region of a frame draws it alike. `scratch` holds
-// the stretched picture. False, drawing nothing, for an output it does not handle and for an
-// unmodulated copy that does not blend (the renderer's own is a plain copy).
+// apart); this draws what the whole stretch has there, so every region of a frame draws it
+// alike. A smooth stretch is worked out for the visible pixels alone, sample for sample as
+// SDL's; a nearest one is SDL's own of the whole. `scratch` holds the stretched pixels. False,
+// drawing nothing, for an output it does not handle and for an unmodulated copy that does
+// not blend (the renderer's own is a plain copy).
 bool BlendCopy(SDL_Surface* picture, const SDL_Rect* part, const SDL_FRect& dst, SDL_ScaleMode mode,
                uint32_t modulate, bool blend, SDL_Surface* out, const PixelRect* clip,
                std::vector<uint32_t>& scratch);

@@ -355,10 +355,14 @@ void SceneDrawer::Render() {
         m_prefixPlanner.Observe(m_baseSignature, m_keptDraws);
         // A turned or mirrored copy is rotated anew for every region it is drawn in (a
         // spinning crumb over four tiles cost four rotations): the regions it spans become one.
+        // One turned once for the frame is copied upright from there, region by region.
         m_turned.clear();
-        for (const DrawRecord& r : m_records)
-            if (r.kind == DrawRecord::Kind::Copy && (r.angle != 0 || r.flip != SDL_FLIP_NONE))
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            const DrawRecord& r = m_records[i];
+            if (r.kind == DrawRecord::Kind::Copy && (r.angle != 0 || r.flip != SDL_FLIP_NONE) &&
+                !m_turnKeys[i])
                 m_turned.push_back(r.bounds);
+        }
         if (!m_turned.empty() && plan.dirty.size() > 1) DirtyRegionPlanner::JoinAcross(plan.dirty, m_turned);
         // Only the changed regions, each with every draw that touches it, in order.
         std::vector<char> drawn(m_records.size(), 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/PixelBlend.h"
+#include "engine/render/PixelLanes.h"
 
 using namespace engine;
 
@@ -175,3 +176,83 @@ TEST(PixelBlend, AClippedCopyIsTheWholeCopyInsideTheClipAndNothingOutside) {
     }
     SDL_FreeSurface(whole);
 }
+
+TEST(PixelBlend, ASmoothStretchCutByAClipIsSdlsWholeStretchThere) {
+    // Only the rows and columns a clip lets through are stretched: each must come out as in
+    // SDL's stretch of the whole picture, at every size, grown or shrunk, and for a part.
+    std::mt19937 random(17);
+    struct Size {
+        int sw, sh;
+        float dw, dh;
+    };
+    std::vector<Size> sizes = {
+        {466, 420, 484.4f, 436.9f},  // a popup's picture overshooting as it opens
+        {58, 58, 29.1f, 29.1f},
+        {46, 46, 47.4f, 47.4f},
+        {64, 64, 79.6f, 79.6f},
+        {2, 2, 37, 41},
+        {2, 90, 3, 200},
+        {120, 2, 7, 3},
+        {9, 5, 1, 1},
+        {40, 30, 40, 55.5f},  // stretched down only
+        {40, 30, 71.2f, 30},  // and across only
+    };
+    for (int k = 0; k < 120; ++k)
+        sizes.push_back({2 + int(random() % 90), 2 + int(random() % 90), 1.f + float(random() % 1600) / 10.f,
+                         1.f + float(random() % 1600) / 10.f});
+    const PixelRect clips[] = {{0, 0, 32, 32}, {32, 32, 32, 32}, {41, 5, 13, 70}, {0, 0, 540, 960}};
+    for (const Size& size : sizes)
+        for (const bool withPart : {false, true}) {
+            SDL_Surface* picture =
+                SDL_CreateRGBSurfaceWithFormat(0, size.sw + 6, size.sh + 4, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* background = SDL_CreateRGBSurfaceWithFormat(0, 140, 110, 32, SDL_PIXELFORMAT_RGB888);
+            ASSERT_TRUE(picture && background);
+            FillPicture(picture, random);
+            FillPicture(background, random);
+            const SDL_Rect part =
+                withPart ? SDL_Rect{3, 2, size.sw, size.sh} : SDL_Rect{0, 0, size.sw + 6, size.sh + 4};
+            const SDL_FRect dst{float(int(random() % 60)) - 20.3f, float(int(random() % 60)) - 20.7f, size.dw,
+                                size.dh};
+            const PixelRect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+            // SDL's stretch of the whole part, blended as the renderer's plain blitter does.
+            std::vector<uint32_t> stretched(size_t(at.w) * size_t(at.h));
+            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(stretched.data(), at.w, at.h, 32, at.w * 4,
+                                                                 SDL_PIXELFORMAT_ARGB8888);
+            const SDL_Rect all{0, 0, at.w, at.h};
+            ASSERT_EQ(SDL_SoftStretchLinear(picture, &part, to, &all), 0);
+            SDL_FreeSurface(to);
+            std::vector<uint32_t> scratch;
+            for (const PixelRect& clip : clips) {
+                SDL_Surface* want = Copy(background);
+                const PixelRect visible = at.Intersect({0, 0, want->w, want->h}).Intersect(clip);
+                BlendOnto(stretched.data(), at.w, at.x, at.y, static_cast<uint32_t*>(want->pixels),
+                          want->pitch / 4, visible, BlendRounding::Shift8);
+                SDL_Surface* ours = Copy(background);
+                ASSERT_TRUE(BlendCopy(picture, &part, dst, SDL_ScaleModeLinear, 0xffffffffu, true, ours,
+                                      &clip, scratch));
+                EXPECT_EQ(ColoursApart(ours, want), 0u)
+                    << size.sw << "x" << size.sh << " to " << size.dw << "x" << size.dh
+                    << (withPart ? ", a part" : "") << ", clip " << clip.x << "," << clip.y;
+                SDL_FreeSurface(want);
+                SDL_FreeSurface(ours);
+            }
+            SDL_FreeSurface(picture);
+            SDL_FreeSurface(background);
+        }
+}
+
+#if defined(__SSE2__)
+TEST(PixelLanes, EveryProductOfTwoChannelsIsDividedBy255AndCutDown) {
+    // Every blend and shade rounds through this; one value off is a level of colour off.
+    size_t wrong = 0;
+    for (uint32_t a = 0; a < 256; ++a)
+        for (uint32_t b = 0; b < 256; b += 8) {
+            alignas(16) uint16_t lanes[8];
+            for (uint32_t k = 0; k < 8; ++k) lanes[k] = uint16_t(a * (b + k));
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
+                            Div255Lanes(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes))));
+            for (uint32_t k = 0; k < 8; ++k) wrong += lanes[k] != a * (b + k) / 255;
+        }
+    EXPECT_EQ(wrong, 0u);
+}
+#endif
