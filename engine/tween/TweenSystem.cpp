@@ -24,8 +24,6 @@ inline float Progress(const TweenSystem::Record& r, double now) {
 // Ids are unique for the whole process, so a handle kept from an earlier engine never names a
 // tween of a later one: a serial number above the slot's index.
 uint64_t g_nextSerial = 1;
-constexpr int kSlotBits = 24;
-constexpr uint64_t kSlotMask = (uint64_t(1) << kSlotBits) - 1;
 
 float WrapDegrees(float d) {
     d = std::fmod(d, 360.f);
@@ -92,7 +90,7 @@ TweenSystem::Record& TweenSystem::Add(Kind kind, GameObject* target, float secon
     m_order.push_back(rec);
     Record& r = *rec;
     // A used slot keeps its vectors' room; what Compact released is empty already.
-    r.id = (g_nextSerial++ << kSlotBits) | r.slot;
+    r.id = (g_nextSerial++ << TweenSystem::kSlotBits) | r.slot;
     r.kind = kind;
     r.ease = ease;
     r.local = true;
@@ -112,13 +110,6 @@ TweenSystem::Record& TweenSystem::Add(Kind kind, GameObject* target, float secon
     if (r.noise == 0) r.noise = 1;
     r.pathLength = 0;
     return r;
-}
-
-TweenSystem::Record* TweenSystem::Lookup(uint64_t id) {
-    const uint64_t slot = id & kSlotMask;
-    if (id == 0 || slot >= m_count) return nullptr;
-    Record& r = m_blocks[slot / kBlock][slot % kBlock];
-    return r.id == id && !r.dead ? &r : nullptr;
 }
 
 namespace {
@@ -219,6 +210,22 @@ void TweenSystem::Tick() {
     if (m_depth == 0) Compact();
 }
 
+namespace {
+// Inline in Begin, which every tween passes through.
+[[gnu::always_inline]] inline void SetLane(TweenSystem::Record& r) {
+    using Kind = TweenSystem::Kind;
+    using Lane = TweenSystem::Lane;
+    if (!r.started || r.dead || !r.hasTarget || (r.kind != Kind::Move && r.kind != Kind::Scale) ||
+        r.onUpdate) {
+        r.lane = Lane::Full;
+        return;
+    }
+    const bool field = r.kind == Kind::Scale || r.local;
+    r.field = r.kind == Kind::Scale ? &Transform::localScale : &Transform::localPosition;
+    r.lane = field && r.ease == Ease::Linear && r.duration > 0 ? Lane::Linear : Lane::Plain;
+}
+}  // namespace
+
 bool TweenSystem::Begin(Record& r) {
     r.started = true;
     GameObject* go = r.target.get();
@@ -268,19 +275,12 @@ bool TweenSystem::Begin(Record& r) {
     if (r.onStart) CallOnce(r.onStart);
     if (r.dead) return false;
     r.delta = r.to - r.from;
-    ChooseLane(r);
+    SetLane(r);
     return true;
 }
 
 void TweenSystem::ChooseLane(Record& r) {
-    if (!r.started || r.dead || !r.hasTarget || (r.kind != Kind::Move && r.kind != Kind::Scale) ||
-        r.onUpdate) {
-        r.lane = Lane::Full;
-        return;
-    }
-    const bool field = r.kind == Kind::Scale || r.local;
-    r.field = r.kind == Kind::Scale ? &Transform::localScale : &Transform::localPosition;
-    r.lane = field && r.ease == Ease::Linear && r.duration > 0 ? Lane::Linear : Lane::Plain;
+    SetLane(r);
 }
 
 inline void TweenSystem::Apply(Record& r, GameObject* go, float t) {

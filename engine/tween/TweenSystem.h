@@ -83,7 +83,13 @@ public:
 
     // A new record for `target` (nullptr: none) starting now; fill it in before the next call.
     Record& Add(Kind kind, GameObject* target, float seconds, Ease ease);
-    Record* Lookup(uint64_t id);  // nullptr once the tween has ended
+    // nullptr once the tween has ended. Inline: every configuring call on a handle asks.
+    Record* Lookup(uint64_t id) {
+        const uint64_t slot = id & kSlotMask;
+        if (id == 0 || slot >= m_count) return nullptr;
+        Record& r = m_blocks[slot / kBlock][slot % kBlock];
+        return r.id == id && !r.dead ? &r : nullptr;
+    }
     // End tweens, completing them first if asked; each returns how many it ended.
     bool EndId(uint64_t id, bool complete);
     int EndWhere(const std::function<bool(const Record&)>& match, bool complete);
@@ -113,6 +119,9 @@ private:
     void Compact();
 
     static constexpr uint32_t kBlock = 64;
+    // An id is a serial number above its slot's index.
+    static constexpr int kSlotBits = 24;
+    static constexpr uint64_t kSlotMask = (uint64_t(1) << kSlotBits) - 1;
     std::vector<std::unique_ptr<Record[]>> m_blocks;  // slot s is m_blocks[s / kBlock][s % kBlock]
     uint32_t m_count = 0;                             // slots made so far
     std::vector<Record*> m_order;                     // the tweens not yet removed, in creation order
