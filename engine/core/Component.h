@@ -127,4 +127,9 @@ T* ComponentCast(Component* c) {
     }
 }
 
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
+
 }  // namespace engine

@@ -41,10 +41,10 @@ struct Walker {
         for (const auto& c : go->components()) {
             Component* comp = c.get();
             if (comp == go->transform() || comp->IsBeingDestroyed()) continue;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
+            if (auto* sr = ComponentCast<SpriteRenderer>(comp)) {
                 if (sr->enabled() && sr->sprite && sr->color.a * sr->sprite->tint.a > 0)
                     out.sprites.push_back({sr, pose, order++});
-            } else if (auto* mask = dynamic_cast<SpriteMask*>(comp)) {
+            } else if (auto* mask = ComponentCast<SpriteMask>(comp)) {
                 if (mask->enabled())
                     out.masks.push_back(
                         {mask,

@@ -124,13 +124,13 @@ bool SceneDrawer::AddAsPicture(const GameObject* root, size_t begin, size_t end,
         key.flipX = item.flipX, key.flipY = item.flipY;
         key.sprite = nullptr, key.fill = 0, key.size = 0;
         key.text.clear();
-        if (const auto* img = dynamic_cast<const ui::Image*>(item.graphic)) {
+        if (const auto* img = ComponentCast<ui::Image>(item.graphic)) {
             key.sprite = img->sprite.get();
             key.fill = img->fillAmount;
             key.size = int(img->type);
             if (img->type == ui::Image::Type::Filled && img->fillMethod == ui::Image::FillMethod::Radial360)
                 return false;  // a pie is made of triangles: not put in a picture
-        } else if (const auto* text = dynamic_cast<const ui::Text*>(item.graphic)) {
+        } else if (const auto* text = ComponentCast<ui::Text>(item.graphic)) {
             key.text = text->text;
             key.size = text->fontSize;
         }
@@ -311,9 +311,9 @@ void SceneDrawer::AddUiItem(const ui::DrawItem& item, int width, int height) {
         if (bounds.Intersect(clip).Empty()) return;
     }
     const PixelRect* clipPtr = item.clipped ? &clip : nullptr;
-    if (dynamic_cast<const ui::Image*>(item.graphic))
+    if (ComponentCast<ui::Image>(item.graphic))
         AddImage(item, dst, pivotAt, clipPtr);
-    else if (dynamic_cast<const ui::Text*>(item.graphic))
+    else if (ComponentCast<ui::Text>(item.graphic))
         AddText(item, dst, pivotAt, clipPtr);
 }
 

@@ -61,7 +61,7 @@ struct Walker {
         bool masking = mask && mask->isActiveAndEnabled();
         if (rt) {
             for (auto& c : g->components()) {
-                auto* graphic = dynamic_cast<UiGraphic*>(c.get());
+                auto* graphic = ComponentCast<UiGraphic>(c.get());
                 if (!graphic || !graphic->isActiveAndEnabled()) continue;
                 if (masking && !mask->showMaskGraphic) continue;
                 Emit(*graphic, *rt, alpha, clipped, clip);

@@ -13,7 +13,7 @@ namespace engine::ui {
 
 struct DrawItem {
     const Canvas* canvas = nullptr;
-    const UiGraphic* graphic = nullptr;  // an Image or a Text: dynamic_cast to pick the drawing
+    const UiGraphic* graphic = nullptr;  // an Image or a Text: ComponentCast to pick the drawing
     Rect rect;                           // screen pixels (origin bottom-left, y up) before rotation
     Vector2 pivot;                       // screen point the rect turns about
     float rotation = 0;                  // degrees, counter-clockwise
