@@ -16,6 +16,8 @@
 // start and an end callback, then falls back in from above with its own pair, a counter label
 // punches, frame by frame until every one has landed (the board's pattern without the making
 // and ending of objects).
+// BM_LongTurnFrames: the frames of a long turn, where a few tweens step and every routine waits
+// for a later time: a column's pieces taken one at a time, 12 of them, frame by frame.
 
 #include <benchmark/benchmark.h>
 
@@ -291,6 +293,62 @@ void BM_CascadeTweens(benchmark::State& state) {
     state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CascadeTweens)->Unit(benchmark::kMicrosecond);
+
+// The pieces of a column taken one at a time, as a rainbow combination does: each shrinks, the
+// routine polls a counter every 0.1 s until it has, then the column above falls one cell and it
+// waits again. Frame by frame at 1/60 s, as the rules step, with nothing else moving: the frames
+// where a few tweens step and every routine waits for a later time.
+struct Column {
+    std::vector<GameObject*> pieces;
+    int busy = 0;
+};
+
+Routine TakeOneAtATime(Column* col, int rounds, bool* done) {
+    for (int k = 0; k < rounds; ++k) {
+        GameObject* piece = col->pieces.front();
+        ++col->busy;
+        Tween::ScaleTo(piece, Vector3::zero(), 0.2f).OnComplete([col] { --col->busy; });
+        while (col->busy > 0) co_await WaitForSeconds(0.1f);
+        // It comes back in above the column, and the column falls one cell.
+        col->pieces.erase(col->pieces.begin());
+        piece->transform()->localScale = Vector3::one();
+        piece->transform()->localPosition = {0, float(col->pieces.size() + 1), 0};
+        col->pieces.push_back(piece);
+        for (GameObject* p : col->pieces) {
+            ++col->busy;
+            Tween::MoveTo(p, p->transform()->localPosition - Vector3{0, 1, 0}, 0.1f).OnComplete([col] {
+                --col->busy;
+            });
+        }
+        while (col->busy > 0) co_await WaitForSeconds(0.1f);
+        co_await WaitForEndOfFrame();
+    }
+    *done = true;
+}
+
+void BM_LongTurnFrames(benchmark::State& state) {
+    Engine engine;
+    Column col;
+    auto* host = GameObject::Create("Board")->AddComponent<Host>();
+    for (int i = 0; i < 9; ++i) {
+        auto* g = GameObject::Create("Piece", host->transform());
+        col.pieces.push_back(g);
+    }
+    engine.Tick(1.f / 60);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 9; ++i) col.pieces[size_t(i)]->transform()->localPosition = {0, float(i), 0};
+        bool done = false;
+        host->StartCoroutine(TakeOneAtATime(&col, 12, &done));
+        for (int f = 0; f < 1200 && !done; ++f) {
+            engine.Tick(1.f / 60);
+            ++frames;
+        }
+        if (!done) state.SkipWithError("the column never emptied");
+    }
+    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LongTurnFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -15,9 +15,6 @@ namespace {
 Scheduler* g_current = nullptr;
 RoutineState* g_running = nullptr;
 uint64_t g_passCounter = 1;
-// Timers compare against accumulated float steps; a hair of slack keeps a jump to exactly
-// the wake time from missing it by rounding.
-constexpr double kTimeSlack = 1e-7;
 }  // namespace
 
 void Routine::promise_type::unhandled_exception() {
@@ -301,9 +298,6 @@ void Scheduler::RunPhase(WaitKind phase) {
     if (--m_phaseDepth == 0) Collect();
 }
 
-void Scheduler::RunFramePhase() {
-    RunPhase(WaitKind::Seconds);
-}
 void Scheduler::RunFixedPhase() {
     RunPhase(WaitKind::FixedUpdate);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/memory/SmallBlocks.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -168,9 +169,20 @@ public:
     bool IsRunning(Coroutine c) const;
 
     // Frame phases, called by the engine in its fixed order.
-    void RunFramePhase();  // seconds, frames and predicates
+    void RunFramePhase() {  // seconds, frames and predicates
+        // Most frames of a long turn have every routine waiting for a later time: answered here,
+        // without the call.
+        if (m_waiting[size_t(WaitKind::Frames)] + m_waiting[size_t(WaitKind::Until)] == 0 &&
+            (m_waiting[size_t(WaitKind::Seconds)] == 0 || Time::timeAsDouble + kTimeSlack < m_earliestWake))
+            return;
+        RunPhase(WaitKind::Seconds);
+    }
     void RunFixedPhase();  // after each fixed step
     void RunEndOfFramePhase();
+
+    // Timers compare against accumulated float steps; a hair of slack keeps a jump to exactly
+    // the wake time from missing it by rounding.
+    static constexpr double kTimeSlack = 1e-7;
 
     // For fast-forward: the earliest wake time of a timed wait (infinity when none), and
     // whether some routine must be looked at every frame.

@@ -32,7 +32,7 @@ TweenHandle& TweenHandle::OnStart(SmallFunction<void()> fn) {
 TweenHandle& TweenHandle::OnUpdate(SmallFunction<void()> fn) {
     if (Record* r = Live(m_id)) {
         r->onUpdate = std::move(fn);
-        r->plain = false;  // it has something to call now
+        TweenSystem::ChooseLane(*r);  // it may have something to call now
     }
     return *this;
 }
@@ -54,7 +54,10 @@ TweenHandle& TweenHandle::SetName(std::string name) {
 }
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
-    if (Record* r = Live(m_id)) r->ease = ease;
+    if (Record* r = Live(m_id)) {
+        r->ease = ease;
+        TweenSystem::ChooseLane(*r);
+    }
     return *this;
 }
 

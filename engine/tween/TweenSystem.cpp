@@ -24,8 +24,6 @@ inline float Progress(const TweenSystem::Record& r, double now) {
 // Ids are unique for the whole process, so a handle kept from an earlier engine never names a
 // tween of a later one: a serial number above the slot's index.
 uint64_t g_nextSerial = 1;
-constexpr int kSlotBits = 24;
-constexpr uint64_t kSlotMask = (uint64_t(1) << kSlotBits) - 1;
 
 float WrapDegrees(float d) {
     d = std::fmod(d, 360.f);
@@ -92,32 +90,26 @@ TweenSystem::Record& TweenSystem::Add(Kind kind, GameObject* target, float secon
     m_order.push_back(rec);
     Record& r = *rec;
     // A used slot keeps its vectors' room; what Compact released is empty already.
-    r.id = (g_nextSerial++ << kSlotBits) | r.slot;
+    r.id = (g_nextSerial++ << TweenSystem::kSlotBits) | r.slot;
     r.kind = kind;
     r.ease = ease;
     r.local = true;
     r.hasTarget = target != nullptr;
     r.started = false;
     r.dead = false;
-    r.plain = false;
+    r.lane = Lane::Full;
     r.option = false;
     r.target = target;
     r.createTime = r.startTime = Time::timeAsDouble;
     r.duration = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
-    r.from = r.to = Vector3{};
+    r.span = r.duration;
+    r.from = r.to = r.delta = Vector3{};
     r.vibrato = r.elasticity = 0;
     r.intFrom = r.intTo = 0;
     r.noise = ++m_shakeSeeds * 2654435761u;
     if (r.noise == 0) r.noise = 1;
     r.pathLength = 0;
     return r;
-}
-
-TweenSystem::Record* TweenSystem::Lookup(uint64_t id) {
-    const uint64_t slot = id & kSlotMask;
-    if (id == 0 || slot >= m_count) return nullptr;
-    Record& r = m_blocks[slot / kBlock][slot % kBlock];
-    return r.id == id && !r.dead ? &r : nullptr;
 }
 
 namespace {
@@ -154,7 +146,7 @@ void TweenSystem::Step(Record& r, double now) {
 
 // A plain record's step: Step for a started move or scale with nothing to call on the way,
 // with the value written in place.
-[[gnu::always_inline]] inline void TweenSystem::StepPlain(Record& r, double now) {
+void TweenSystem::StepPlain(Record& r, double now) {
     GameObject* go = r.target.get();
     if (!go) {
         Kill(r);
@@ -178,6 +170,26 @@ void TweenSystem::Step(Record& r, double now) {
         SetPosition(tr, v, r.local);
 }
 
+// A linear record's step: StepPlain for a local move or a scale without an ease, from the
+// record's first cache line. The same sums as Progress and Lerp, so the values are the same.
+[[gnu::always_inline]] inline void TweenSystem::StepLinear(Record& r, double now) {
+    Object* o = Object::Resolve(r.target.id());
+    if (!o) {
+        Kill(r);
+        return;
+    }
+    Transform* tr = static_cast<GameObject*>(o)->transform();
+    const double elapsed = now - r.startTime;
+    const float t = elapsed + kTimeSlack >= r.span ? 1.f : float(elapsed / r.span);
+    if (t >= 1) {
+        tr->*r.field = r.to;
+        Kill(r);
+        if (r.onComplete) CallOnce(r.onComplete);
+        return;
+    }
+    tr->*r.field = r.from + r.delta * (t > 0 ? t : 0.f);  // a hair before the start is the start
+}
+
 void TweenSystem::Tick() {
     if (m_order.empty()) return;
     {
@@ -186,14 +198,33 @@ void TweenSystem::Tick() {
         const size_t n = m_order.size();  // tweens made by callbacks start next frame
         for (size_t i = 0; i < n; ++i) {
             Record& r = *m_order[i];
-            if (r.plain)
+            if (r.lane == Lane::Linear) {
+                StepLinear(r, now);
+            } else if (r.lane == Lane::Plain) {
                 StepPlain(r, now);
-            else if (!r.dead)
+            } else if (!r.dead) {
                 Step(r, now);
+            }
         }
     }
     if (m_depth == 0) Compact();
 }
+
+namespace {
+// Inline in Begin, which every tween passes through.
+[[gnu::always_inline]] inline void SetLane(TweenSystem::Record& r) {
+    using Kind = TweenSystem::Kind;
+    using Lane = TweenSystem::Lane;
+    if (!r.started || r.dead || !r.hasTarget || (r.kind != Kind::Move && r.kind != Kind::Scale) ||
+        r.onUpdate) {
+        r.lane = Lane::Full;
+        return;
+    }
+    const bool field = r.kind == Kind::Scale || r.local;
+    r.field = r.kind == Kind::Scale ? &Transform::localScale : &Transform::localPosition;
+    r.lane = field && r.ease == Ease::Linear && r.duration > 0 ? Lane::Linear : Lane::Plain;
+}
+}  // namespace
 
 bool TweenSystem::Begin(Record& r) {
     r.started = true;
@@ -243,8 +274,13 @@ bool TweenSystem::Begin(Record& r) {
     }
     if (r.onStart) CallOnce(r.onStart);
     if (r.dead) return false;
-    r.plain = r.hasTarget && (r.kind == Kind::Move || r.kind == Kind::Scale) && !r.onUpdate;
+    r.delta = r.to - r.from;
+    SetLane(r);
     return true;
+}
+
+void TweenSystem::ChooseLane(Record& r) {
+    SetLane(r);
 }
 
 inline void TweenSystem::Apply(Record& r, GameObject* go, float t) {

@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sprite.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -25,22 +26,30 @@ class TweenSystem final : public EngineSystem {
 public:
     enum class Kind : uint8_t { Move, Scale, Rotate, Fade, Path, Punch, Shake, Value, ValueInt, Delay };
 
-    // What every step reads comes first, so a step touches the fewest cache lines.
+    // How a record is stepped. Started moves and scales of an object with nothing to call on the
+    // way take a short road: Linear ones (local, unease) write their field straight from the hot
+    // fields, Plain ones (eased or world) through the general move and scale.
+    enum class Lane : uint8_t { Full, Plain, Linear };
+
+    // What a linear step reads comes first, in one cache line.
     struct Record {
-        uint64_t id = 0;
+        Lane lane = Lane::Full;
+        bool dead = false;
         Kind kind = Kind::Delay;
         Ease ease = Ease::Linear;
         bool local = true;
         bool hasTarget = false;
         bool started = false;
-        bool dead = false;
         bool option = false;  // FadeTo: include children; MovePath: start at the first point
-        // Started, live, a move or scale of an object, no OnUpdate: stepped the short way.
-        bool plain = false;
-        float duration = 0;
         Handle<GameObject> target;
         double startTime = 0;  // createTime + delay
-        Vector3 from, to;      // meaning by kind; Rotate keeps the start and the signed turn in from
+        double span = 0;       // the duration, widened once rather than every step
+        Vector3 from;          // meaning by kind, as `to`; Rotate keeps the start and the signed turn
+        Vector3 delta;         // to - from, set when a move or scale starts
+        Vector3 Transform::*field = nullptr;  // what a linear step writes
+        Vector3 to;
+        float duration = 0;
+        uint64_t id = 0;
         SmallFunction<void()> onUpdate, onComplete;
         double createTime = 0;
         float vibrato = 0, elasticity = 0;  // punch: half swings over the whole tween, swing back
@@ -74,7 +83,13 @@ public:
 
     // A new record for `target` (nullptr: none) starting now; fill it in before the next call.
     Record& Add(Kind kind, GameObject* target, float seconds, Ease ease);
-    Record* Lookup(uint64_t id);  // nullptr once the tween has ended
+    // nullptr once the tween has ended. Inline: every configuring call on a handle asks.
+    Record* Lookup(uint64_t id) {
+        const uint64_t slot = id & kSlotMask;
+        if (id == 0 || slot >= m_count) return nullptr;
+        Record& r = m_blocks[slot / kBlock][slot % kBlock];
+        return r.id == id && !r.dead ? &r : nullptr;
+    }
     // End tweens, completing them first if asked; each returns how many it ended.
     bool EndId(uint64_t id, bool complete);
     int EndWhere(const std::function<bool(const Record&)>& match, bool complete);
@@ -82,9 +97,13 @@ public:
     bool IsTweening(ObjectId target) const;
     size_t Count() const;
 
+    // The lane a started record takes (after its start, a new ease or an OnUpdate).
+    static void ChooseLane(Record& r);
+
 private:
     void Step(Record& r, double now);
     void StepPlain(Record& r, double now);
+    void StepLinear(Record& r, double now);
     bool Begin(Record& r);  // false when the tween ended inside OnStart
     void Apply(Record& r, GameObject* go, float t);
     [[gnu::noinline]] void ApplyOther(Record& r, GameObject* go, float t);  // the rarer kinds
@@ -94,12 +113,15 @@ private:
     static void CallOnce(SmallFunction<void()>& fn) { SmallFunction<void()>(std::move(fn))(); }
     void Kill(Record& r) {
         r.dead = true;
-        r.plain = false;
+        r.lane = Lane::Full;
         m_dirty = true;
     }
     void Compact();
 
     static constexpr uint32_t kBlock = 64;
+    // An id is a serial number above its slot's index.
+    static constexpr int kSlotBits = 24;
+    static constexpr uint64_t kSlotMask = (uint64_t(1) << kSlotBits) - 1;
     std::vector<std::unique_ptr<Record[]>> m_blocks;  // slot s is m_blocks[s / kBlock][s % kBlock]
     uint32_t m_count = 0;                             // slots made so far
     std::vector<Record*> m_order;                     // the tweens not yet removed, in creation order

@@ -113,6 +113,47 @@ TEST_F(TweenFixture, ElapsedTimeMapsThroughTheCurve) {
     EXPECT_NEAR(tr()->localPosition.x, 4 * 0.5625f, 1e-5f);
 }
 
+// A move or scale is stepped one of several ways (with an update to call, eased or in world
+// space, or plain and linear); every way must write the very same floats frame after frame.
+TEST_F(TweenFixture, EveryWayOfSteppingAMoveOrScaleWritesTheSameValues) {
+    struct Case {
+        const char* name;
+        std::function<TweenHandle(GameObject*)> start;
+        Vector3 Transform::*field;
+    };
+    const Vector3 from{0.3f, -1.7f, 0.1f}, to{-2.9f, 5.3f, 0.7f};
+    const Case cases[] = {
+        {"local move", [&](GameObject* o) { return Tween::MoveTo(o, to, 0.7f); }, &Transform::localPosition},
+        {"world move", [&](GameObject* o) { return Tween::MoveTo(o, to, 0.7f, Ease::Linear, false); },
+         &Transform::localPosition},
+        {"scale", [&](GameObject* o) { return Tween::ScaleTo(o, to, 0.7f); }, &Transform::localScale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* objs[3];
+        for (GameObject*& o : objs) {
+            o = GameObject::Create("Twin");
+            o->transform()->*c.field = from;
+        }
+        c.start(objs[0]);
+        c.start(objs[1]).OnUpdate([] {});  // something to call each frame
+        // Eased until its first frame has passed, then straight like the others.
+        TweenHandle eased = c.start(objs[2]).SetEase(Ease::InQuad);
+        eased.OnStart([] {});
+        h.StepFrames(1);
+        eased.SetEase(Ease::Linear);
+        for (int frame = 0; frame < 50; ++frame) {
+            h.StepFrames(1, 0.013f + 0.001f * float(frame % 7));
+            const Vector3 v = objs[0]->transform()->*c.field;
+            for (GameObject* o : objs) {
+                const Vector3 w = o->transform()->*c.field;
+                ASSERT_TRUE(v.x == w.x && v.y == w.y && v.z == w.z) << "frame " << frame;
+            }
+        }
+        EXPECT_TRUE(objs[0]->transform()->*c.field == to);
+    }
+}
+
 TEST_F(TweenFixture, RotationTakesTheShortWayRound) {
     tr()->localRotation = 350;
     Tween::RotateTo(obj, 10, 1.f);
