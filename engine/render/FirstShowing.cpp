@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/LabelLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -50,17 +51,8 @@ LabelAtRest AtRest(const ui::Text& t, float w, float h, float scale, const Color
     if (!(scale > 0)) scale = 1;
     LabelAtRest l;
     l.font = {t.font, t.bold};
-    TextLayoutParams& p = l.params;
-    p.width = w;
-    p.height = h;
-    p.pixelSize = std::max(1, int(std::lround(float(t.fontSize) * scale)));
-    p.lineSpacing = t.lineSpacing;
-    p.wrap = t.horizontalOverflow == ui::HorizontalWrapMode::Wrap;
-    p.truncate = t.verticalOverflow == ui::VerticalWrapMode::Truncate;
-    p.bestFit = t.resizeTextForBestFit;
-    p.minSize = std::max(1, int(std::lround(float(t.resizeTextMinSize) * scale)));
-    p.maxSize = std::max(1, int(std::lround(float(t.resizeTextMaxSize) * scale)));
-    l.outline = t.outlineWidth > 0 ? std::max(1, int(std::lround(t.outlineWidth * scale))) : 0;
+    l.params = LabelLayoutParams(t, w, h, scale);
+    l.outline = LabelOutlineWidth(t, scale);
     l.fill = {Channel(colour.r), Channel(colour.g), Channel(colour.b), 255};
     l.edge = {Channel(t.outlineColor.r), Channel(t.outlineColor.g), Channel(t.outlineColor.b), 255};
     return l;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/LabelLayout.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/UiShapes.h"
 #include "engine/ui/DrawnWhole.h"
@@ -643,23 +644,14 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
     const int renderAt = m_restPass ? wanted : m_texts.LabelSize(&t, wanted);
     const float shown = renderAt == wanted ? 1.f : float(wanted) / float(renderAt);
     scale /= shown;
-    TextLayoutParams p;
-    p.width = dst.w / shown;
-    p.height = dst.h / shown;
-    p.pixelSize = std::max(1, int(std::lround(float(t.fontSize) * scale)));
-    p.lineSpacing = t.lineSpacing;
-    p.wrap = t.horizontalOverflow == ui::HorizontalWrapMode::Wrap;
-    p.truncate = t.verticalOverflow == ui::VerticalWrapMode::Truncate;
-    p.bestFit = t.resizeTextForBestFit;
-    p.minSize = std::max(1, int(std::lround(float(t.resizeTextMinSize) * scale)));
-    p.maxSize = std::max(1, int(std::lround(float(t.resizeTextMaxSize) * scale)));
+    const TextLayoutParams p = LabelLayoutParams(t, dst.w / shown, dst.h / shown, scale);
     const TextCache::FontChoice font{t.font, t.bold};
     const TextLayout& layout = m_texts.Layout(font, t.text, p);
     if (layout.lines.empty() && !caret) return;
 
     const int anchor = int(t.alignment);
     const int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-    const int outline = t.outlineWidth > 0 ? std::max(1, int(std::lround(t.outlineWidth * scale))) : 0;
+    const int outline = LabelOutlineWidth(t, scale);
     const SDL_Color colour{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), 255};
     const SDL_Color outlineColour{Channel(t.outlineColor.r), Channel(t.outlineColor.g),
                                   Channel(t.outlineColor.b), 255};

@@ -23,6 +23,16 @@ protected:
         GameObject* o = GameObject::Find(path);
         return o && o->activeInHierarchy();
     }
+    // Level 1 written from `d` and its play scene loaded, with nothing stepped yet.
+    void OpenLevelOne(const LevelDraft& d) {
+        std::ofstream(dir / "Levels" / "1.json") << TiledWriter::Write(d);
+        engine::Resources::SetContentRoot(dir.string());
+        PlayScene::Register();
+        PlayScene::EnsureControllers();
+        LevelLoader::instance->level = 1;
+        LevelLoader::instance->LoadLevel(false);
+        h.LoadScene(PlayScene::kName);
+    }
 };
 
 TEST(TopBar, LevelNumbersArePaddedToFourDigits) {
@@ -189,15 +199,7 @@ TEST_F(HudTest, CollectedPiecesFlyOntoTheirIconAndCountIt) {
 }
 
 TEST_F(HudTest, TheTargetPopupsIconsFlyToTheTopBar) {
-    LevelDraft d = OneSwapWin(12);
-    std::string error;
-    std::ofstream(dir / "Levels" / "1.json") << TiledWriter::Write(d, &error);
-    engine::Resources::SetContentRoot(dir.string());
-    PlayScene::Register();
-    PlayScene::EnsureControllers();
-    LevelLoader::instance->level = 1;
-    LevelLoader::instance->LoadLevel(false);
-    h.LoadScene(PlayScene::kName);
+    OpenLevelOne(OneSwapWin(12));
     ASSERT_TRUE(h.FastForwardUntil([] { return GameObject::Find("TargetPopup(Clone)") != nullptr; }, 10));
     // Filled in as it is made: the first frame it is drawn in (and its opening picture) shows
     // the targets already.
@@ -228,13 +230,7 @@ TEST_F(HudTest, TheTargetsCardBuiltAheadStaysHiddenAndAsleepAndHeadlessRunsBuild
             explicit Drawn(bool on) { engine::Screen::drawn = on; }
             ~Drawn() { engine::Screen::drawn = true; }
         } screen{drawn};
-        std::ofstream(dir / "Levels" / "1.json") << TiledWriter::Write(OneSwapWin(12));
-        engine::Resources::SetContentRoot(dir.string());
-        PlayScene::Register();
-        PlayScene::EnsureControllers();
-        LevelLoader::instance->level = 1;
-        LevelLoader::instance->LoadLevel(false);
-        h.LoadScene(PlayScene::kName);
+        OpenLevelOne(OneSwapWin(12));
         GameObject* ahead =
             GameObject::Find("CanvasUIPopup")->transform()->Find("PopupsAhead")
                 ? GameObject::Find("CanvasUIPopup")->transform()->Find("PopupsAhead")->gameObject()
@@ -343,14 +339,7 @@ TEST_F(HudTest, EveryButtonOfTheLosePopupIsThereWithItsText) {
 }
 
 TEST_F(HudTest, TheOpeningTimelineShowsTheBarAfterOneAndAHalfSeconds) {
-    LevelDraft d = OneSwapWin(12);
-    std::ofstream(dir / "Levels" / "1.json") << TiledWriter::Write(d);
-    engine::Resources::SetContentRoot(dir.string());
-    PlayScene::Register();
-    PlayScene::EnsureControllers();
-    LevelLoader::instance->level = 1;
-    LevelLoader::instance->LoadLevel(false);
-    h.LoadScene(PlayScene::kName);
+    OpenLevelOne(OneSwapWin(12));
     h.StepSeconds(1.4);
     EXPECT_FALSE(Active("CanvasUITop/Top"));
     h.StepSeconds(0.2);
