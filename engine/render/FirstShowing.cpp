@@ -13,10 +13,6 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) {
-    return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-
 // The picture's size in output pixels as the drawer asks for it (a sliced one at the size its
 // edges need).
 void ImageNeed(const ui::Image& img, float w, float h, Vector2 scale, float& needW, float& needH) {
@@ -53,8 +49,9 @@ LabelAtRest AtRest(const ui::Text& t, float w, float h, float scale, const Color
     l.font = {t.font, t.bold};
     l.params = LabelLayoutParams(t, w, h, scale);
     l.outline = LabelOutlineWidth(t, scale);
-    l.fill = {Channel(colour.r), Channel(colour.g), Channel(colour.b), 255};
-    l.edge = {Channel(t.outlineColor.r), Channel(t.outlineColor.g), Channel(t.outlineColor.b), 255};
+    l.fill = {ChannelByte(colour.r), ChannelByte(colour.g), ChannelByte(colour.b), 255};
+    l.edge = {ChannelByte(t.outlineColor.r), ChannelByte(t.outlineColor.g), ChannelByte(t.outlineColor.b),
+              255};
     return l;
 }
 

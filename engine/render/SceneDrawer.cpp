@@ -14,10 +14,6 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) {
-    return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-
 struct Hash {
     uint64_t h = 0xcbf29ce484222325ull;
     void Add(uint64_t v) {
@@ -174,7 +170,7 @@ bool SceneDrawer::Prepare(Engine& engine, int width, int height) {
         if (!m_viewport.Empty()) {
             m_hasCamera = true;
             const Color& bg = camera->backgroundColor;
-            m_background = {Channel(bg.r), Channel(bg.g), Channel(bg.b), 255};
+            m_background = {ChannelByte(bg.r), ChannelByte(bg.g), ChannelByte(bg.b), 255};
             base.Add(m_viewport.x), base.Add(m_viewport.y), base.Add(m_viewport.w), base.Add(m_viewport.h);
             base.Add(uint64_t(m_background.r) << 16 | uint64_t(m_background.g) << 8 | m_background.b);
             const bool fullOutput = m_viewport == PixelRect{0, 0, width, height};
@@ -623,7 +619,7 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
     PixelRect bounds = QuadPixels(q);
     if (bounds.Intersect(viewport).Empty()) return;
     const Color& c = sr.color;
-    const Uint8 alpha = Channel(c.a);
+    const Uint8 alpha = ChannelByte(c.a);
     if (alpha == 0) return;
 
     const auto mode = sr.maskInteraction;
@@ -665,7 +661,7 @@ void SceneDrawer::AddSprite(const SpriteDraw& d, const ViewTransform& view, cons
         r.texture = tex.texture;
         r.textureId = tex.id;
         r.pixels = tex.pixels;
-        r.r = Channel(c.r), r.g = Channel(c.g), r.b = Channel(c.b), r.a = alpha;
+        r.r = ChannelByte(c.r), r.g = ChannelByte(c.g), r.b = ChannelByte(c.b), r.a = alpha;
         r.blend = tex.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         r.dst = {q.x, q.y, q.w, q.h};
     }

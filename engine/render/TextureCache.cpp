@@ -71,7 +71,7 @@ void Tint(SDL_Surface* s, uint32_t tint) {
 }  // namespace
 
 uint32_t PackColor(const Color& c) {
-    auto ch = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    auto ch = [](float v) { return uint32_t(ChannelByte(v)); };
     return (ch(c.r) << 24) | (ch(c.g) << 16) | (ch(c.b) << 8) | ch(c.a);
 }
 

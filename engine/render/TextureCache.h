@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -148,6 +149,15 @@ SDL_Texture* CreateBlendTexture(SDL_Renderer* renderer, SDL_Surface* surface, bo
 // Fills `flatInside`, `opaqueInside` and `insideColor` of `t` from a 32-bit surface (empty
 // rectangles for other surfaces).
 void LookInside(SDL_Surface* surface, TextureCache::Texture& t);
+// A colour channel (clamped to 0–1) as a byte, rounded half up as std::lround rounds it, but
+// inline: the library call was a few percent of a drawn frame. The remainder is exact (the
+// whole part is at least half the value), so the bytes are the same.
+inline uint8_t ChannelByte(float v) {
+    const float x = std::clamp(v, 0.f, 1.f) * 255.f;
+    int whole = int(x);
+    if (x - float(whole) >= 0.5f) ++whole;
+    return uint8_t(whole);
+}
 uint32_t PackColor(const Color& c);
 
 }  // namespace engine

@@ -16,10 +16,6 @@
 namespace engine {
 namespace {
 
-Uint8 Channel(float v) {
-    return Uint8(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-
 SDL_Rect WholePixels(const Rect& r) {
     int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
     return {x0, y0, int(std::lround(r.x + r.width)) - x0, int(std::lround(r.y + r.height)) - y0};
@@ -323,7 +319,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     const auto& img = static_cast<const ui::Image&>(*item.graphic);
     if (img.material && img.material->shader == "Blur") {
         // No blur here: the backdrop is darkened instead, which reads the same way.
-        const Uint8 a = Channel(0.6f * item.color.a);
+        const Uint8 a = ChannelByte(0.6f * item.color.a);
         if (a == 0) return;
         DrawRecord& r = Push(DrawRecord::Kind::Fill, rectDst, 0, pivotAt, clip);
         r.r = r.g = r.b = 0;
@@ -337,7 +333,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     Color c = item.color;
     if (solid && sprite)
         c = {c.r * sprite->tint.r, c.g * sprite->tint.g, c.b * sprite->tint.b, c.a * sprite->tint.a};
-    Uint8 alpha = Channel(c.a);
+    Uint8 alpha = ChannelByte(c.a);
     if (alpha == 0) return;
     const float angle = -item.rotation;
     const SDL_RendererFlip flip =
@@ -367,7 +363,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
             area = {crop.x, crop.y, crop.width, crop.height};
         }
         DrawRecord& r = Push(DrawRecord::Kind::Fill, area, 0, pivotAt, clip);
-        r.r = Channel(c.r), r.g = Channel(c.g), r.b = Channel(c.b), r.a = alpha;
+        r.r = ChannelByte(c.r), r.g = ChannelByte(c.g), r.b = ChannelByte(c.b), r.a = alpha;
         r.blend = alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         Seal(r);
         return;
@@ -416,7 +412,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
             texW = texH = 4;
             auto channel = [&](int shift) { return float((tex.flatColor >> shift) & 0xff) / 255.f; };
             mod = {mod.r * channel(24), mod.g * channel(16), mod.b * channel(8), mod.a * channel(0)};
-            alpha = Channel(mod.a);
+            alpha = ChannelByte(mod.a);
             opaque = true;
             if (alpha == 0) return;
         }
@@ -426,7 +422,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         r.texture = texture;
         r.pixels = pixels;
         r.textureId = textureId;
-        r.r = Channel(mod.r), r.g = Channel(mod.g), r.b = Channel(mod.b), r.a = alpha;
+        r.r = ChannelByte(mod.r), r.g = ChannelByte(mod.g), r.b = ChannelByte(mod.b), r.a = alpha;
         r.blend = opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         Seal(r);
     };
@@ -496,7 +492,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
         if (fan.size() < 3) return;
         DrawRecord& r = Push(DrawRecord::Kind::Geometry, dst, angle, pivotAt, clip);
         r.vertexBegin = uint32_t(m_vertices.size());
-        SDL_Color vc{Channel(mod.r), Channel(mod.g), Channel(mod.b), alpha};
+        SDL_Color vc{ChannelByte(mod.r), ChannelByte(mod.g), ChannelByte(mod.b), alpha};
         const Vector2 about{pivotAt.x, pivotAt.y};
         auto vertex = [&](const FanPoint& p) {
             Vector2 at = Turn(p.pos, about, angle);
@@ -631,7 +627,7 @@ void SceneDrawer::DropStaleAssembled() {
 void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const SDL_FPoint& pivotAt,
                           const PixelRect* clip) {
     const auto& t = static_cast<const ui::Text&>(*item.graphic);
-    const Uint8 alpha = Channel(item.color.a);
+    const Uint8 alpha = ChannelByte(item.color.a);
     if (alpha == 0) return;
     const ui::InputField* field = ui::InputField::Focused();
     const bool caret = field && field->caretVisible() && field->textComponent.get() == &t;
@@ -652,9 +648,10 @@ void SceneDrawer::AddText(const ui::DrawItem& item, const SDL_FRect& dst, const 
     const int anchor = int(t.alignment);
     const int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const int outline = LabelOutlineWidth(t, scale);
-    const SDL_Color colour{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), 255};
-    const SDL_Color outlineColour{Channel(t.outlineColor.r), Channel(t.outlineColor.g),
-                                  Channel(t.outlineColor.b), 255};
+    const SDL_Color colour{ChannelByte(item.color.r), ChannelByte(item.color.g), ChannelByte(item.color.b),
+                           255};
+    const SDL_Color outlineColour{ChannelByte(t.outlineColor.r), ChannelByte(t.outlineColor.g),
+                                  ChannelByte(t.outlineColor.b), 255};
     const float lineHeight = float(std::max(layout.lineHeight, 1)) * shown;
     const float block = float(std::max<size_t>(layout.lines.size(), caret ? 1 : 0)) * lineHeight;
     float top = dst.y + (row == 0 ? 0 : row == 1 ? (dst.h - block) / 2 : dst.h - block);

@@ -6,12 +6,30 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/render/TextureCache.h"
 
 using namespace engine;
+
+// Colours become bytes on every draw; the inline rounding must give the library's bytes, most
+// of all next to each byte's halfway point and its ends.
+TEST(TextureCache, ColourChannelsRoundAsTheLibraryDoes) {
+    auto library = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    for (int k = 0; k <= 255; ++k) {
+        for (float centre : {float(k) / 255.f, (float(k) + 0.5f) / 255.f}) {
+            float v = centre;
+            for (int step = 0; step < 300; ++step) v = std::nextafter(v, -1.f);
+            for (int step = 0; step < 600; ++step, v = std::nextafter(v, 2.f))
+                ASSERT_EQ(engine::ChannelByte(v), library(v)) << "at " << v;
+        }
+    }
+    for (float v : {-1.f, -0.f, 1.5f, 1e30f, -1e30f, std::numeric_limits<float>::infinity()})
+        EXPECT_EQ(engine::ChannelByte(v), library(v)) << "at " << v;
+}
 
 TEST(TextureCache, PicturesOfOneColourAreFillsAtAnyFirstSize) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
