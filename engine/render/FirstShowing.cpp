@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/LabelLayout.h"
+#include "engine/render/SlicedNeed.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,16 +20,7 @@ void ImageNeed(const ui::Image& img, float w, float h, Vector2 scale, float& nee
     needW = w, needH = h;
     const Sprite* sprite = img.sprite.get();
     if (img.type == ui::Image::Type::Sliced) {
-        auto need = [](float edgeA, float cutA, float edgeB, float cutB, float fallback) {
-            float n = 0;
-            if (cutA > 0) n = std::max(n, edgeA / cutA);
-            if (cutB > 0) n = std::max(n, edgeB / cutB);
-            return n > 0 ? std::max(8.f, n) : fallback;
-        };
-        needW = need(img.sliceSize.left * scale.x, img.sliceBorder.left, img.sliceSize.right * scale.x,
-                     img.sliceBorder.right, w);
-        needH = need(img.sliceSize.top * scale.y, img.sliceBorder.top, img.sliceSize.bottom * scale.y,
-                     img.sliceBorder.bottom, h);
+        SlicedNeed(img, scale, w, h, needW, needH);
     } else if (img.preserveAspect && sprite->size.y > 0) {
         const Rect fit = ui::Image::FitAspect({0, 0, w, h}, sprite->size.x / sprite->size.y, {0.5f, 0.5f});
         needW = fit.width, needH = fit.height;

@@ -6,6 +6,7 @@
 
 #include "engine/render/LabelLayout.h"
 #include "engine/render/SceneDrawer.h"
+#include "engine/render/SlicedNeed.h"
 #include "engine/render/UiShapes.h"
 #include "engine/ui/DrawnWhole.h"
 #include "engine/ui/Image.h"
@@ -383,17 +384,7 @@ void SceneDrawer::AddImage(const ui::DrawItem& item, const SDL_FRect& rectDst, c
     } else {
         float needW = dst.w, needH = dst.h;
         if (img.type == ui::Image::Type::Sliced) {
-            // Big enough that the edges are drawn about one texture pixel per screen pixel.
-            auto need = [](float edgeA, float cutA, float edgeB, float cutB, float fallback) {
-                float n = 0;
-                if (cutA > 0) n = std::max(n, edgeA / cutA);
-                if (cutB > 0) n = std::max(n, edgeB / cutB);
-                return n > 0 ? std::max(8.f, n) : fallback;
-            };
-            needW = need(img.sliceSize.left * item.scale.x, img.sliceBorder.left,
-                         img.sliceSize.right * item.scale.x, img.sliceBorder.right, dst.w);
-            needH = need(img.sliceSize.top * item.scale.y, img.sliceBorder.top,
-                         img.sliceSize.bottom * item.scale.y, img.sliceBorder.bottom, dst.h);
+            SlicedNeed(img, item.scale, dst.w, dst.h, needW, needH);
         }
         const TextureCache::Texture& tex = m_textures.Get(sprite->path, needW, needH, sprite->tint);
         flatInside = tex.flatInside;
