@@ -12,6 +12,11 @@ namespace engine {
 namespace {
 
 constexpr size_t kLineBytes = size_t(48) << 20;
+
+// The face a file's labels share, plain or outlined (every outline width shares one).
+std::string FaceKey(const std::string& file, int outline) {
+    return file + (outline > 0 ? "#outlined" : "#plain");
+}
 constexpr int64_t kStaleFrames = 120;
 
 std::string FindFont(const std::vector<std::string>& names) {
@@ -98,7 +103,7 @@ TTF_Font* TextCache::Font(const FontChoice& choice, int pixelSize, int outline) 
     // change are seldom asked again.
     pixelSize = std::clamp(pixelSize, 1, 1000);
     outline = std::max(outline, 0);
-    std::string key = path + (outline > 0 ? "#outlined" : "#plain");
+    std::string key = FaceKey(path, outline);
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
@@ -133,8 +138,9 @@ bool TextCache::WarmFonts() {
     const auto& face = kFaces[m_warmed++];
     // A face a label opened already is left as that label turned it.
     const FontChoice choice{"", face.bold};
-    if (ResolveFile(choice).empty()) return false;
-    if (m_fonts.count(ResolveFile(choice) + (face.outline > 0 ? "#outlined" : "#plain"))) return true;
+    const std::string& file = ResolveFile(choice);
+    if (file.empty()) return false;
+    if (m_fonts.count(FaceKey(file, face.outline))) return true;
     if (TTF_Font* f = Font(choice, 20, face.outline)) {
         int w = 0, h = 0;
         TTF_SizeUTF8(f, "0", &w, &h);

@@ -299,7 +299,7 @@ TextureCache::Made* TextureCache::Rasterise(Picture& pic, const std::string& pat
     int tw = 0, th = 0;
     SizeAt(w, h, longer, tw, th);
     for (auto it = pic.warmed.begin(); it != pic.warmed.end(); ++it)
-        if (it->requested == longer && it->tint == tint && it->askedW == tw && it->askedH == th) {
+        if (it->MadeAs(longer, tint, tw, th)) {
             // Made ahead, as this very picture.
             pic.made.push_back(*it);
             pic.warmed.erase(it);
@@ -366,9 +366,7 @@ bool TextureCache::WarmStep() {
         if (pic.missing || !pic.vector || pic.flat == 1) continue;  // Get has it at no cost
         int tw = 0, th = 0;
         SizeAt(r.w, r.h, r.longer, tw, th);
-        auto same = [&](const Made& m) {
-            return m.requested == r.longer && m.tint == r.tint && m.askedW == tw && m.askedH == th;
-        };
+        auto same = [&](const Made& m) { return m.MadeAs(r.longer, r.tint, tw, th); };
         // Already made (asked at that size or warmed): Get finds it by its longer side and tint.
         auto made = [&](const Made& m) { return m.requested == r.longer && m.tint == r.tint; };
         if (std::any_of(pic.made.begin(), pic.made.end(), made) ||

@@ -89,6 +89,10 @@ private:
         Texture tex;
         int64_t lastUsed = 0;
         int askedW = 0, askedH = 0;  // warmed: the size asked of the rasteriser
+        // Warmed as the very picture a request for (longer, tint) at w × h would make.
+        bool MadeAs(int longer, uint32_t t, int w, int h) const {
+            return requested == longer && tint == t && askedW == w && askedH == h;
+        }
     };
     struct Picture {
         bool missing = false;
